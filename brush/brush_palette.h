@@ -1,0 +1,56 @@
+// The brush palette (dialog 12): the library's brushes as a row of icons,
+// the brush name, penetration and concentration sliders, the method and
+// Variants pop-ups and the library button.
+#pragma once
+#include "platform/base/mactypes.h"
+#include "platform/events/events.h"
+#include "platform/lists/lists.h"
+#include "platform/quickdraw/qdtypes.h"
+#include "platform/wm/windows.h"
+#include "shell/popups.h"
+
+struct WindowObject;
+
+constexpr SInt16 kBrushPaletteId = 12;
+constexpr SInt16 kBrushListLdef = 1002;
+constexpr SInt16 kMethodMenuId = 129;
+constexpr int kMethodMenuItems = 37;
+
+extern WindowPtr brush_palette_window;
+extern WindowObject* brush_palette_object;
+extern ListHandle brush_list;
+extern SInt16 brush_count;
+extern SInt16 current_brush_index;
+extern PopupControl method_popup;
+extern PopupControl variants_popup;
+// Menu 129's methods in item order; -1 marks a separator.
+extern const SInt16 method_menu_order[kMethodMenuItems];
+
+// Start-up: the palette window, its controls, the brush list and the current variant.
+void create_brush_palette();
+// The list of the library's 'PICT' icons by ascending id; the first brush
+// becomes current and its last-used variant is loaded.
+void build_brush_list();
+void rebuild_brush_list();
+void show_brush_name();
+// 1-based item of a method in menu 129 (0 when it is not there).
+SInt16 method_menu_item(SInt16 method);
+void refresh_method_popup();
+void brush_palette_item_hit(WindowObject* object, SInt16 item, EventRecord* event);
+void brush_palette_zoom(WindowObject* object, Boolean zoomed);
+
+void BP_LIST_PROC(SInt16 message, Boolean selected, Rect* cell_rect, Cell cell, SInt16 data_offset, SInt16 data_length,
+                  ListHandle list);
+void BP_DRAW_ITEM_PROC(WindowPtr dialog, SInt16 item);
+void draw_brush_cell(ConstStringPtr name, const Rect* cell_rect, Boolean selected);
+
+// Palette list helpers shared by every palette with a list of cells.
+// Inverts a 2-pixel frame just outside the rectangle, each pixel once.
+void invert_frame_rect(const Rect* r);
+// Small (rectangle 0) or large (rectangle 1) size from 'nrct' dialog_id;
+// 100 x 100 when it is missing.
+void get_palette_size(SInt16 dialog_id, Boolean large, SInt16* width, SInt16* height);
+// Draws a name centred at `baseline` in font 3 size 9, shortened with an
+// ellipsis against `width` (dropping until narrower than width - 4 once it
+// reaches width).
+void draw_cell_name(ConstStringPtr name, SInt16 left, SInt16 width, SInt16 baseline);
