@@ -6,6 +6,7 @@
 #include <string>
 
 #include "brush/brush_methods.h"
+#include "brush/looks_palette.h"
 #include "brush/sampling.h"
 #include "color/cubic_weights.h"
 #include "picture/canvas_scroll.h"
@@ -34,6 +35,7 @@
 #include "platform/resources/resources.h"
 #include "platform/win/dos.h"
 #include "platform/win/window.h"
+#include "session/session_library.h"
 #include "session/session_recorder.h"
 #include "shell/app_menus.h"
 #include "shell/cursor_globals.h"
@@ -296,7 +298,8 @@ void set_up_application() {
               reinterpret_cast<ConstStringPtr>(""));
     leave_with_message(251);
   }
-  pending_step("the settings file as the session and looks library");
+  open_session_library(settingsName, program_folder_volume);
+  open_looks_library(settingsName, program_folder_volume);
 
   read_palette_layout();
   bool placed = false;
