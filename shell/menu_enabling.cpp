@@ -10,4 +10,11 @@ void update_menu_items() {
 
 void update_undo_item() { VX_PENDING("the Undo item's text and state"); }
 
-void save_palette_layout() { VX_PENDING("palette layout and saved folders written to the settings file"); }
+SInt16 checked_scale_item = 0;
+
+void disable_all_menus() { VX_PENDING("menus disabled whole"); }
+
+Boolean frisket_can_be_selection() {
+  VX_PENDING("frisket as selection test");
+  return false;
+}
