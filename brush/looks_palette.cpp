@@ -4,6 +4,7 @@
 
 #include "brush/icon_windows.h"
 #include "platform/base/pending.h"
+#include "platform/files/files.h"
 #include "platform/resources/resources.h"
 #include "session/session_library_files.h"
 #include "shell/app_startup.h"

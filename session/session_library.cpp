@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/base/pending.h"
+#include "platform/files/files.h"
 #include "platform/resources/resources.h"
 #include "session/session_library_files.h"
 #include "session/session_messages.h"
