@@ -1,0 +1,5 @@
+#include "brush/looks_commands.h"
+
+#include "platform/base/pending.h"
+
+void refresh_looks_palette() { VX_PENDING("looks palette refresh"); }

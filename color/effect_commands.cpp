@@ -1,0 +1,57 @@
+#include "color/effect_commands.h"
+
+#include "platform/base/pending.h"
+
+void run_fade(SInt16) { VX_PENDING("effect: fade"); }
+
+void run_resize(SInt16) { VX_PENDING("effect: resize"); }
+
+void run_generate_mask(SInt16) { VX_PENDING("effect: generate mask"); }
+
+void fill_with_current_color(SInt16) { VX_PENDING("fill with current color"); }
+
+void run_brightness_contrast(Fixed, Fixed, SInt16) { VX_PENDING("effect: brightness contrast"); }
+
+void run_equalize(SInt16) { VX_PENDING("effect: equalize"); }
+
+void run_posterize(SInt16) { VX_PENDING("effect: posterize"); }
+
+void run_negative(SInt16) { VX_PENDING("effect: negative"); }
+
+void run_printable_colors(SInt16) { VX_PENDING("effect: printable colors"); }
+
+void run_video_legal_colors(SInt16) { VX_PENDING("effect: video legal colors"); }
+
+void run_flip_horizontal(SInt16) { VX_PENDING("effect: flip horizontal"); }
+
+void run_flip_vertical(SInt16) { VX_PENDING("effect: flip vertical"); }
+
+void run_color_overlay(SInt16) { VX_PENDING("effect: color overlay"); }
+
+void run_dye_concentration(SInt16) { VX_PENDING("effect: dye concentration"); }
+
+void run_lighting(SInt16) { VX_PENDING("effect: lighting"); }
+
+void run_surface_texture(SInt16) { VX_PENDING("effect: surface texture"); }
+
+void run_color_screen(SInt16) { VX_PENDING("effect: color screen"); }
+
+void run_sharpen(SInt16) { VX_PENDING("effect: sharpen"); }
+
+void run_soften(SInt16) { VX_PENDING("effect: soften"); }
+
+void run_motion_blur(SInt16) { VX_PENDING("effect: motion blur"); }
+
+void run_glass_distortion(SInt16) { VX_PENDING("effect: glass distortion"); }
+
+void run_marbling(SInt16) { VX_PENDING("effect: marbling"); }
+
+void run_blobs(SInt16) { VX_PENDING("effect: blobs"); }
+
+void run_highpass(SInt16) { VX_PENDING("effect: highpass"); }
+
+Boolean run_point_table_clone(double, double, SInt16, Rect* dirty) {
+  VX_PENDING("point-table clone effect");
+  if (dirty) *dirty = Rect{0, 0, 0, 0};
+  return false;
+}

@@ -1,0 +1,23 @@
+#include "selection/outline_commands.h"
+
+#include "platform/base/pending.h"
+
+void select_all_outlines(PictureRecord*) { VX_PENDING("outlines: select all"); }
+
+void deselect_all_outlines(PictureRecord*) { VX_PENDING("outlines: deselect all"); }
+
+void toggle_outline_handles(PictureRecord*) { VX_PENDING("outlines: handles of the selected outlines"); }
+
+void colour_range_dialog() { VX_PENDING("colour range dialog"); }
+
+void sync_frisket_palette() { VX_PENDING("frisket palette follows the current document"); }
+
+void end_text_mode(PictureRecord*) { VX_PENDING("text tool: ending the text being typed"); }
+
+void sync_text_tool_to_picture(PictureRecord*) { VX_PENDING("text tool follows the current document"); }
+
+void current_frisket_library(SInt16* file, SInt16* volume) {
+  VX_PENDING("frisket library: the open library for the mover");
+  if (file) *file = -1;
+  if (volume) *volume = 0;
+}
