@@ -1,0 +1,63 @@
+// The outline tools the document window dispatches to: freehand and polygon
+// outlines, the reshape stroke and the outline adjuster (select, move,
+// rotate, scale, skew), with their interaction flags and handles.
+#pragma once
+#include "platform/base/mactypes.h"
+#include "platform/events/events.h"
+#include "selection/outline.h"
+
+// Interaction flags; each is set by the mouse-down that starts its mode and
+// cleared by the routine that ends it.
+extern Boolean freehand_outline_active;
+extern Boolean polygon_lasso_active;
+extern Boolean reshape_stroke_active;
+extern UInt8 outline_marquee_state;
+extern Boolean outline_skew_active;
+extern Boolean outline_move_active;
+extern Boolean outline_rotate_active;
+extern Boolean outline_scale_active;
+extern Boolean polygon_lasso_open;  // a polygon is being drawn
+
+// Freehand outline tool.
+void begin_freehand_outline(const EventRecord* event);
+void add_freehand_outline_sample(const EventRecord* event);
+void finish_freehand_outline(const EventRecord* event);
+void begin_reshape_stroke(const EventRecord* event);
+void track_reshape_stroke(const EventRecord* event);
+void finish_reshape_stroke(const EventRecord* event);
+void toggle_reshape_mode();
+
+// Polygon outline tool.
+void add_polygon_lasso_point(const EventRecord* event);
+void track_polygon_lasso(const EventRecord* event);
+void end_polygon_lasso_click(const EventRecord* event);
+void finish_polygon_lasso();
+void erase_lasso_marker();
+void draw_polygon_lasso();
+
+// Outline adjuster.
+void click_outline_tool(const EventRecord* event);
+void track_outline_marquee(const EventRecord* event);
+void finish_outline_marquee();
+void track_outline_skew(const EventRecord* event);
+void track_outline_move(const EventRecord* event);
+void end_outline_move();
+void track_outline_rotation(const EventRecord* event);
+void track_outline_scale(const EventRecord* event);
+void end_outline_transform();
+void toggle_outline_handles();
+// The handle 0..7 of a selected outline under the window point.
+Boolean hit_test_outline_handles(Point point, SInt16* handle);
+void set_outline_tool_cursor();
+
+// The current picture's outlines.
+void deselect_all_outlines();
+void ensure_frisket_modes_on();
+void delete_selected_outlines();
+void invalidate_selected_outlines();
+void invalidate_unselected_outlines();
+// Calls fn for every selected outline of the current picture, last first; an
+// answered outline takes over the selected mark.
+void for_each_selected_outline(OutlineRecord* (*fn)(OutlineRecord* outline));
+// Moves the outline by nudge_vector; answers no replacement.
+OutlineRecord* nudge_outline(OutlineRecord* outline);
