@@ -6,15 +6,35 @@
 #include <string>
 
 #include "brush/brush_methods.h"
+#include "brush/bristles.h"
+#include "brush/brush_controls_palette.h"
+#include "brush/brush_settings.h"
+#include "brush/brush_size_palette.h"
+#include "brush/expression_palette.h"
+#include "brush/icon_windows.h"
 #include "brush/looks_palette.h"
+#include "brush/recorded_strokes.h"
+#include "brush/sample_stroke_pad_create.h"
 #include "brush/sampling.h"
+#include "color/color_palette.h"
+#include "color/color_sets.h"
 #include "color/cubic_weights.h"
+#include "color/lights.h"
+#include "color/tone_table.h"
+#include "picture/canvas_redraw.h"
 #include "picture/canvas_scroll.h"
 #include "picture/density_tables.h"
+#include "picture/floater_palette_create.h"
 #include "picture/picture_globals.h"
+#include "picture/portfolio_palette.h"
 #include "picture/swap_file.h"
 #include "picture/tile_pool.h"
 #include "fileio/document_open.h"
+#include "fileio/huffman_code.h"
+#include "fileio/plugin_menus.h"
+#include "fileio/postscript_header.h"
+#include "fileio/printing.h"
+#include "fileio/twain.h"
 #include "platform/base/log.h"
 #include "platform/base/pending.h"
 #include "platform/events/events.h"
@@ -37,9 +57,16 @@
 #include "platform/win/window.h"
 #include "session/session_library.h"
 #include "session/session_recorder.h"
+#include "session/text_tokenizer.h"
+#include "selection/capture_outline.h"
+#include "selection/colour_range_tables.h"
+#include "selection/fill_palette.h"
+#include "selection/frisket_library.h"
+#include "selection/frisket_palette_create.h"
 #include "shell/app_menus.h"
 #include "shell/cursor_globals.h"
 #include "shell/dialog_placement.h"
+#include "shell/document_windows.h"
 #include "shell/event_loop.h"
 #include "shell/frame_window.h"
 #include "shell/lists.h"
@@ -47,7 +74,9 @@
 #include "shell/low_memory_globals.h"
 #include "shell/messages.h"
 #include "shell/quit.h"
+#include "shell/saved_folders.h"
 #include "shell/tablet_driver.h"
+#include "shell/tool_palette.h"
 #include "shell/win_entry.h"
 #include "shell/window_objects.h"
 
@@ -80,12 +109,8 @@ namespace {
 
 constexpr OSType kPaletteLayoutType = FOURCC("PLOC");
 constexpr OSType kSavedFoldersType = FOURCC("SVSF");
-constexpr SInt32 kSavedFolderPathSize = 128;
 // Launch documents open on white paper until the colour palette keeps a paper colour.
 constexpr UInt32 kLaunchPaperColor = 0xFFFFFF;
-
-// Steps of other subsystems that are not built yet.
-void pending_step(const char* what) { VX_PENDING(what); (void)what; }
 
 [[noreturn]] void leave_with_message(SInt16 message) {
   show_message(message);
@@ -156,11 +181,26 @@ void set_up_menus() {
   }
 }
 
+// A zero-terminated name of the preferences as a length-prefixed string.
+void preference_name(Str255 out, const char* name) {
+  size_t n = strnlen(name, kLibraryNameSize);
+  out[0] = UInt8(n);
+  std::memcpy(out + 1, name, n);
+}
+
 // Libraries named in the preferences: each opener answers whether it opened.
 bool open_libraries() {
   bool failed = false;
-  pending_step("brush, paper and frisket libraries named in the preferences");
+  VX_PENDING("brush and paper libraries named in the preferences");
   Str255 name;
+  // The frisket library falls back on the default; neither stops start-up.
+  preference_name(name, preferences.startup_frisket_library);
+  if (!open_frisket_library(name, program_folder_volume)) {
+    Str255 fallback;
+    string_list_item(fallback, 6);
+    if (!equal_pstrings(name, fallback)) open_frisket_library(fallback, program_folder_volume);
+  }
+  UseResFile(app_resource_file);
   string_list_item(name, 12);
   separation_resource_file = OpenRFPerm(name, program_folder_volume, fsRdPerm);
   if (separation_resource_file == -1) {
@@ -170,7 +210,13 @@ bool open_libraries() {
     failed = true;
   }
   UseResFile(app_resource_file);
-  pending_step("the floater library named in the preferences");
+  preference_name(name, preferences.startup_portfolio);
+  if (!open_portfolio(name, program_folder_volume)) {
+    ParamText(name, nullptr, nullptr, nullptr);
+    show_message(251);
+    failed = true;
+  }
+  UseResFile(app_resource_file);
   return !failed;
 }
 
@@ -272,8 +318,10 @@ void read_saved_folders() {
   Handle h = Get1Resource(kSavedFoldersType, 0);
   if (h) {
     // A record too short for its six paths counts as untagged: it is removed.
-    if (GetHandleSize(h) >= 4 + 6 * kSavedFolderPathSize && std::memcmp(*h, "WWWW", 4) == 0) {
-      pending_step("saved folder paths turned into directory ids");
+    if (GetHandleSize(h) >= 4 + kSavedFolderEntries * kFolderPathFieldSize && std::memcmp(*h, "WWWW", 4) == 0) {
+      const UInt8* paths = reinterpret_cast<const UInt8*>(*h) + 4;
+      for (int i = 0; i < kSavedFolderEntries; ++i)
+        folder_path_to_dir_id(&saved_folders[i], paths + i * kFolderPathFieldSize);
       ReleaseResource(h);
     } else {
       RemoveResource(h);
@@ -332,9 +380,14 @@ void set_up_application() {
   vx_log("startup", "splash shown");
 
   ensure_open_pictures_list();
-  pending_step("module storage: huffman buffers, display pixmaps, capture outline, bristles, token classes, colour range tables");
+  alloc_huffman_buffers();
+  alloc_display_pixmaps();
+  alloc_capture_outline();
+  alloc_bristles();
+  init_token_classes();
+  alloc_colour_range_tables();
   load_cursors();
-  pending_step("icon windows");
+  reset_icon_windows();
   load_preferences();
   bool librariesOpened = open_libraries();
 
@@ -348,7 +401,7 @@ void set_up_application() {
   InsetRect(&drag_bounds, 4, 4);
 
   set_up_menus();
-  pending_step("repeat items of the effects menu");
+  VX_PENDING("repeat items of the effects menu");
   place_toolbox_menu_bar();
   DrawMenuBar();
 
@@ -357,12 +410,25 @@ void set_up_application() {
   alloc_sample_buffers();
   find_next_session_chunk_id(kSessionStreamRecorded);
   find_next_session_chunk_id(kSessionStreamLook);
-  pending_step("stroke points, lights, PostScript header, TWAIN, the current brush's blocks");
+  alloc_stroke_points();
+  reset_lights();
+  load_postscript_header();
+  init_twain();
+  init_brush_settings();  // until the brush palette selects a variant
 
-  pending_step("brush size, brush controls and colour palettes");
+  // Palettes are made behind the splash.
+  create_brush_size_palette();
+  create_brush_controls_palette();
+  create_color_palette();
   load_blend_tables();
   select_dab_method();
-  pending_step("brush, paper, expression, tool, frisket, fill and floater palettes, tone table");
+  VX_PENDING("brush palette and paper palette");
+  open_expression_palette();
+  create_tool_palette();
+  create_frisket_palette();
+  create_fill_palette();
+  reset_tone_table();
+  open_floater_palette();
 
   DisposeDialog(splash_dialog);
   splash_dialog = nullptr;
@@ -370,7 +436,17 @@ void set_up_application() {
   set_swap_file_location(program_folder_volume, program_folder_dir_id);
   init_tile_pool(false);
   init_scroll_update_region();
-  pending_step("sample stroke pad, looks and portfolio palettes, icon windows, colour set, plug-in menus");
+  create_sample_stroke_pad();
+  create_looks_palette();
+  open_portfolio_palette();
+  restore_icon_windows();
+  read_color_set_text(true);
+  build_plugin_menus();
+  if (file_menu) {
+    if (acquire_plugin_count == 0) DisableItem(file_menu, 10);
+    if (export_plugin_count == 0) DisableItem(file_menu, 11);
+  }
+  if (effects_menu && filter_plugin_count == 0) DisableItem(effects_menu, 11);
 
   if (!librariesOpened) ExitToShell();
 
@@ -407,13 +483,15 @@ void open_launch_document(ConstStringPtr fileName, SInt16 volume, Boolean print,
       FSSpec spec{};
       FSMakeFSSpec(wd.ioWDVRefNum, wd.ioWDDirID, fileName, &spec);
       if (open_document_file(&spec, kLaunchPaperColor) && print) {
-        pending_step("printing a launch document");
+        if (*firstPrint) page_setup();
+        print_document(*firstPrint);
+        close_document_window(current_picture_window);
         *firstPrint = false;
       }
       break;
     }
     case FOURCC("QVSE"):
-      pending_step("playing a session file given at launch");
+      if (open_session_library(fileName, volume)) play_session_command();
       break;
     default:
       show_message(44);

@@ -1,0 +1,5 @@
+// The colour palette, made once at start-up.
+#pragma once
+#include "platform/base/mactypes.h"
+
+void create_color_palette();

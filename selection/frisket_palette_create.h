@@ -1,0 +1,5 @@
+// The frisket palette, made once at start-up.
+#pragma once
+#include "platform/base/mactypes.h"
+
+void create_frisket_palette();
