@@ -2,4 +2,4 @@
 
 #include "platform/base/pending.h"
 
-void draw_dab_preview() { VX_PENDING("brush size palette dab preview"); }
+void draw_dab_preview() { VX_PENDING("brush size palette: dab preview"); }

@@ -1,5 +1,4 @@
-// The brush size palette's preview of the current dab.
+// The brush size palette's preview of the current dab at the current view scale.
 #pragma once
 
-// Remakes the preview when needed and draws it in the palette.
 void draw_dab_preview();

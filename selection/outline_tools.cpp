@@ -60,14 +60,12 @@ void end_outline_move() {
 void track_outline_rotation(const EventRecord*) { VX_PENDING("outline rotation"); }
 void track_outline_scale(const EventRecord*) { VX_PENDING("outline scale"); }
 void end_outline_transform() { VX_PENDING("applying an outline transform"); }
-void toggle_outline_handles() { VX_PENDING("outline handles"); }
 Boolean hit_test_outline_handles(Point, SInt16*) {
   VX_PENDING("outline handle hit test");
   return false;
 }
 void set_outline_tool_cursor() { VX_PENDING("outline tool cursor while a polygon is open"); }
 
-void deselect_all_outlines() { VX_PENDING("deselecting all outlines"); }
 void ensure_frisket_modes_on() { VX_PENDING("frisket modes switched on for a new frisket"); }
 void delete_selected_outlines() { VX_PENDING("deleting the selected outlines"); }
 void invalidate_selected_outlines() { VX_PENDING("invalidating the selected outlines"); }

@@ -45,13 +45,11 @@ void end_outline_move();
 void track_outline_rotation(const EventRecord* event);
 void track_outline_scale(const EventRecord* event);
 void end_outline_transform();
-void toggle_outline_handles();
 // The handle 0..7 of a selected outline under the window point.
 Boolean hit_test_outline_handles(Point point, SInt16* handle);
 void set_outline_tool_cursor();
 
 // The current picture's outlines.
-void deselect_all_outlines();
 void ensure_frisket_modes_on();
 void delete_selected_outlines();
 void invalidate_selected_outlines();

@@ -13,10 +13,4 @@ void toggle_text_caret(PictureRecord*) {
   VX_PENDING("text tool: drawing the caret bar");
   text_caret_shown = !text_caret_shown;
 }
-void end_text_mode(PictureRecord*) {
-  VX_PENDING("text tool: ending typing");
-  text_mode = false;
-  text_caret_shown = false;
-}
-void sync_text_tool_to_picture() { VX_PENDING("text tool: glyph size from the picture's resolution"); }
 void run_point_size_dialog() { VX_PENDING("text tool: point size dialog"); }

@@ -1,4 +1,4 @@
-// The text tool: typing glyph outlines at a pen position in the current
+// The text tool (ending and following the document: selection/outline_commands.h): typing glyph outlines at a pen position in the current
 // picture, its caret and its point size.
 #pragma once
 #include "platform/base/mactypes.h"
@@ -14,6 +14,4 @@ void type_text_char(PictureRecord* picture, UInt8 character);
 void delete_last_text_char(PictureRecord* picture);
 // Inverts the caret bar and flips text_caret_shown.
 void toggle_text_caret(PictureRecord* picture);
-void end_text_mode(PictureRecord* picture);
-void sync_text_tool_to_picture();
 void run_point_size_dialog();
