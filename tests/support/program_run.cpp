@@ -1,4 +1,4 @@
-#include "tests/shell/startup/program_run.h"
+#include "tests/support/program_run.h"
 
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -33,7 +33,8 @@ std::string copy_program_folder(const std::string& scratch, const std::vector<st
 
 namespace {
 
-pid_t spawn(const std::string& folder, const std::vector<std::string>& env, const std::string& script) {
+pid_t spawn(const std::string& folder, const std::vector<std::string>& env, const std::string& script,
+            const std::vector<std::string>& args = {}) {
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(folder.c_str()) != 0) _exit(126);
@@ -49,7 +50,10 @@ pid_t spawn(const std::string& folder, const std::vector<std::string>& env, cons
     for (const std::string& kv : env) putenv(const_cast<char*>(kv.c_str()));
     int out = ::open((folder + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out >= 0) dup2(out, 2);
-    execl("./velmorix", "velmorix", static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>("velmorix")};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv("./velmorix", argv.data());
     _exit(127);
   }
   return pid;
@@ -58,12 +62,12 @@ pid_t spawn(const std::string& folder, const std::vector<std::string>& env, cons
 }  // namespace
 
 ProgramRun run_program(const std::string& folder, const std::string& script, const std::vector<std::string>& env,
-                       int timeout_seconds) {
+                       int timeout_seconds, const std::vector<std::string>& args) {
   ProgramRun run;
   run.folder = folder;
   std::string scriptPath = folder + "/script.txt";
   std::ofstream(scriptPath) << script;
-  pid_t pid = spawn(folder, env, scriptPath);
+  pid_t pid = spawn(folder, env, scriptPath, args);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
   int wstatus = 0;
   for (;;) {
