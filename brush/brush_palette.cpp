@@ -1,6 +1,38 @@
 #include "brush/brush_palette.h"
 
-#include "platform/base/pending.h"
+#include <cstring>
+#include <vector>
+
+#include "brush/brush_library.h"
+#include "brush/brush_library_state.h"
+#include "brush/brush_methods.h"
+#include "brush/brush_settings.h"
+#include "brush/icon_windows.h"
+#include "brush/sample_stroke_redraw.h"
+#include "brush/variants_menu.h"
+#include "platform/base/log.h"
+#include "platform/files/files.h"
+#include "platform/memory/memory.h"
+#include "platform/quickdraw/cursors.h"
+#include "platform/quickdraw/drawing.h"
+#include "platform/quickdraw/pictures.h"
+#include "platform/quickdraw/ports.h"
+#include "platform/quickdraw/rects.h"
+#include "platform/quickdraw/text.h"
+#include "platform/resources/resources.h"
+#include "platform/wm/definitions.h"
+#include "session/recording_hooks.h"
+#include "shell/app_menus.h"
+#include "shell/app_startup.h"
+#include "shell/cursor_globals.h"
+#include "shell/file_dialogs.h"
+#include "shell/messages.h"
+#include "shell/palette_layout.h"
+#include "shell/sliders.h"
+#include "shell/sort.h"
+#include "shell/strings.h"
+#include "shell/tool_palette.h"
+#include "shell/window_objects.h"
 
 WindowPtr brush_palette_window = nullptr;
 WindowObject* brush_palette_object = nullptr;
@@ -13,21 +45,456 @@ const SInt16 method_menu_order[kMethodMenuItems] = {3,  6,  21, 9,  10, -1, 1,  
                                                      15, 19, 20, 16, 17, 26, 25, 27, -1, 29, 28, 30, 31,
                                                      32, -1, 13, 11, 14, 12, 18, -1, 22, 24, 23};
 
-void create_brush_palette() { VX_PENDING("brush palette"); }
-void build_brush_list() { VX_PENDING("brush palette"); }
-void rebuild_brush_list() { VX_PENDING("brush palette"); }
-void show_brush_name() { VX_PENDING("brush palette"); }
+namespace {
+
+enum : SInt16 {
+  kItemList = 1,
+  kItemName = 2,
+  kItemPenetration = 3,
+  kItemMethodTitle = 4,
+  kItemMethod = 5,
+  kItemVariantsTitle = 6,
+  kItemVariants = 7,
+  kItemConcentration = 8,
+  kItemLibrary = 9,
+};
+constexpr SInt16 kWindowMenuItem = 2;
+constexpr SInt16 kCellHeight = 84;
+constexpr SInt16 kCellWidth = 70;
+constexpr SInt16 kScrollBarHeight = 15;
+constexpr Fixed kSliderStep = 0x28F;  // 0.01
+constexpr SInt16 kPromptLibrary = 120;
+
+SliderControl penetration_slider{};
+SliderControl concentration_slider{};
+SInt16 method_item = 1;  // the method pop-up's value
+
+struct ResFileScope {
+  SInt16 saved = CurResFile();
+  ~ResFileScope() { UseResFile(saved); }
+};
+
+struct PortScope {
+  GrafPtr saved;
+  explicit PortScope(GrafPtr port) {
+    GetPort(&saved);
+    SetPort(port);
+  }
+  ~PortScope() { SetPort(saved); }
+};
+
+Rect item_rect(SInt16 item) {
+  SInt16 type;
+  Handle h;
+  Rect r{0, 0, 0, 0};
+  GetDItem(brush_palette_window, item, &type, &h, &r);
+  return r;
+}
+
+void make_user_item(SInt16 item) {
+  SInt16 type;
+  Handle h;
+  Rect r;
+  GetDItem(brush_palette_window, item, &type, &h, &r);
+  SetDItem(brush_palette_window, item, userItem, vx_user_item_handle(BP_DRAW_ITEM_PROC), &r);
+}
+
+// The list's cells lie above its scroll bar, both inside item 1.
+Rect list_view_rect() {
+  Rect r = item_rect(kItemList);
+  r.bottom = SInt16(r.bottom - kScrollBarHeight);
+  return r;
+}
+
+void slider_title(SInt16 index, char* out) {
+  Str255 s;
+  s[0] = 0;
+  GetIndString(s, 2, index);
+  std::memcpy(out, s + 1, s[0]);
+  out[s[0]] = 0;
+}
+
+void percent_text(Fixed value, StringPtr text) { format_percent((SInt32(value) * 100 + 0x8000) >> 16, text); }
+
+Boolean resource_id_greater(const void* a, const void* b) {
+  return *static_cast<const SInt16*>(a) > *static_cast<const SInt16*>(b);
+}
+
+void cell_name(SInt16 column, Str255 name) {
+  name[0] = 0;
+  if (!brush_list) return;
+  SInt16 len = 255;
+  LGetCell(name + 1, &len, Cell{0, column}, brush_list);
+  name[0] = UInt8(len < 0 ? 0 : len);
+}
+
+void current_variant_text(Str255 text) {
+  text[0] = 0;
+  if (variants_menu && current_variant >= 1 && current_variant <= variant_count)
+    GetItem(variants_menu, current_variant, text);
+}
+
+void record_current_variant() {
+  if (!session_recording) return;
+  Str255 variant;
+  current_variant_text(variant);
+  record_variant(brush_library_name, current_brush_name, variant);
+}
+
+void init_brush_palette_class(WindowObject* o) {
+  init_dialog_palette_class(o);
+  o->class_bits |= kClassBrushPalette;
+  o->item_hit = brush_palette_item_hit;
+  o->zoom = brush_palette_zoom;
+}
+
+void choose_library() {
+  Str255 prompt;
+  prompt[0] = 0;
+  GetIndString(prompt, 1, kPromptLibrary);
+  pstring_to_cstring(prompt);
+  open_file_types[0] = kBrushLibraryType;
+  open_file_types[1] = 0;
+  char chosen[64] = {};
+  if (saved_folders[3].volume != 0) HSetVol(nullptr, saved_folders[3].volume, saved_folders[3].dir_id);
+  if (!get_file_of_type(reinterpret_cast<char*>(prompt), chosen)) return;
+  WDPBRec wd{};
+  wd.ioVRefNum = last_file_volume;
+  if (PBGetWDInfo(&wd, false) == noErr) saved_folders[3] = SavedFolder{wd.ioWDVRefNum, wd.ioWDDirID};
+  Str255 name;
+  std::memcpy(name, chosen, sizeof chosen);
+  cstring_to_pstring(name);
+  // The present library stays open until the chosen one proves usable.
+  if (!open_brush_library(name, last_file_volume)) return;
+  {
+    PortScope port(brush_palette_window);
+    const Rect r = item_rect(kItemList);
+    EraseRect(&r);
+  }
+  rebuild_brush_list();
+  record_current_variant();
+}
+
+}  // namespace
+
+void create_brush_palette() {
+  WindowPtr behind = splash_dialog ? splash_dialog : reinterpret_cast<WindowPtr>(-1);
+  DialogPtr w = GetNewDialog(kBrushPaletteId, nullptr, behind);
+  if (!w) {
+    show_message(11);
+    return;
+  }
+  brush_palette_window = w;
+  Boolean shown = false, zoomed = false;
+  restore_palette_position(w, &shown, &zoomed);
+  PortScope port(w);
+
+  for (SInt16 item : {kItemList, kItemPenetration, kItemMethod, kItemConcentration}) make_user_item(item);
+  char title[64];
+  Rect r = item_rect(kItemPenetration);
+  slider_title(1, title);
+  create_slider(&penetration_slider, &r, 0, 0x10000, &current_stroke_block.penetration, w, nullptr, title,
+                percent_text, kSliderStep);
+  r = item_rect(kItemConcentration);
+  slider_title(22, title);
+  create_slider(&concentration_slider, &r, 0, 0x10000, &current_stroke_block.concentration, w, nullptr, title,
+                percent_text, kSliderStep);
+
+  popup_list_init(w);
+  method_item = method_menu_item(current_stroke_block.method);
+  if (method_item == 0) method_item = 1;
+  popup_attach(&method_popup, w, kBrushPaletteId, kItemMethod, kItemMethodTitle, kMethodMenuId, nullptr, &method_item,
+               POPUP_WINDOID_UPDATE, true);
+  build_variants_menu();  // the menu the pop-up shows until the list names a brush
+  popup_attach(&variants_popup, w, kBrushPaletteId, kItemVariants, kItemVariantsTitle, -1, variants_menu,
+               &current_variant, POPUP_WINDOID_UPDATE, false);
+
+  auto* object = reinterpret_cast<WindowObject*>(NewPtrClear(sizeof(WindowObject)));
+  if (!object) {
+    show_message(11);
+    return;
+  }
+  register_window_class(kClassBrushPalette, init_brush_palette_class);
+  init_window_object(object, kClassBrushPalette);
+  object->attach(object, w);
+  object->window_item = kWindowMenuItem;
+  brush_palette_object = object;
+
+  build_brush_list();
+  refresh_method_popup();
+
+  if (zoomed) object->zoom(object, true);
+  if (shown) {
+    ShowWindow(w);
+    object->open = true;
+    object->shown = true;
+    if (window_menu) CheckItem(window_menu, kWindowMenuItem, true);
+  }
+}
+
+void build_brush_list() {
+  brush_count = 0;
+  current_brush_index = 0;
+  if (!brush_palette_window) return;
+  // The list definition is the stub in the program's file, jumping here.
+  vx_allow_ldef_proc(BP_LIST_PROC);
+  if (Handle stub = GetResource(FOURCC("LDEF"), kBrushListLdef)) vx_write_jump_stub(stub, reinterpret_cast<const void*>(BP_LIST_PROC));
+  else vx_register_ldef(kBrushListLdef, BP_LIST_PROC);
+
+  std::vector<SInt16> ids;
+  std::vector<std::vector<UInt8>> names;
+  if (brush_library_file > 0) {
+    ResFileScope scope;
+    UseResFile(brush_library_file);
+    SetResLoad(false);
+    const SInt16 n = Count1Resources(kBrushIconType);
+    for (SInt16 i = 1; i <= n; ++i)
+      if (Handle h = Get1IndResource(kBrushIconType, i)) {
+        SInt16 id;
+        ResType type;
+        Str255 name;
+        GetResInfo(h, &id, &type, name);
+        ids.push_back(id);
+      }
+    SetResLoad(true);
+    sort_items(ids.data(), SInt32(ids.size()), sizeof(SInt16), resource_id_greater);
+    for (SInt16 id : ids) {
+      SetResLoad(false);
+      Handle h = Get1Resource(kBrushIconType, id);
+      SetResLoad(true);
+      Str255 name;
+      name[0] = 0;
+      if (h) {
+        SInt16 got;
+        ResType type;
+        GetResInfo(h, &got, &type, name);
+      }
+      names.emplace_back(name + 1, name + 1 + name[0]);
+    }
+  }
+  brush_count = SInt16(names.size());
+
+  PortScope port(brush_palette_window);
+  const Rect view = list_view_rect();
+  const Rect bounds{0, 0, 1, brush_count};
+  ASI_LSETSELFLAGS(lOnlyOne);
+  brush_list = LNew(&view, &bounds, Point{kCellHeight, kCellWidth}, kBrushListLdef, brush_palette_window, false, false,
+                    true, false);
+  ASI_LSETSELFLAGS(0);
+  if (!brush_list) {
+    show_message(11);
+    brush_count = 0;
+    return;
+  }
+  Point tear{kCellHeight, kCellWidth};
+  ASI_LTEAROFF(brush_list, 1, &tear);
+  for (SInt16 i = 0; i < brush_count; ++i)
+    LSetCell(names[i].data(), SInt16(names[i].size()), Cell{0, i}, brush_list);
+  LDoDraw(true, brush_list);
+
+  if (brush_count > 0) {
+    Str255 name;
+    cell_name(0, name);
+    copy_pstring(current_brush_name, name, sizeof(Str63));
+    LSetSelect(true, Cell{0, 0}, brush_list);
+  } else {
+    current_brush_name[0] = 0;
+  }
+  show_brush_name();
+  build_variants_menu();
+  load_variant_settings();
+}
+
+void rebuild_brush_list() {
+  if (watch_cursor) SetCursor(*watch_cursor);
+  if (brush_list) LDispose(brush_list);
+  brush_list = nullptr;
+  build_brush_list();
+  SetCursor(&qd.arrow);
+  if (brush_palette_window) {
+    PortScope port(brush_palette_window);
+    InvalRect(&brush_palette_window->portRect);
+  }
+}
+
+void show_brush_name() {
+  if (!brush_palette_window) return;
+  PortScope port(brush_palette_window);
+  SInt16 type;
+  Handle h;
+  Rect r;
+  GetDItem(brush_palette_window, kItemName, &type, &h, &r);
+  Str255 text;
+  copy_pstring(text, current_brush_name);
+  if (text[0] > 254) text[0] = 254;
+  const SInt16 width = SInt16(r.right - r.left);
+  shorten_with_ellipsis(text, SInt16(width - 10), SInt16(width - 14));
+  SetIText(h, text);
+}
+
 SInt16 method_menu_item(SInt16 method) {
   for (int i = 0; i < kMethodMenuItems; ++i)
     if (method_menu_order[i] == method) return SInt16(i + 1);
+  vx_log("debug", "Illegal brush method type");
   return 0;
 }
-void refresh_method_popup() { VX_PENDING("brush palette"); }
-void brush_palette_item_hit(WindowObject*, SInt16, EventRecord*) { VX_PENDING("brush palette"); }
-void brush_palette_zoom(WindowObject*, Boolean) { VX_PENDING("brush palette"); }
-void BP_LIST_PROC(SInt16, Boolean, Rect*, Cell, SInt16, SInt16, ListHandle) { VX_PENDING("brush palette"); }
-void BP_DRAW_ITEM_PROC(WindowPtr, SInt16) { VX_PENDING("brush palette"); }
-void draw_brush_cell(ConstStringPtr, const Rect*, Boolean) { VX_PENDING("brush palette"); }
-void invert_frame_rect(const Rect*) { VX_PENDING("palette frames"); }
-void get_palette_size(SInt16, Boolean, SInt16* w, SInt16* h) { VX_PENDING("palette sizes"); *w = *h = 100; }
-void draw_cell_name(ConstStringPtr, SInt16, SInt16, SInt16) { VX_PENDING("cell names"); }
+
+void refresh_method_popup() {
+  if (!brush_palette_window) return;
+  const SInt16 item = method_menu_item(current_stroke_block.method);
+  // A method outside the menu leaves the pop-up on its last item.
+  if (item != 0) method_item = item;
+  popup_set_value(&method_popup);
+  PortScope port(brush_palette_window);
+  popup_draw(&method_popup);
+  InvalRect(&method_popup.box);
+}
+
+void brush_palette_item_hit(WindowObject*, SInt16 item, EventRecord* event) {
+  if (!brush_palette_window) return;
+  PortScope port(brush_palette_window);
+  Point where = event->where;
+  GlobalToLocal(&where);
+  switch (item) {
+    case kItemList: {
+      if (!brush_list || brush_count == 0) return;
+      const SInt16 before = current_brush_index;
+      LClick(where, event->modifiers, brush_list);
+      Cell c{0, 0};
+      SInt16 index = LGetSelect(true, &c, brush_list) ? c.h : before;
+      if (index >= brush_count) index = SInt16(brush_count - 1);
+      if (index < 0) index = 0;
+      LSetSelect(true, Cell{0, index}, brush_list);
+      current_brush_index = index;
+      Point drop{0, 0};
+      const Boolean torn = ASI_LTEAROFF(brush_list, 2, &drop);
+      const bool changed = index != before;
+      if (changed) {
+        Str255 name;
+        cell_name(index, name);
+        copy_pstring(current_brush_name, name, sizeof(Str63));
+        build_variants_menu();
+        load_variant_settings();
+        show_brush_name();
+        refresh_method_popup();
+        if (variant_count > 0) {
+          select_tool(kToolBrush);
+          record_current_variant();
+        }
+        redraw_sample_stroke();
+      }
+      if (torn) {
+        const Rect r{SInt16(drop.v - 36), SInt16(drop.h - 35), SInt16(drop.v + 48), SInt16(drop.h + 35)};
+        create_icon_window(&r, kIconWindowBrush);
+      }
+      if (changed) {
+        Str255 variant;
+        current_variant_text(variant);
+        mark_icon_window_by_names(kIconWindowBrush, brush_library_name, current_brush_name, variant);
+      }
+      return;
+    }
+    case kItemPenetration:
+    case kItemConcentration: {
+      SliderControl* s = item == kItemPenetration ? &penetration_slider : &concentration_slider;
+      if (!point_in_slider(where, s)) return;
+      track_slider(s, where);
+      if (session_recording)
+        record_long_parameter(item == kItemPenetration ? BrushParameterId::penetration_slider
+                                                       : BrushParameterId::concentration_slider,
+                              *s->value);
+      redraw_sample_stroke();
+      return;
+    }
+    case kItemMethod: {
+      if (!popup_track_click(&method_popup)) return;
+      if (method_item < 1 || method_item > kMethodMenuItems || method_menu_order[method_item - 1] < 0) {
+        refresh_method_popup();
+        return;
+      }
+      current_stroke_block.method = method_menu_order[method_item - 1];
+      select_dab_method();
+      if (session_recording) record_short_parameter(BrushParameterId::method, current_stroke_block.method);
+      redraw_sample_stroke();
+      return;
+    }
+    case kItemVariants: {
+      const SInt16 before = current_variant;
+      if (!popup_track_click(&variants_popup)) return;
+      select_variant(before);
+      redraw_sample_stroke();
+      return;
+    }
+    case kItemLibrary:
+      choose_library();
+      return;
+    default:
+      return;
+  }
+}
+
+void brush_palette_zoom(WindowObject* object, Boolean zoomed) {
+  if (!object || !object->window) return;
+  SInt16 width, height;
+  get_palette_size(kBrushPaletteId, zoomed, &width, &height);
+  if (object->shown) BringToFront(object->window);
+  SizeWindow(object->window, width, height, true);
+}
+
+void BP_LIST_PROC(SInt16 message, Boolean selected, Rect* cell_rect, Cell, SInt16 data_offset, SInt16 data_length,
+                  ListHandle list) {
+  if (message == lDrawMsg) {
+    Str255 name;
+    name[0] = 0;
+    Handle cells = (*list)->cells;
+    if (cells && *cells && data_length > 0 && data_offset >= 0 && data_offset + data_length <= GetHandleSize(cells)) {
+      name[0] = UInt8(data_length > 255 ? 255 : data_length);
+      std::memcpy(name + 1, *cells + data_offset, name[0]);
+    }
+    draw_brush_cell(name, cell_rect, selected);
+  } else if (message == lHiliteMsg) {
+    const Rect r{SInt16(cell_rect->top + 3), SInt16(cell_rect->left + 3), SInt16(cell_rect->bottom - 2),
+                 SInt16(cell_rect->right - 2)};
+    invert_frame_rect(&r);
+  }
+}
+
+void BP_DRAW_ITEM_PROC(WindowPtr dialog, SInt16 item) {
+  if (dialog != brush_palette_window) return;
+  if (item == kItemList) {
+    Rect r = list_view_rect();
+    InsetRect(&r, -1, -1);
+    r.right = SInt16(r.right + 1);
+    r.bottom = SInt16(r.bottom + 1);
+    FrameRect(&r);
+    if (brush_list) LUpdate(dialog->visRgn, brush_list);
+  } else if (item == kItemPenetration) {
+    redraw_slider(&penetration_slider);
+  } else if (item == kItemConcentration) {
+    redraw_slider(&concentration_slider);
+  }
+}
+
+void draw_brush_cell(ConstStringPtr name, const Rect* cell_rect, Boolean selected) {
+  EraseRect(cell_rect);
+  MoveTo(cell_rect->left, SInt16(cell_rect->bottom - 1));
+  LineTo(cell_rect->left, cell_rect->top);
+  LineTo(SInt16(cell_rect->right - 1), cell_rect->top);
+  const Rect icon{SInt16(cell_rect->top + 3), SInt16(cell_rect->left + 3), SInt16(cell_rect->top + 3 + kBrushIconHeight),
+                  SInt16(cell_rect->left + 3 + kBrushIconWidth)};
+  PicHandle pict = nullptr;
+  if (brush_library_file > 0) {
+    ResFileScope scope;
+    UseResFile(brush_library_file);
+    if (ResError() == noErr) pict = reinterpret_cast<PicHandle>(Get1NamedResource(kBrushIconType, name));
+    else vx_log("debug", "Brush File Not Open");
+  }
+  if (pict && *pict) DrawPicture(pict, &icon);
+  else FillRect(&icon, &qd.ltGray);
+  draw_cell_name(name, cell_rect->left, SInt16(cell_rect->right - cell_rect->left), SInt16(cell_rect->bottom - 3));
+  if (selected) {
+    const Rect r{SInt16(cell_rect->top + 3), SInt16(cell_rect->left + 3), SInt16(cell_rect->bottom - 2),
+                 SInt16(cell_rect->right - 2)};
+    invert_frame_rect(&r);
+  }
+}

@@ -50,7 +50,9 @@ void invert_frame_rect(const Rect* r);
 // Small (rectangle 0) or large (rectangle 1) size from 'nrct' dialog_id;
 // 100 x 100 when it is missing.
 void get_palette_size(SInt16 dialog_id, Boolean large, SInt16* width, SInt16* height);
-// Draws a name centred at `baseline` in font 3 size 9, shortened with an
-// ellipsis against `width` (dropping until narrower than width - 4 once it
-// reaches width).
+// A text at least `limit` wide in the current font loses characters from
+// its end until narrower than `fit`, then gets the ellipsis character.
+void shorten_with_ellipsis(StringPtr text, SInt16 limit, SInt16 fit);
+// A cell's name centred across `width` at `baseline`, in font 3 size 9,
+// shortened against width - 3 and width - 7.
 void draw_cell_name(ConstStringPtr name, SInt16 left, SInt16 width, SInt16 baseline);

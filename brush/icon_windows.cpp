@@ -12,3 +12,10 @@ void restore_icon_windows() {
 }
 
 void mark_icon_window(SInt16, Boolean, IconWindowNode*) { VX_PENDING("marking an icon window"); }
+
+void create_icon_window(const Rect*, SInt16) { VX_PENDING("tearing a palette cell off into an icon window"); }
+
+void mark_icon_window_by_names(SInt16 kind, ConstStringPtr, ConstStringPtr, ConstStringPtr) {
+  // Without icon windows none carries the item: the kind has no marked window.
+  mark_icon_window(kind, false, nullptr);
+}

@@ -2,6 +2,7 @@
 // kept in the settings file between runs.
 #pragma once
 #include "platform/base/mactypes.h"
+#include "platform/quickdraw/qdtypes.h"
 
 struct IconWindowNode;
 
@@ -13,3 +14,8 @@ void reset_icon_windows();
 void restore_icon_windows();
 // Makes `node` (or none) the marked window of its kind.
 void mark_icon_window(SInt16 kind, Boolean force, IconWindowNode* node);
+// Tears the current item of `kind` off into a new icon window with this
+// global content rectangle.
+void create_icon_window(const Rect* rect, SInt16 kind);
+// Marks the icon window showing that item, or none of its kind.
+void mark_icon_window_by_names(SInt16 kind, ConstStringPtr library, ConstStringPtr item, ConstStringPtr variant);
