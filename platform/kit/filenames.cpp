@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/files/catalog.h"
 #include "platform/files/files.h"
+#include "platform/files/macroman.h"
 #include "platform/kit/session.h"
 #include "platform/win/dos.h"
 #include "platform/win/module.h"
@@ -54,6 +56,29 @@ void ASI_DOSFSPEC2MACSFREPLY(const char* dosPath, SFReply* reply) {
   reply->good = true;
   vx_kit_write_global<SInt16>(kGlobSFSaveDisk, SInt16(-vol));
   vx_kit_write_global<SInt32>(kGlobCurDirStore, dir);
+}
+
+OSErr ASI_HFSPEC(SInt32 dirID, SInt16 vRefNum, SInt16* flags, char* path, int max) {
+  (void)flags;
+  if (!path || max <= 0) return paramErr;
+  path[0] = 0;
+  VxDir dir;
+  OSErr err = vx_resolve_dir(vRefNum, dirID, &dir);
+  if (err) return err;
+  Str255 mac;
+  if (!vx_utf8_to_pstring(dir.path, mac)) return dir.path.size() > 255 ? OSErr(paramErr) : OSErr(bdNamErr);
+  if (mac[0] >= max) return paramErr;
+  std::memcpy(path, mac + 1, mac[0]);
+  path[mac[0]] = 0;
+  return noErr;
+}
+
+void ASI_COPYCTOP(char* text) {
+  if (!text) return;
+  size_t n = std::strlen(text);
+  if (n > 255) n = 255;
+  std::memmove(text + 1, text, n);
+  text[0] = char(n);
 }
 
 void ASI_SF_STRING(OSType fileType) { g_save_type = fileType; }
