@@ -4,30 +4,11 @@
 // under the brush), penetration and concentration are prescaled, the
 // sub-pixel phase picks the mask and the brush method's routine paints it.
 #pragma once
+#include "brush/expression_sources.h"
 #include "platform/base/mactypes.h"
 #include "session/session_stream.h"  // StrokePoint
 
-struct PictureRecord;
-
-extern Fixed velocity_scale;              // 36.0
-extern Fixed velocity_power;              // 0.84
-extern Fixed velocity_expression_memory;  // last velocity value, 0 at each path start
-
-// Expression sources.
-enum : SInt16 {
-  kExpressionNone = 1,
-  kExpressionVelocity = 2,
-  kExpressionDirection = 3,
-  kExpressionPressure = 4,
-  kExpressionTilt = 5,
-  kExpressionBearing = 6,
-  kExpressionCloneLuminance = 7,
-  kExpressionRandom = 8,
-};
-
-// Values in 0 .. 1.0; sources outside 1 .. 8 act as "none".
-Fixed expression_value(SInt16 source, Fixed speed, Fixed ux, Fixed uy, const StrokePoint& point);
-Fixed angle_expression_value(SInt16 source, Fixed speed, Fixed ux, Fixed uy, const StrokePoint& point);
+struct DabRecord;
 
 // point in target coordinates; (ux, uy) the unit direction (0, 0 for the first dab).
 void place_dab(const StrokePoint& point, Fixed speed, Fixed ux, Fixed uy);
@@ -36,3 +17,16 @@ void paint_dab_at_point(const StrokePoint& point, Rect* rect, Fixed size_fractio
                         Boolean angle_given);
 // Union of every mask of the current dab table, relative to the dab position.
 void dab_mask_bounds(Rect* rect);
+
+// The pieces of place_dab that other painters share.
+// The table entry for a size and angle fraction (0 .. 1.0); none without a table.
+DabRecord* dab_record_for(Fixed size_fraction, Fixed angle_fraction);
+// Whole-pixel position, mask and rectangle of a dab at (x, y) in 16.16.
+struct DabPlace {
+  SInt32 v = 0, h = 0;
+  Handle mask = nullptr;
+  Rect rect = {0, 0, 0, 0};
+};
+Boolean dab_place_for(const DabRecord* record, Fixed x, Fixed y, DabPlace* place);
+// The colour variability applied to an HLS colour (0xHHSSLL00): answers 0x00RRGGBB.
+UInt32 vary_hls_colour(UInt32 hls);

@@ -3,7 +3,9 @@
 // by time or distance, the middle of each three smoothed), straight lines
 // from an anchor with an exclusive-or rubber band, and stroke playback clicks.
 #pragma once
+#include "picture/picture_globals.h"
 #include "platform/base/mactypes.h"
+#include "session/session_stream.h"  // StrokePoint
 
 struct EventRecord;
 
@@ -15,6 +17,16 @@ extern Boolean rubber_band_shown;
 extern Boolean line_marker_shown;
 extern Point line_anchor_window_point;
 extern Point line_end_window_point;
+extern FixedPoint line_first_point;  // picture point of the run's first anchor (the marker)
+
+// The newest accepted points of a freehand stroke, window coordinates in 16.16.
+constexpr SInt32 kInputRingEntries = 4;
+extern StrokePoint input_point_ring[kInputRingEntries];
+extern SInt32 input_ring_write;
+extern SInt32 input_ring_count;  // points stored since the mouse-down
+extern Point input_last_accepted;  // rounded window point
+extern SInt32 input_last_accepted_time;
+extern Boolean input_sample_accepted;
 
 constexpr SInt32 input_accept_ticks = 3;
 constexpr SInt32 input_accept_distance2 = 10;   // squared window pixels
