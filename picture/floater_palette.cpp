@@ -1,0 +1,10 @@
+#include "picture/floater_palette.h"
+
+#include "platform/base/pending.h"
+
+WindowPtr floater_palette_window = nullptr;
+WindowObject* floater_palette_object = nullptr;
+Boolean floater_palette_show_marquee = true;
+
+void refresh_floater_palette(Boolean) { VX_PENDING("floater list palette: controls and list"); }
+void rebuild_floater_list() { VX_PENDING("floater list palette: list"); }

@@ -1,0 +1,57 @@
+// Small pieces the selection and floater code shares.
+#pragma once
+#include <cstddef>
+
+#include "platform/base/mactypes.h"
+#include "platform/memory/memory.h"
+#include "platform/quickdraw/qdtypes.h"
+#include "session/recording_hooks.h"
+
+struct PictureRecord;
+
+// Sets the window selection rectangle from the selection rectangle.
+void map_selection_to_window(PictureRecord* picture);
+// Frisket display mode 2: the outlines are the active selection.
+bool outlines_are_selection(const PictureRecord* picture);
+// The record's name (length-prefixed) set from up to 255 bytes.
+void set_picture_name(PictureRecord* record, const UInt8* text, size_t length);
+// The intersection of r with (0, 0, height, width); false when empty.
+bool clip_to_record(const PictureRecord* record, Rect* r);
+Rect grown_rect(const Rect& r, SInt16 by);
+// Unions the annotation labels' window bounds into r when they are shown.
+void join_annotation_labels(PictureRecord* picture, Rect* r);
+
+// Clears session_recording for a scope, so that one command gives one record.
+class RecordingPaused {
+ public:
+  RecordingPaused() : was_(session_recording) { session_recording = false; }
+  ~RecordingPaused() { session_recording = was_; }
+  RecordingPaused(const RecordingPaused&) = delete;
+  RecordingPaused& operator=(const RecordingPaused&) = delete;
+  Boolean was() const { return was_; }
+
+ private:
+  Boolean was_;
+};
+
+// A row buffer of 32-bit pixels from the heap (none when memory is short).
+class PixelRow {
+ public:
+  explicit PixelRow(SInt32 pixels)
+      : p_(pixels > 0 ? reinterpret_cast<UInt32*>(NewPtr(Size(pixels) * 4)) : nullptr) {}
+  ~PixelRow() {
+    if (p_) DisposePtr(reinterpret_cast<Ptr>(p_));
+  }
+  PixelRow(const PixelRow&) = delete;
+  PixelRow& operator=(const PixelRow&) = delete;
+  UInt32* get() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+
+ private:
+  UInt32* p_;
+};
+
+// The marquee's reduction factor (whole picture pixels in reduced views)
+// and the clamp of a picture point to the visible part of the picture.
+SInt16 reduction_factor(const PictureRecord* picture);
+void clamp_to_view(const PictureRecord* picture, Point* q, SInt16 f);
