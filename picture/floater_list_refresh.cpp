@@ -3,5 +3,3 @@
 #include "platform/base/pending.h"
 
 void invalidate_floater_list() { VX_PENDING("floater list palette: list rebuilt for the current document"); }
-
-void refresh_floater_palette(Boolean) { VX_PENDING("floater list palette: redraw"); }
