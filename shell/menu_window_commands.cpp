@@ -1,0 +1,103 @@
+// The Window menu: showing each palette, hiding all of them, the screen
+// mode, and the open documents, one of which becomes current.
+#include <string>
+
+#include "picture/floater_list_refresh.h"
+#include "picture/floater_palette.h"
+#include "picture/picture_record.h"
+#include "platform/base/log.h"
+#include "platform/wm/windows.h"
+#include "selection/outline_commands.h"
+#include "session/recording_hooks.h"
+#include "shell/app_startup.h"
+#include "shell/document_frame.h"
+#include "shell/document_windows.h"
+#include "shell/menu_commands.h"
+#include "shell/menu_enabling.h"
+#include "shell/palette_visibility.h"
+#include "shell/window_menu.h"
+#include "shell/window_objects.h"
+
+namespace {
+
+constexpr SInt16 kHidePalettesItem = 16;
+constexpr SInt16 kScreenModeItem = 19;
+
+// Items 1 to 14 in menu order.
+constexpr UInt32 kPaletteClasses[14] = {
+    kClassToolPalette,         kClassBrushPalette,      kClassColourPalette,      kClassBrushSizePalette,
+    kClassBrushControlsPalette, kClassPaperPalette,     kClassExpressionPalette,  kClassSampleStrokePad,
+    kClassFrisketPalette,      kClassPaintBucketPalette, kClassLooksPalette,      kClassColourSetWindow,
+    kClassFloaterListPalette,  kClassFloaterLibraryPalette,
+};
+
+WindowObject* palette_object(UInt32 class_bit) {
+  if (!window_object_list) return nullptr;
+  for (ListHead* n = window_object_list->next; n != window_object_list; n = n->next) {
+    auto* o = reinterpret_cast<WindowObject*>(n);
+    if (has_class_bit(o, class_bit) && o->show) return o;
+  }
+  return nullptr;
+}
+
+void show_palette(SInt16 item) {
+  const UInt32 class_bit = kPaletteClasses[item - 1];
+  if (WindowObject* o = palette_object(class_bit)) {
+    o->show(o);
+  } else {
+    // The palette was never made (its module could not create it).
+    vx_log("menu", "no palette for Window item " + std::to_string(item));
+  }
+}
+
+void window_document(SInt16 item) {
+  const SInt16 index = SInt16(item - document_menu_first_item);
+  if (index < 0 || index >= kOpenDocumentLimit) return;
+  PictureRecord* p = open_document_table[index];
+  if (p && p != current_picture) make_document_current(p);
+}
+
+}  // namespace
+
+void window_menu_command(SInt16 item) {
+  if (item >= 1 && item <= 14) {
+    show_palette(item);
+  } else if (item == kHidePalettesItem) {
+    if (palettes_hidden)
+      show_hidden_palettes();
+    else
+      hide_all_palettes();
+    update_hide_palettes_item();
+  } else if (item == kScreenModeItem) {
+    if (!current_picture) return;
+    if (full_screen_mode)
+      leave_maximised_view();
+    else
+      enter_maximised_view();
+  } else if (document_menu_first_item > 0 && item >= document_menu_first_item) {
+    window_document(item);
+  }
+}
+
+void make_document_current(PictureRecord* picture) {
+  if (!picture || picture == current_picture || !picture->window) return;
+  WindowPtr window = picture->window;
+  finish_tool_interaction();
+  bring_document_to_front(window);
+  if (WindowPtr old = current_picture_window) {
+    HiliteWindow(old, false);
+    draw_document_window_frame(old);
+  }
+  HiliteWindow(window, true);
+  current_picture_window = window;
+  current_picture = picture;
+  draw_document_window_frame(window);
+  sync_frisket_palette();
+  end_text_mode(picture);
+  sync_text_tool_to_picture(picture);
+  rebuild_window_menu();
+  update_menu_items();
+  invalidate_floater_list();
+  refresh_floater_palette(true);
+  record_change_file(picture->file_name);
+}
