@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "brush/clone_state.h"
+#include "color/annotation_display.h"
+#include "fileio/page_layout_window.h"
 #include "picture/canvas_redraw.h"
 #include "picture/canvas_scroll.h"
 #include "picture/picture_globals.h"
+#include "picture/grid.h"
 #include "picture/picture_record.h"
 #include "picture/selection_animation.h"
 #include "picture/view_mapping.h"
@@ -22,11 +26,15 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "platform/win/wintypes.h"
+#include "selection/outline_display.h"
+#include "selection/outline_tools.h"
+#include "shell/app_menus.h"
 #include "shell/app_startup.h"
 #include "shell/cursor_globals.h"
 #include "shell/document_windows.h"
 #include "shell/event_loop.h"
 #include "shell/frame_window.h"
+#include "shell/tool_state.h"
 #include "shell/window_objects.h"
 
 SInt16 scroll_track_part = 0;
@@ -229,11 +237,46 @@ void scroll_document_by(ControlHandle control, SInt16 part) {
   BeginUpdate(window);
   draw_canvas_rect(p, nullptr, nullptr);
   if (p->marked) animate_selection_outline(0);
+  if (current_tool == kToolPolygonOutline) draw_polygon_lasso();
+  if (show_annotations) draw_annotations(p, p);
   EndUpdate(window);
   draw_document_window_frame(window);
 }
 
 void TRKEDITSCROLL(ControlHandle control, SInt16 part) { scroll_document_by(control, part); }
+
+namespace {
+
+constexpr SInt16 kTracingPaperItem = 9;
+constexpr SInt16 kGridItem = 10;
+
+// Tracing paper shows a clone source of the same size under its clone, while
+// the clone's offset is still to be set.
+void toggle_tracing_paper_cell(WindowPtr window, PictureRecord* p) {
+  PictureRecord* source = clone_source_picture;
+  if (!source || source == p || source->width != p->width || source->height != p->height || !clone_offset_pending)
+    return;
+  tracing_on = !tracing_on;
+  if (canvas_menu) CheckItem(canvas_menu, kTracingPaperItem, tracing_on);
+  if (tracing_on) {
+    grid_shown = false;
+    if (canvas_menu) CheckItem(canvas_menu, kGridItem, false);
+  }
+  SetPort(window);
+  InvalRect(&window->portRect);
+}
+
+void toggle_grid_cell(PictureRecord* p) {
+  grid_shown = !grid_shown;
+  if (canvas_menu) CheckItem(canvas_menu, kGridItem, grid_shown);
+  if (grid_shown) {
+    tracing_on = false;
+    if (canvas_menu) CheckItem(canvas_menu, kTracingPaperItem, false);
+  }
+  InvalRect(&p->content_rect);
+}
+
+}  // namespace
 
 void document_scroll_click(EventRecord* event) {
   WindowPtr window = current_picture_window;
@@ -247,19 +290,19 @@ void document_scroll_click(EventRecord* event) {
     return PtInRect(local, &r);
   };
   if (in(1) || in(2)) {
-    VX_PENDING("frisket mode pop-ups of the status cells");
+    choose_frisket_mode_popup(in(2));
     return;
   }
   if (in(3)) {
-    VX_PENDING("page layout from the status cell");
+    show_page_layout();
     return;
   }
   if (in(4)) {
-    VX_PENDING("tracing paper from the status cell (needs the Clone command's flag)");
+    toggle_tracing_paper_cell(window, p);
     return;
   }
   if (in(5)) {
-    VX_PENDING("grid display from the status cell");
+    toggle_grid_cell(p);
     return;
   }
   ControlHandle control = nullptr;

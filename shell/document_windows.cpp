@@ -7,9 +7,13 @@
 #include <new>
 
 #include "brush/clone_state.h"
+#include "brush/dab_preview.h"
+#include "brush/stroke_input.h"
+#include "color/annotation_display.h"
 #include "brush/wet_paint.h"
 #include "picture/canvas_redraw.h"
 #include "picture/canvas_scroll.h"
+#include "picture/floater_list_refresh.h"
 #include "picture/picture_record.h"
 #include "picture/selection_animation.h"
 #include "picture/selection_state.h"
@@ -30,13 +34,21 @@
 #include "platform/resources/resources.h"
 #include "platform/win/gdi.h"
 #include "platform/win/wintypes.h"
+#include "selection/outline_commands.h"
+#include "selection/outline_tools.h"
+#include "selection/text_tool.h"
+#include "session/playback_running.h"
 #include "session/recording_hooks.h"
+#include "shell/app_startup.h"
 #include "shell/cursor_globals.h"
 #include "shell/document_frame.h"
+#include "shell/document_title.h"
 #include "shell/lists.h"
 #include "shell/menu_enabling.h"
 #include "shell/messages.h"
+#include "shell/tool_palette.h"
 #include "shell/tool_state.h"
+#include "shell/window_menu.h"
 #include "shell/window_objects.h"
 
 WindowPtr current_picture_window = nullptr;
@@ -52,8 +64,7 @@ constexpr SInt16 kMessageNoPicture = 73;
 
 bool g_class_registered = false;
 
-// Session playback is not built yet: no playback ever runs.
-bool session_playing() { return false; }
+bool session_playing() { return playback_running; }
 
 SInt16 open_document_count() {
   SInt16 n = 0;
@@ -99,13 +110,24 @@ const bool g_registered_at_load = (register_document_window_class(), true);
 }  // namespace
 
 void document_change_refresh() {
-  VX_PENDING("frisket palette, text tool, Window menu, dab preview and floater list after a document change");
+  sync_frisket_palette();
+  sync_text_tool_to_picture(current_picture);
+  rebuild_window_menu();
+  draw_dab_preview();
   update_menu_items();
+  invalidate_floater_list();
+  refresh_floater_palette(true);
 }
 
 void finish_tool_interaction() {
-  if (current_tool == kToolBrush || current_tool == kToolPolygonOutline)
-    VX_PENDING("straight-line marker and open polygon ended before the document changes");
+  if (current_tool == kToolBrush) {
+    clear_straight_line_marker();
+  } else if (current_tool == kToolPolygonOutline) {
+    if (polygon_lasso_open)
+      finish_polygon_lasso();
+    else
+      erase_lasso_marker();
+  }
 }
 
 void create_new_picture(SInt16 width, SInt16 height, double resolution, SInt16 width_unit, SInt16 height_unit,
@@ -193,7 +215,7 @@ Boolean open_document_window(PictureRecord* picture) {
   NewControl(window, &none, kNoTitle, true, 0, 0, 0, scrollBarProc, 1);  // horizontal
   place_scroll_bars(window);
   update_scroll_bar_values(window);
-  VX_PENDING("document window title from the picture's name and view scale");
+  set_document_window_title(window, picture);
 
   picture->changed = false;
   list_insert_after(open_pictures.prev, &picture->link);
@@ -215,6 +237,7 @@ Boolean close_document_window(WindowPtr window) {
   WindowObject* o = window_object_of(window);
   if (!p || !o) return false;
   if (!session_playing() && !confirm_close(p)) return false;
+  end_text_mode(p);
   finish_tool_interaction();
   // The window goes first; its object is still needed for the dispose method.
   DisposeWindow(window);
@@ -241,6 +264,8 @@ Boolean close_document_window(WindowPtr window) {
     SetPort(current_picture_window);
     HiliteWindow(current_picture_window, true);
     draw_document_window_frame(current_picture_window);
+  } else if (tool_palette_window) {
+    SetPort(tool_palette_window);
   } else {
     GrafPtr wm;
     GetWMgrPort(&wm);
@@ -277,6 +302,9 @@ void document_update(WindowObject* object, EventRecord*) {
   WindowPtr window = object->window;
   PictureRecord* p = object->picture;
   if (!p) return;
+  // The caret is inverted: it goes before the picture is drawn and comes back after.
+  const bool hide_caret = p == current_picture && text_mode && text_caret_shown;
+  if (hide_caret) toggle_text_caret(p);
   SetPort(window);
   const Rect canvas = document_canvas_rect(window);
   const Rect c = p->content_rect;
@@ -302,9 +330,19 @@ void document_update(WindowObject* object, EventRecord*) {
   }
   if (p == current_picture && !interrupted) {
     selection_window_rect_from_view(p);
-    if (p->marked) animate_selection_outline(1);
+    Boolean rectangular = false, floater = false;
+    if (get_selection_kind(p, &rectangular, &floater)) animate_selection_outline(1);
+    if (current_tool == kToolPolygonOutline) draw_polygon_lasso();
+    if (current_tool == kToolOutlineAdjuster) toggle_outline_handles(p);
   }
-  if (!interrupted) draw_document_window_frame(window);
+  if (hide_caret) {
+    SetPort(window);
+    toggle_text_caret(p);
+  }
+  if (!interrupted) {
+    if (show_annotations) draw_annotations(p, p);
+    draw_document_window_frame(window);
+  }
 }
 
 void document_activate(WindowObject* object, EventRecord* event) {
