@@ -73,6 +73,7 @@
 #include "shell/strings.h"
 #include "shell/low_memory_globals.h"
 #include "shell/messages.h"
+#include "shell/palette_layout.h"
 #include "shell/quit.h"
 #include "shell/saved_folders.h"
 #include "shell/tablet_driver.h"
@@ -352,12 +353,10 @@ void set_up_application() {
   read_palette_layout();
   bool placed = false;
   if (palette_layout_loaded) {
-    // The frame rectangle leads the layout record: top, left, bottom, right.
-    const UInt8* p = palette_layout;
-    SInt16 top = SInt16(p[0] << 8 | p[1]), left = SInt16(p[2] << 8 | p[3]);
-    SInt16 bottom = SInt16(p[4] << 8 | p[5]), right = SInt16(p[6] << 8 | p[7]);
-    if (top < bottom) {
-      SetWindowPos(frame_window, nullptr, left, top, right - left, bottom - top,
+    Rect frame;
+    layout_frame_rect(palette_layout, &frame);
+    if (frame.top < frame.bottom) {
+      SetWindowPos(frame_window, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
                    SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
       StillDown();
       placed = true;
