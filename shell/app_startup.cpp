@@ -5,7 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "brush/brush_library.h"
+#include "brush/brush_library_files.h"
 #include "brush/brush_methods.h"
+#include "brush/brush_palette.h"
+#include "brush/paper_library.h"
+#include "brush/paper_palette.h"
 #include "brush/bristles.h"
 #include "brush/brush_controls_palette.h"
 #include "brush/brush_settings.h"
@@ -192,8 +197,12 @@ void preference_name(Str255 out, const char* name) {
 // Libraries named in the preferences: each opener answers whether it opened.
 bool open_libraries() {
   bool failed = false;
-  VX_PENDING("brush and paper libraries named in the preferences");
   Str255 name;
+  // The brush and paper libraries fall back on their defaults; failing both stops start-up.
+  preference_name(name, preferences.startup_brush_library);
+  if (!open_library_or_default(open_brush_library, name, 2, program_folder_volume)) failed = true;
+  preference_name(name, preferences.startup_paper_library);
+  if (!open_library_or_default(open_paper_library, name, 4, program_folder_volume)) failed = true;
   // The frisket library falls back on the default; neither stops start-up.
   preference_name(name, preferences.startup_frisket_library);
   if (!open_frisket_library(name, program_folder_volume)) {
@@ -421,7 +430,9 @@ void set_up_application() {
   create_color_palette();
   load_blend_tables();
   select_dab_method();
-  VX_PENDING("brush palette and paper palette");
+  create_brush_palette();
+  open_paper_palette();
+  rebuild_paper_palette(false);
   open_expression_palette();
   create_tool_palette();
   create_frisket_palette();
