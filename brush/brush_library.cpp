@@ -1,11 +1,225 @@
 #include "brush/brush_library.h"
 
-#include "platform/base/pending.h"
+#include <algorithm>
+#include <cstring>
+#include <string>
 
-Boolean open_brush_library(ConstStringPtr, SInt16) { VX_PENDING("opening brush libraries"); return false; }
-Boolean select_brush_by_names(ConstStringPtr, ConstStringPtr, ConstStringPtr) { VX_PENDING("brush by names"); return false; }
-void delete_variant(ConstStringPtr) { VX_PENDING("deleting variants"); }
-void save_brush(ConstStringPtr) { VX_PENDING("saving brush icons"); }
-PicHandle capture_brush_icon() { VX_PENDING("brush icons"); return nullptr; }
-Boolean ask_variant_name(StringPtr) { VX_PENDING("variant name dialog"); return false; }
-Boolean ask_item_name(StringPtr) { VX_PENDING("item name dialog"); return false; }
+#include "brush/brush_library_state.h"
+#include "brush/brush_palette.h"
+#include "brush/brush_variant.h"
+#include "brush/icon_windows.h"
+#include "brush/brush_library_files.h"
+#include "brush/variants_menu.h"
+#include "platform/base/log.h"
+#include "platform/base/pending.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/files/files.h"
+#include "platform/memory/memory.h"
+#include "platform/resources/resources.h"
+#include "shell/app_startup.h"
+#include "shell/dialog_events.h"
+#include "shell/dialog_placement.h"
+#include "shell/messages.h"
+#include "shell/strings.h"
+#include "shell/tool_palette.h"
+
+namespace {
+
+constexpr SInt16 kMessageNotOpened = 117;
+constexpr SInt16 kMessageNoVariants = 143;
+constexpr SInt16 kMessageLibraryLost = 198;
+constexpr SInt16 kMessageBrushMissing = 199;
+constexpr SInt16 kAlertDeleteVariant = 31;
+constexpr SInt16 kTextBuiltIn = 128;
+constexpr SInt16 kTextOwn = 129;
+constexpr SInt16 kNameLimit = 32;
+
+struct ResFileScope {
+  SInt16 saved = CurResFile();
+  ~ResFileScope() { UseResFile(saved); }
+};
+
+void list3_item(Str255 out, SInt16 index) {
+  out[0] = 0;
+  GetIndString(out, 3, index);
+}
+
+void list1_item(Str255 out, SInt16 index) {
+  out[0] = 0;
+  GetIndString(out, 1, index);
+}
+
+// Cell of the brush list holding `name`, -1 when none does.
+SInt16 brush_cell_of(ConstStringPtr name) {
+  for (SInt16 i = 0; brush_list && i < brush_count; ++i) {
+    Str255 text;
+    SInt16 len = 255;
+    LGetCell(text + 1, &len, Cell{0, i}, brush_list);
+    text[0] = UInt8(std::max<SInt16>(len, 0));
+    if (equal_pstrings(text, name)) return i;
+  }
+  return -1;
+}
+
+void make_brush_current(SInt16 index) {
+  if (!brush_list || index < 0 || index >= brush_count) return;
+  Cell c{0, 0};
+  while (LGetSelect(true, &c, brush_list)) {
+    LSetSelect(false, c, brush_list);
+    if (!LNextCell(true, false, &c, brush_list)) break;
+  }
+  LSetSelect(true, Cell{0, index}, brush_list);
+  current_brush_index = index;
+  Str255 text;
+  SInt16 len = 255;
+  LGetCell(text + 1, &len, Cell{0, index}, brush_list);
+  text[0] = UInt8(std::max<SInt16>(len, 0));
+  copy_pstring(current_brush_name, text, sizeof(Str63));
+  build_variants_menu();
+}
+
+Boolean ask_name(SInt16 dialog_id, StringPtr name) {
+  DialogPtr d = show_dialog_centred(dialog_id, nullptr, reinterpret_cast<WindowPtr>(-1));
+  if (!d) {
+    show_message(11);
+    return false;
+  }
+  SInt16 type;
+  Handle h;
+  Rect r;
+  GetDItem(d, 3, &type, &h, &r);
+  SetIText(h, name);
+  SelIText(d, 3, 0, 32767);
+  SInt16 hit = 0;
+  do run_modal_dialog(nullptr, &hit);
+  while (hit != 1 && hit != 2);
+  if (hit == 1) {
+    Str255 typed;
+    GetIText(h, typed);
+    if (typed[0] > kNameLimit) typed[0] = kNameLimit;
+    copy_pstring(name, typed);
+  }
+  DisposeDialog(d);
+  return hit == 1;
+}
+
+}  // namespace
+
+Boolean open_brush_library(ConstStringPtr file_name, SInt16 volume) {
+  ResFileScope scope;
+  const SInt16 ref = OpenRFPerm(file_name, volume, fsRdWrPerm);
+  if (ref == -1) {
+    ParamText(file_name, nullptr, nullptr, nullptr);
+    show_message(kMessageNotOpened);
+    return false;
+  }
+  UseResFile(ref);
+  if (Count1Resources(kVariantType) == 0) {
+    // A file the program holds for another purpose stays open.
+    if (ref != brush_library_file && !file_held_by_other(ref, &brush_library_file)) CloseResFile(ref);
+    ParamText(file_name, nullptr, nullptr, nullptr);
+    show_message(kMessageNoVariants);
+    return false;
+  }
+  if (brush_library_file > 0 && brush_library_file != ref && !file_held_by_other(brush_library_file, &brush_library_file))
+    CloseResFile(brush_library_file);
+  brush_library_file = ref;
+  copy_pstring(brush_library_name, file_name, sizeof(Str63));
+  brush_library_volume = volume;
+  mark_icon_window(kIconWindowBrush, false, nullptr);
+  vx_log("brush", "library " + std::string(reinterpret_cast<const char*>(file_name + 1), file_name[0]));
+  return true;
+}
+
+Boolean select_brush_by_names(ConstStringPtr library_name, ConstStringPtr brush_name, ConstStringPtr variant_name) {
+  Str255 library;
+  copy_pstring(library, library_name);
+  Str255 portable;
+  list3_item(portable, 1);
+  if (portable[0] && equal_pstrings(library, portable)) list3_item(library, 2);
+
+  Boolean ok = true;
+  if (!equal_pstrings(library, brush_library_name)) {
+    if (!open_brush_library(library, program_folder_volume)) {
+      // The previous library is still the open one.
+      show_message(kMessageLibraryLost);
+      return false;
+    }
+    rebuild_brush_list();
+  }
+
+  SInt16 index = brush_cell_of(brush_name);
+  if (index < 0) {
+    show_message(kMessageBrushMissing);
+    ok = false;
+    index = 0;
+  }
+  if (index != current_brush_index || !equal_pstrings(current_brush_name, brush_name)) make_brush_current(index);
+
+  SInt16 item = 0;
+  for (SInt16 i = 1; variants_menu && i <= variant_count; ++i) {
+    Str255 text;
+    GetItem(variants_menu, i, text);
+    if (equal_pstrings(text, variant_name)) {
+      item = i;
+      break;
+    }
+  }
+  if (item == 0) {
+    ok = false;
+    item = SInt16(variant_count > 0 ? 1 : 0);
+  }
+  current_variant = item;
+  load_variant_settings();
+  show_brush_name();
+  if (variants_popup.dialog) popup_set_value(&variants_popup);
+  refresh_method_popup();
+  select_tool(kToolBrush);
+  Str255 variant;
+  variant[0] = 0;
+  if (variants_menu && item > 0) GetItem(variants_menu, item, variant);
+  mark_icon_window_by_names(kIconWindowBrush, brush_library_name, current_brush_name, variant);
+  return ok;
+}
+
+void delete_variant(ConstStringPtr variant_name) {
+  if (variant_count <= 0 || current_variant < 1 || current_variant > variant_count) return;
+  ResFileScope scope;
+  UseResFile(brush_library_file);
+  const SInt16 id = variant_ids[current_variant - 1];
+  Handle h = Get1Resource(kVariantType, id);
+  if (!h) return;
+  Str255 kind;
+  list1_item(kind, id < kFirstUserVariantId ? kTextBuiltIn : kTextOwn);
+  ParamText(kind, variant_name, current_brush_name, nullptr);
+  if (caution_alert(kAlertDeleteVariant) != 1) {
+    ReleaseResource(h);
+    return;
+  }
+  RemoveResource(h);
+  DisposeHandle(h);
+  UpdateResFile(brush_library_file);
+  build_variants_menu();
+  if (variant_count > 0) {
+    for (SInt16 i = 1; i <= variant_count; ++i) CheckItem(variants_menu, i, i == 1);
+    current_variant = 1;
+    Handle first = Get1Resource(kVariantType, variant_ids[0]);
+    if (first && *first && GetHandleSize(first) >= kVariantRecordSize) {
+      uint8_t* p = reinterpret_cast<uint8_t*>(*first);
+      write_variant_flags(UInt16(read_variant_flags(p) | kVariantLastUsed), p);
+      ChangedResource(first);
+      WriteResource(first);
+    }
+    select_variant(-1);
+  }
+}
+
+void save_brush(ConstStringPtr) { VX_PENDING("saving the selection as a brush icon"); }
+
+PicHandle capture_brush_icon() {
+  VX_PENDING("brush icons sampled from the picture");
+  return nullptr;
+}
+
+Boolean ask_variant_name(StringPtr name) { return ask_name(7, name); }
+Boolean ask_item_name(StringPtr name) { return ask_name(27, name); }

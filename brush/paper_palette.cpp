@@ -1,7 +1,48 @@
 #include "brush/paper_palette.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "brush/brush_palette.h"
+#include "brush/brush_settings.h"
+#include "brush/icon_windows.h"
+#include "brush/paper_capture.h"
+#include "brush/paper_grain.h"
+#include "brush/paper_library.h"
+#include "brush/paper_record.h"
+#include "brush/sample_stroke_redraw.h"
+#include "picture/tile_lending.h"
+#include "platform/base/bigendian.h"
 #include "platform/base/pending.h"
+#include "platform/controls/controls.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/events/events.h"
+#include "platform/files/files.h"
+#include "platform/memory/memory.h"
+#include "platform/osutils/intl.h"
+#include "platform/osutils/osutils.h"
+#include "platform/quickdraw/copybits.h"
+#include "platform/quickdraw/cursors.h"
+#include "platform/quickdraw/drawing.h"
+#include "platform/quickdraw/ports.h"
+#include "platform/quickdraw/rects.h"
+#include "platform/resources/resources.h"
+#include "platform/wm/definitions.h"
+#include "session/recording_hooks.h"
+#include "shell/app_menus.h"
+#include "shell/app_startup.h"
+#include "shell/cursor_globals.h"
+#include "shell/dialog_events.h"
+#include "shell/dialog_placement.h"
+#include "shell/file_dialogs.h"
+#include "shell/messages.h"
+#include "shell/palette_layout.h"
+#include "shell/pixmaps.h"
+#include "shell/random.h"
 #include "shell/sliders.h"
+#include "shell/strings.h"
+#include "shell/window_objects.h"
 
 WindowPtr paper_palette_window = nullptr;
 WindowObject* paper_palette_object = nullptr;
@@ -11,19 +52,563 @@ SInt16 current_paper_index = 0;
 Str63 paper_name_to_select = {0};
 SliderControl paper_scale_slider{};
 
-void open_paper_palette() { VX_PENDING("paper palette"); }
-void rebuild_paper_palette(Boolean) { VX_PENDING("paper palette"); }
-void build_paper_list(Boolean) { VX_PENDING("paper palette"); }
-void select_paper_by_name(ConstStringPtr) { VX_PENDING("paper palette"); }
-void set_current_paper_name(ConstStringPtr) { VX_PENDING("paper palette"); }
-void select_paper_cell() { VX_PENDING("paper palette"); }
-void paper_palette_item_hit(WindowObject*, SInt16, EventRecord*) { VX_PENDING("paper palette"); }
-void paper_palette_zoom(WindowObject*, Boolean) { VX_PENDING("paper palette"); }
-Boolean run_paper_options_dialog(SInt16*, SInt16*, SInt16*) { VX_PENDING("grain position dialog"); return false; }
-void toggle_paper_invert() { VX_PENDING("paper palette"); }
-void set_random_grain(Boolean) { VX_PENDING("paper palette"); }
-void PP_LIST_PROC(SInt16, Boolean, Rect*, Cell, SInt16, SInt16, ListHandle) { VX_PENDING("paper palette"); }
-void PP_DRAW_ITEM_PROC(WindowPtr, SInt16) { VX_PENDING("paper palette"); }
-void draw_paper_cell(ConstStringPtr, const Rect*, Boolean) { VX_PENDING("paper palette"); }
-void tile_picture_into_rect(PixMapHandle, const Rect*, GrafPtr) { VX_PENDING("paper samples"); }
-PicHandle make_paper_picture() { VX_PENDING("paper samples"); return nullptr; }
+namespace {
+
+enum : SInt16 {
+  kItemList = 1,
+  kItemName = 2,
+  kItemInvert = 3,
+  kItemLibrary = 4,
+  kItemScale = 5,
+  kItemRandomGrain = 6,
+  kItemGrainPosition = 7,
+};
+constexpr SInt16 kWindowMenuItem = 6;
+constexpr SInt16 kCellHeight = 84;
+constexpr SInt16 kCellWidth = 70;
+constexpr SInt16 kSampleHeight = 64;
+constexpr SInt16 kSampleWidth = 65;
+constexpr SInt16 kScrollBarHeight = 15;
+constexpr Fixed kScaleMin = 0x4000;   // 0.25
+constexpr Fixed kScaleMax = 0x40000;  // 4.0
+constexpr Fixed kSliderStep = 0x28F;  // 0.01
+constexpr SInt16 kPromptLibrary = 25;
+constexpr SInt32 kDrawReserve = 65536;
+constexpr SInt16 kOptionsDialog = 120;
+
+struct ResFileScope {
+  SInt16 saved = CurResFile();
+  ~ResFileScope() { UseResFile(saved); }
+};
+
+struct PortScope {
+  GrafPtr saved;
+  explicit PortScope(GrafPtr port) {
+    GetPort(&saved);
+    SetPort(port);
+  }
+  ~PortScope() { SetPort(saved); }
+};
+
+Rect item_rect(DialogPtr d, SInt16 item) {
+  SInt16 type;
+  Handle h;
+  Rect r{0, 0, 0, 0};
+  GetDItem(d, item, &type, &h, &r);
+  return r;
+}
+
+Handle item_handle(DialogPtr d, SInt16 item) {
+  SInt16 type;
+  Handle h = nullptr;
+  Rect r;
+  GetDItem(d, item, &type, &h, &r);
+  return h;
+}
+
+void set_box(SInt16 item, bool on) {
+  if (!paper_palette_window) return;
+  if (Handle h = item_handle(paper_palette_window, item))
+    SetCtlValue(reinterpret_cast<ControlHandle>(h), on ? 1 : 0);
+}
+
+Rect list_view_rect() {
+  Rect r = item_rect(paper_palette_window, kItemList);
+  r.bottom = SInt16(r.bottom - kScrollBarHeight);
+  return r;
+}
+
+OSType listed_type() { return paper_library_is_color ? kColourPaperType : kGreyPaperType; }
+
+void cell_name(SInt16 column, Str255 name) {
+  name[0] = 0;
+  if (!paper_list) return;
+  SInt16 len = 255;
+  LGetCell(name + 1, &len, Cell{0, column}, paper_list);
+  name[0] = UInt8(len < 0 ? 0 : len);
+}
+
+SInt16 cell_of(ConstStringPtr name) {
+  for (SInt16 i = 0; i < paper_count; ++i) {
+    Str255 text;
+    cell_name(i, text);
+    if (equal_pstrings(text, name)) return i;
+  }
+  return -1;
+}
+
+void percent_text(Fixed value, StringPtr text) { format_percent((SInt32(value) * 100 + 0x8000) >> 16, text); }
+
+// Loads the paper of a cell at scale 1.0 and not inverted. When the record
+// cannot be loaded the previous paper stays, and so do its scale, its
+// inversion and its cell.
+bool make_cell_current(SInt16 index) {
+  Str255 name;
+  cell_name(index, name);
+  const Fixed old_scale = paper_scale;
+  const UInt8 old_inverted = paper_inverted;
+  const uint8_t* before = grain_data;
+  paper_scale = 0x10000;
+  paper_inverted = 0;
+  load_paper(name);
+  if (grain_data == before) {
+    paper_scale = old_scale;
+    paper_inverted = old_inverted;
+    return false;
+  }
+  if (paper_palette_window) set_slider_value(&paper_scale_slider, 0x10000);
+  set_box(kItemInvert, false);
+  set_current_paper_name(current_paper_name);
+  current_paper_index = index;
+  return true;
+}
+
+void init_paper_palette_class(WindowObject* o) {
+  init_dialog_palette_class(o);
+  o->class_bits |= kClassPaperPalette;
+  o->item_hit = paper_palette_item_hit;
+  o->zoom = paper_palette_zoom;
+}
+
+void choose_library(EventRecord* event) {
+  if (event->modifiers & optionKey) {
+    convert_colour_papers();
+    return;
+  }
+  Str255 prompt;
+  prompt[0] = 0;
+  GetIndString(prompt, 1, kPromptLibrary);
+  pstring_to_cstring(prompt);
+  open_file_types[0] = kPaperLibraryType;
+  open_file_types[1] = kColourPaperType;
+  char chosen[64] = {};
+  if (saved_folders[3].volume != 0) HSetVol(nullptr, saved_folders[3].volume, saved_folders[3].dir_id);
+  if (!get_file_of_type(reinterpret_cast<char*>(prompt), chosen)) return;
+  WDPBRec wd{};
+  wd.ioVRefNum = last_file_volume;
+  if (PBGetWDInfo(&wd, false) == noErr) saved_folders[3] = SavedFolder{wd.ioWDVRefNum, wd.ioWDDirID};
+  Str255 name;
+  std::memcpy(name, chosen, sizeof chosen);
+  cstring_to_pstring(name);
+  if (!open_paper_library(name, last_file_volume)) return;
+  rebuild_paper_palette(false);
+  if (session_recording) record_texture(paper_library_name, current_paper_name);
+  redraw_sample_stroke();
+}
+
+void list_click(EventRecord* event, Point where) {
+  if (!paper_list || paper_count == 0) return;
+  const SInt16 before = current_paper_index;
+  LClick(where, event->modifiers, paper_list);
+  Cell c{0, 0};
+  SInt16 index = LGetSelect(true, &c, paper_list) ? c.h : before;
+  if (index >= paper_count) index = SInt16(paper_count - 1);
+  if (index < 0) index = 0;
+  Point drop{0, 0};
+  const Boolean torn = ASI_LTEAROFF(paper_list, 2, &drop);
+  bool changed = false;
+  if (index != before) {
+    Str255 name;
+    cell_name(index, name);
+    changed = make_cell_current(index);
+    select_paper_cell();
+    if (changed) {
+      if (session_recording) record_texture(paper_library_name, current_paper_name);
+      redraw_sample_stroke();
+    }
+  } else {
+    select_paper_cell();
+  }
+  if (torn) {
+    const Rect r{SInt16(drop.v - 36), SInt16(drop.h - 35), SInt16(drop.v + 48), SInt16(drop.h + 35)};
+    create_icon_window(&r, kIconWindowPaper);
+  }
+  if (changed) mark_icon_window_by_names(kIconWindowPaper, paper_library_name, current_paper_name, nullptr);
+}
+
+}  // namespace
+
+void open_paper_palette() {
+  WindowPtr behind = splash_dialog ? splash_dialog : reinterpret_cast<WindowPtr>(-1);
+  DialogPtr w = GetNewDialog(kPaperPaletteId, nullptr, behind);
+  if (!w) {
+    show_message(11);
+    return;
+  }
+  paper_palette_window = w;
+  Boolean shown = false, zoomed = false;
+  restore_palette_position(w, &shown, &zoomed);
+  PortScope port(w);
+  for (SInt16 item : {kItemList, kItemScale}) {
+    SInt16 type;
+    Handle h;
+    Rect r;
+    GetDItem(w, item, &type, &h, &r);
+    SetDItem(w, item, userItem, vx_user_item_handle(PP_DRAW_ITEM_PROC), &r);
+  }
+  paper_inverted = 0;
+  set_box(kItemInvert, false);
+  set_box(kItemRandomGrain, false);
+  Str255 title;
+  title[0] = 0;
+  GetIndString(title, 2, 25);
+  pstring_to_cstring(title);
+  const Rect r = item_rect(w, kItemScale);
+  create_slider(&paper_scale_slider, &r, kScaleMin, kScaleMax, &paper_scale, w, nullptr,
+                reinterpret_cast<char*>(title), percent_text, kSliderStep);
+  popup_list_init(w);
+
+  auto* object = reinterpret_cast<WindowObject*>(NewPtrClear(sizeof(WindowObject)));
+  if (!object) {
+    show_message(11);
+    return;
+  }
+  register_window_class(kClassPaperPalette, init_paper_palette_class);
+  init_window_object(object, kClassPaperPalette);
+  object->attach(object, w);
+  object->window_item = kWindowMenuItem;
+  paper_palette_object = object;
+  if (zoomed) object->zoom(object, true);
+  if (shown) {
+    ShowWindow(w);
+    object->open = true;
+    object->shown = true;
+    if (window_menu) CheckItem(window_menu, kWindowMenuItem, true);
+  }
+}
+
+void rebuild_paper_palette(Boolean select_remembered) {
+  if (!paper_palette_window) return;
+  if (watch_cursor) SetCursor(*watch_cursor);
+  if (paper_list) LDispose(paper_list);
+  paper_list = nullptr;
+  build_paper_list(select_remembered);
+  SetCursor(&qd.arrow);
+  PortScope port(paper_palette_window);
+  InvalRect(&paper_palette_window->portRect);
+}
+
+void build_paper_list(Boolean select_remembered) {
+  paper_count = 0;
+  if (!paper_palette_window) return;
+  vx_allow_ldef_proc(PP_LIST_PROC);
+  if (Handle stub = GetResource(FOURCC("LDEF"), kPaperListLdef)) vx_write_jump_stub(stub, reinterpret_cast<const void*>(PP_LIST_PROC));
+  else vx_register_ldef(kPaperListLdef, PP_LIST_PROC);
+
+  std::vector<std::vector<UInt8>> names;
+  if (paper_library_file > 0) {
+    ResFileScope scope;
+    UseResFile(paper_library_file);
+    SetResLoad(false);
+    const SInt16 n = Count1Resources(listed_type());
+    for (SInt16 i = 1; i <= n; ++i) {
+      Str255 name;
+      name[0] = 0;
+      if (Handle h = Get1IndResource(listed_type(), i)) {
+        SInt16 id;
+        ResType type;
+        GetResInfo(h, &id, &type, name);
+      }
+      names.emplace_back(name + 1, name + 1 + name[0]);
+    }
+    SetResLoad(true);
+  }
+  paper_count = SInt16(names.size());
+
+  PortScope port(paper_palette_window);
+  const Rect view = list_view_rect();
+  const Rect bounds{0, 0, 1, paper_count};
+  ASI_LSETSELFLAGS(lOnlyOne);
+  paper_list = LNew(&view, &bounds, Point{kCellHeight, kCellWidth}, kPaperListLdef, paper_palette_window, false, false,
+                    true, false);
+  ASI_LSETSELFLAGS(0);
+  if (!paper_list) {
+    paper_count = 0;
+    show_message(11);
+    return;
+  }
+  Point tear{kCellHeight, kCellWidth};
+  ASI_LTEAROFF(paper_list, 1, &tear);
+  for (SInt16 i = 0; i < paper_count; ++i)
+    LSetCell(names[i].data(), SInt16(names[i].size()), Cell{0, i}, paper_list);
+
+  SInt16 chosen = paper_count > 0 ? 0 : -1;
+  if (select_remembered) chosen = cell_of(paper_name_to_select);
+  if (chosen >= 0) {
+    current_paper_index = chosen;
+    make_cell_current(chosen);
+  } else {
+    // The remembered paper is not listed: the loaded paper stays, no cell is current.
+    current_paper_index = 0;
+  }
+  LDoDraw(true, paper_list);
+  if (chosen >= 0) {
+    // The cell of the paper that is loaded (the chosen one, unless it could not be read).
+    const SInt16 loaded = cell_of(current_paper_name);
+    if (loaded >= 0) current_paper_index = loaded;
+    select_paper_cell();
+  }
+}
+
+void select_paper_by_name(ConstStringPtr name) {
+  const SInt16 index = cell_of(name);
+  if (index < 0) return;
+  make_cell_current(index);
+  select_paper_cell();
+}
+
+void set_current_paper_name(ConstStringPtr name) {
+  if (name != current_paper_name) copy_pstring(current_paper_name, name, sizeof(Str63));
+  if (!paper_palette_window) return;
+  PortScope port(paper_palette_window);
+  SInt16 type;
+  Handle h;
+  Rect r;
+  GetDItem(paper_palette_window, kItemName, &type, &h, &r);
+  Str255 text;
+  copy_pstring(text, current_paper_name);
+  if (text[0] > 254) text[0] = 254;
+  const SInt16 width = SInt16(r.right - r.left);
+  shorten_with_ellipsis(text, SInt16(width - 10), SInt16(width - 14));
+  SetIText(h, text);
+}
+
+void select_paper_cell() {
+  if (!paper_list) return;
+  Cell c{0, 0};
+  while (LGetSelect(true, &c, paper_list)) {
+    if (c.h != current_paper_index) LSetSelect(false, c, paper_list);
+    if (!LNextCell(true, false, &c, paper_list)) break;
+  }
+  if (current_paper_index >= 0 && current_paper_index < paper_count) {
+    LSetSelect(true, Cell{0, current_paper_index}, paper_list);
+    // Scrolled so that the cell is in view.
+    const Rect vis = (*paper_list)->visible;
+    if (current_paper_index < vis.left) LScroll(SInt16(current_paper_index - vis.left), 0, paper_list);
+    else if (current_paper_index >= vis.right) LScroll(SInt16(current_paper_index - vis.right + 1), 0, paper_list);
+  }
+}
+
+void paper_palette_item_hit(WindowObject*, SInt16 item, EventRecord* event) {
+  if (!paper_palette_window) return;
+  PortScope port(paper_palette_window);
+  Point where = event->where;
+  GlobalToLocal(&where);
+  switch (item) {
+    case kItemList:
+      list_click(event, where);
+      return;
+    case kItemInvert:
+      toggle_paper_invert();
+      if (session_recording) record_short_parameter(BrushParameterId::grain_inverted, paper_inverted);
+      return;
+    case kItemLibrary:
+      choose_library(event);
+      return;
+    case kItemScale: {
+      if (!point_in_slider(where, &paper_scale_slider)) return;
+      track_slider(&paper_scale_slider, where);
+      load_paper(current_paper_name);
+      SetCursor(&qd.arrow);
+      if (session_recording) record_long_parameter(BrushParameterId::scale_slider, paper_scale);
+      redraw_sample_stroke();
+      return;
+    }
+    case kItemRandomGrain:
+      set_random_grain((current_stroke_block.stroke_flags & kStrokeRandomGrain) == 0);
+      if (session_recording)
+        record_short_parameter(BrushParameterId::random_grain, (current_stroke_block.stroke_flags & kStrokeRandomGrain) ? 1 : 0);
+      redraw_sample_stroke();
+      return;
+    case kItemGrainPosition: {
+      SInt16 row = grain_origin_v, column = grain_origin_h, operation = 0;
+      if (!run_paper_options_dialog(&row, &column, &operation)) return;
+      grain_origin_v = row;
+      grain_origin_h = column;
+      if (session_recording) record_grain_position(operation, row, column);
+      redraw_sample_stroke();
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void paper_palette_zoom(WindowObject* object, Boolean zoomed) {
+  if (!object || !object->window) return;
+  SInt16 width, height;
+  get_palette_size(kPaperPaletteId, zoomed, &width, &height);
+  SizeWindow(object->window, width, height, true);
+  if (object->shown) BringToFront(object->window);
+}
+
+Boolean run_paper_options_dialog(SInt16* row, SInt16* column, SInt16* operation) {
+  DialogPtr d = show_dialog_centred(kOptionsDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
+  if (!d) {
+    show_message(11);
+    return false;
+  }
+  SetCursor(&qd.arrow);
+  // Seeded afresh from the clock, as the first draw of a run would be.
+  random_seed = SInt32(TickCount() % 0x7FFFFFFE) + 1;
+  random_seeded = true;
+  auto show_number = [&](SInt16 item, SInt32 value) {
+    Str255 text;
+    NumToString(value, text);
+    SetIText(item_handle(d, item), text);
+  };
+  SInt16 shown_row = *row, shown_column = *column, op = 0;
+  show_number(3, grain_height);
+  show_number(4, grain_width);
+  show_number(5, shown_row);
+  show_number(6, shown_column);
+  SInt16 hit = 0;
+  for (;;) {
+    run_modal_dialog(nullptr, &hit);
+    if (hit == 1 || hit == 2) break;
+    if (hit == 7) {
+      shown_column = SInt16((SInt32(random_fraction()) * grain_width) >> 16);
+      shown_row = SInt16((SInt32(random_fraction()) * grain_height) >> 16);
+      op = 1;
+    } else if (hit == 8) {
+      shown_row = shown_column = 0;
+      op = 2;
+    } else {
+      continue;
+    }
+    show_number(5, shown_row);
+    show_number(6, shown_column);
+  }
+  DisposeDialog(d);
+  if (hit != 1) return false;
+  *row = shown_row;
+  *column = shown_column;
+  *operation = op;
+  return true;
+}
+
+void toggle_paper_invert() {
+  set_grain_inverted(paper_inverted ? 0 : 1);
+  set_box(kItemInvert, paper_inverted != 0);
+  redraw_sample_stroke();
+}
+
+void set_random_grain(Boolean on) {
+  if (on) current_stroke_block.stroke_flags |= kStrokeRandomGrain;
+  else current_stroke_block.stroke_flags &= UInt16(~kStrokeRandomGrain);
+  set_box(kItemRandomGrain, on);
+}
+
+void PP_LIST_PROC(SInt16 message, Boolean selected, Rect* cell_rect, Cell, SInt16 data_offset, SInt16 data_length,
+                  ListHandle list) {
+  if (message == lDrawMsg) {
+    Str255 name;
+    name[0] = 0;
+    Handle cells = (*list)->cells;
+    if (cells && *cells && data_length > 0 && data_offset >= 0 && data_offset + data_length <= GetHandleSize(cells)) {
+      name[0] = UInt8(data_length > 255 ? 255 : data_length);
+      std::memcpy(name + 1, *cells + data_offset, name[0]);
+    }
+    draw_paper_cell(name, cell_rect, selected);
+  } else if (message == lHiliteMsg) {
+    const Rect r{SInt16(cell_rect->top + 3), SInt16(cell_rect->left + 3), SInt16(cell_rect->bottom - 2),
+                 SInt16(cell_rect->right - 2)};
+    invert_frame_rect(&r);
+  }
+}
+
+void PP_DRAW_ITEM_PROC(WindowPtr dialog, SInt16 item) {
+  if (dialog != paper_palette_window) return;
+  if (item == kItemList) {
+    Rect r = list_view_rect();
+    InsetRect(&r, -1, -1);
+    r.right = SInt16(r.right + 1);
+    r.bottom = SInt16(r.bottom + 1);
+    FrameRect(&r);
+    if (paper_list) LUpdate(dialog->visRgn, paper_list);
+  } else if (item == kItemScale) {
+    redraw_slider(&paper_scale_slider);
+  }
+}
+
+void draw_paper_cell(ConstStringPtr name, const Rect* cell_rect, Boolean selected) {
+  EraseRect(cell_rect);
+  MoveTo(cell_rect->left, SInt16(cell_rect->bottom - 1));
+  LineTo(cell_rect->left, cell_rect->top);
+  LineTo(SInt16(cell_rect->right - 1), cell_rect->top);
+  const Rect sample{SInt16(cell_rect->top + 3), SInt16(cell_rect->left + 3), SInt16(cell_rect->top + 3 + kSampleHeight),
+                    SInt16(cell_rect->left + 3 + kSampleWidth)};
+  bool drawn = false;
+  if (paper_library_file > 0) {
+    GrafPtr port;
+    GetPort(&port);
+    ResFileScope scope;
+    UseResFile(paper_library_file);
+    const bool colour = paper_library_is_color;
+    SetResLoad(false);
+    Handle rec = Get1NamedResource(listed_type(), name);
+    SetResLoad(true);
+    if (rec) {
+      const SInt32 size = SizeResource(rec);
+      int64_t room = int64_t(FreeMem()) - kDrawReserve - size;
+      if (room <= 0) {
+        (void)lendable_tile_memory();
+        release_tile_memory(SInt32(-room + 1));
+        room = int64_t(FreeMem()) - kDrawReserve - size;
+      }
+      if (room > 0) LoadResource(rec);
+      PaperHeader head;
+      if (*rec && read_paper_header(reinterpret_cast<uint8_t*>(*rec), GetHandleSize(rec), colour, &head) &&
+          head.width > 0 && head.height > 0) {
+        const uint8_t* cells = reinterpret_cast<uint8_t*>(*rec) + head.grain_offset;
+        if (colour) {
+          // Stored 0x00RRGGBB big-endian; the pixel map wants machine order.
+          const SInt32 n = SInt32(head.width) * head.height;
+          std::vector<UInt32> pixels(static_cast<size_t>(n));
+          for (SInt32 i = 0; i < n; ++i) pixels[size_t(i)] = get_be32(cells + 4 * i);
+          if (PixMapHandle pm = new_pixmap_32_header()) {
+            attach_pixmap_32(pm, Point{head.height, head.width}, reinterpret_cast<Ptr>(pixels.data()));
+            tile_picture_into_rect(pm, &sample, port);
+            (**pm).baseAddr = nullptr;
+            dispose_pixmap_with_pixels(pm);
+            drawn = true;
+          }
+        } else if (PixMapHandle pm = new_pixmap_grey8_header()) {
+          attach_pixmap_grey8(pm, Point{head.height, head.width}, reinterpret_cast<Ptr>(const_cast<uint8_t*>(cells)));
+          tile_picture_into_rect(pm, &sample, port);
+          (**pm).baseAddr = nullptr;
+          dispose_pixmap_with_pixels(pm);
+          drawn = true;
+        }
+      }
+      ReleaseResource(rec);
+    }
+  }
+  if (!drawn) FillRect(&sample, &qd.ltGray);
+  draw_cell_name(name, cell_rect->left, SInt16(cell_rect->right - cell_rect->left), SInt16(cell_rect->bottom - 3));
+  if (selected) {
+    const Rect r{SInt16(cell_rect->top + 3), SInt16(cell_rect->left + 3), SInt16(cell_rect->bottom - 2),
+                 SInt16(cell_rect->right - 2)};
+    invert_frame_rect(&r);
+  }
+}
+
+void tile_picture_into_rect(PixMapHandle pixmap, const Rect* r, GrafPtr port) {
+  if (!pixmap || !port) return;
+  const SInt16 h = SInt16((**pixmap).bounds.bottom - (**pixmap).bounds.top);
+  const SInt16 w = SInt16((**pixmap).bounds.right - (**pixmap).bounds.left);
+  if (h <= 0 || w <= 0) return;
+  for (SInt32 top = r->top; top < r->bottom; top += h)
+    for (SInt32 left = r->left; left < r->right; left += w) {
+      const Rect to{SInt16(top), SInt16(left), SInt16(std::min<SInt32>(top + h, r->bottom)),
+                    SInt16(std::min<SInt32>(left + w, r->right))};
+      const Rect from{(**pixmap).bounds.top, (**pixmap).bounds.left, SInt16((**pixmap).bounds.top + (to.bottom - to.top)),
+                      SInt16((**pixmap).bounds.left + (to.right - to.left))};
+      CopyBits(reinterpret_cast<const BitMap*>(*pixmap), &port->portBits, &from, &to, ditherCopy, nullptr);
+    }
+}
+
+PicHandle make_paper_picture() {
+  VX_PENDING("paper icon pictures");
+  return nullptr;
+}
