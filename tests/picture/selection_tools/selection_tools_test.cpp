@@ -1,0 +1,280 @@
+#include "picture/selection_tools.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "picture/canvas_redraw.h"
+#include "picture/selection_state.h"
+#include "picture/view_mapping.h"
+#include "platform/events/events.h"
+#include "platform/host/drive_api.h"
+#include "platform/osutils/clock.h"
+#include "platform/quickdraw/ports.h"
+#include "platform/quickdraw/rects.h"
+#include "platform/quickdraw/regions.h"
+#include "platform/resources/resources.h"
+#include "platform/wm/windows.h"
+#include "shell/document_windows.h"
+#include "shell/event_loop.h"
+#include "shell/tool_state.h"
+#include "shell/window_objects.h"
+#include "tests/picture/pool_fixture.h"
+
+namespace {
+
+constexpr UInt32 kPaper = 0x00F0E0D0;
+
+// Documents in real windows, driven by host input through the event loop:
+// each gesture step is pumped before the next, as a user's hand would be.
+class SelectionTools : public PoolTest {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(vx_drive_start_headless(1024, 768));
+    InitGraf(&qd.thePort);
+    InitWindows();
+    kit_file = vx_open_res_path(std::string(VX_PROGRAM_DIR) + "/ASIPORT.RSR", fsRdPerm);  // the cross cursor
+    res_file = vx_open_res_path(std::string(VX_PROGRAM_DIR) + "/VELMORIX.RSR", fsRdPerm);
+    ASSERT_GT(kit_file, 0);
+    ASSERT_GT(res_file, 0);
+  }
+  static void TearDownTestSuite() {
+    CloseResFile(res_file);
+    CloseResFile(kit_file);
+    vx_drive_stop();
+  }
+  void SetUp() override {
+    init_window_object_list();
+    if (!wait_mouse_region) wait_mouse_region = NewRgn();
+    if (!mouse_region_work) mouse_region_work = NewRgn();
+    make_pool(60);
+    drag_bounds = (**GetGrayRgn()).rgnBBox;
+    floater_name_counter = 0;
+  }
+  void TearDown() override {
+    while (current_picture_window) {
+      if (WindowObject* o = window_object_of(current_picture_window))
+        if (o->picture) o->picture->changed = false;
+      ASSERT_TRUE(close_document_window(current_picture_window));
+    }
+    dispose_display_pixmaps();
+    FlushEvents(everyEvent, 0);
+    current_tool = kToolBrush;
+    PoolTest::TearDown();
+  }
+
+  PictureRecord* open_doc(SInt16 height, SInt16 width, UInt32 seed = 1) {
+    PictureRecord* p = new_picture_record(height, width, nullptr);
+    if (!p) return nullptr;
+    paint(&p->pixel_grid, width, height, seed);
+    p->picture_paper_color = kPaper;
+    if (!open_document_window(p)) return nullptr;
+    for (int i = 0; i < 5; ++i) event_loop_pass();
+    return p;
+  }
+  // The global point of a picture pixel's window position.
+  Point at_pixel(PictureRecord* p, SInt16 x, SInt16 y) {
+    Point w = image_to_window_point(p, Point{y, x});
+    GrafPtr saved;
+    GetPort(&saved);
+    SetPort(p->window);
+    LocalToGlobal(&w);
+    SetPort(saved);
+    return w;
+  }
+  static void passes(int n = 3) {
+    for (int i = 0; i < n; ++i) event_loop_pass();
+  }
+  // Press at a, move through the steps to b, release; pumped step by step,
+  // and a second apart, so no two presses make a double-click. Modifiers
+  // held only after the press are `held`.
+  void drag(Point a, Point b, UInt16 modifiers = 0, int steps = 4, UInt16 held = 0) {
+    vx_clock_advance(60);
+    vx_drive_move(a.h, a.v, modifiers);
+    passes(1);
+    vx_drive_down(modifiers);
+    modifiers |= held;
+    passes();
+    for (int i = 1; i <= steps; ++i) {
+      vx_drive_move(a.h + (b.h - a.h) * i / steps, a.v + (b.v - a.v) * i / steps, modifiers);
+      passes();
+    }
+    vx_drive_up(modifiers);
+    passes();
+  }
+  void drag_pixels(PictureRecord* p, SInt16 x1, SInt16 y1, SInt16 x2, SInt16 y2, UInt16 modifiers = 0,
+                   UInt16 held = 0) {
+    drag(at_pixel(p, x1, y1), at_pixel(p, x2, y2), modifiers, 4, held);
+  }
+  UInt32 px(PictureRecord* r, SInt32 x, SInt32 y) {
+    UInt32 v = 0;
+    tile_grid_read_row(&r->pixel_grid, y, x, 1, &v);
+    return v;
+  }
+  std::vector<UInt32> snapshot(PictureRecord* r) {
+    std::vector<UInt32> all(size_t(r->width) * r->height);
+    for (SInt32 y = 0; y < r->height; ++y) tile_grid_read_row(&r->pixel_grid, y, 0, r->width, &all[size_t(y) * r->width]);
+    return all;
+  }
+  static UInt32 screen_at(Point g) { return vx_drive_pixel(g.h, g.v); }
+  PictureRecord* add_floater(PictureRecord* doc, Rect at, UInt32 seed) {
+    PictureRecord* f = new_floater_record(SInt16(at.bottom - at.top), SInt16(at.right - at.left));
+    f->selection_rect = at;
+    f->floater_opacity = 0xFFFF;
+    paint(&f->pixel_grid, f->width, f->height, seed);
+    list_insert_after(doc->floaters.prev, &f->link);
+    return f;
+  }
+
+  static SInt16 res_file, kit_file;
+};
+SInt16 SelectionTools::res_file = 0;
+SInt16 SelectionTools::kit_file = 0;
+
+TEST_F(SelectionTools, MarqueeFloatMoveDropUndoThroughTheWindow) {
+  PictureRecord* p = open_doc(100, 120);
+  ASSERT_NE(p, nullptr);
+  const auto original = snapshot(p);
+  current_tool = kToolRectangleSelection;
+  drag_pixels(p, 10, 20, 40, 50);
+  EXPECT_FALSE(selection_drag_active);
+  ASSERT_TRUE(p->marked);
+  EXPECT_EQ(p->current_floater, nullptr);
+  EXPECT_EQ(p->selection_rect, (Rect{20, 10, 51, 41}));
+
+  // A drag from inside the selection floats it and moves it by (+30, +20).
+  current_tool = kToolFloater;
+  drag_pixels(p, 20, 30, 50, 50);
+  EXPECT_FALSE(floater_drag_active);
+  PictureRecord* f = p->current_floater;
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->selection_rect, (Rect{40, 40, 71, 71}));
+  EXPECT_EQ(p->selection_rect, f->selection_rect);
+  EXPECT_TRUE(p->floater_selected);
+  for (SInt32 y = 20; y < 51; ++y)
+    for (SInt32 x = 10; x < 41; ++x) {
+      const UInt32 was = original[size_t(y) * 120 + x];
+      ASSERT_EQ(px(f, x - 10, y - 20), was) << x << "," << y;
+      ASSERT_EQ(px(p, x, y), (was & 0xFF000000u) | kPaper) << x << "," << y;
+    }
+  // On screen the floater is drawn at its new place over the hole.
+  update_window_now(p->window);
+  EXPECT_EQ(screen_at(at_pixel(p, 45, 45)), original[25 * 120 + 15] & 0x00FFFFFFu);
+  EXPECT_EQ(screen_at(at_pixel(p, 15, 25)), kPaper);
+
+  const auto before_drop = snapshot(p);
+  drop_current_floater(p);
+  EXPECT_TRUE(list_is_empty(&p->floaters));
+  for (SInt32 y = 0; y < 100; ++y)
+    for (SInt32 x = 0; x < 120; ++x) {
+      const bool moved = x >= 40 && x < 71 && y >= 40 && y < 71;
+      const bool hole = x >= 10 && x < 41 && y >= 20 && y < 51;
+      const UInt32 was = original[size_t(y) * 120 + x];
+      UInt32 want = was;
+      if (moved)
+        want = (was & 0xFF000000u) | (original[size_t(y - 20) * 120 + (x - 30)] & 0x00FFFFFFu);
+      else if (hole)
+        want = (was & 0xFF000000u) | kPaper;
+      ASSERT_EQ(px(p, x, y), want) << x << "," << y;
+    }
+  undo_swap();
+  EXPECT_EQ(snapshot(p), before_drop);
+  undo_swap();
+  EXPECT_EQ(px(p, 40, 40) & 0x00FFFFFFu, original[20 * 120 + 10] & 0x00FFFFFFu);
+}
+
+TEST_F(SelectionTools, AClickWithoutMovingEndsTheSelectionAndMakesNone) {
+  PictureRecord* p = open_doc(100, 120);
+  ASSERT_NE(p, nullptr);
+  current_tool = kToolRectangleSelection;
+  drag_pixels(p, 10, 10, 40, 40);
+  ASSERT_TRUE(p->marked);
+  drag_pixels(p, 80, 80, 80, 80);
+  EXPECT_FALSE(p->marked);
+  EXPECT_FALSE(selection_drag_active);
+}
+
+TEST_F(SelectionTools, MagnifiedMarqueesBelowTheMinimumAreDiscarded) {
+  PictureRecord* p = open_doc(40, 40);
+  ASSERT_NE(p, nullptr);
+  p->zoom_level = 8;  // 12 window pixels per picture pixel
+  p->scroll_h = p->scroll_v = 0;
+  update_visible_image_rect(p);
+  current_tool = kToolRectangleSelection;
+  // One picture pixel is 12 window pixels: not more than 12, no selection.
+  const Point a = at_pixel(p, 2, 2);
+  drag(a, Point{SInt16(a.v + 5), SInt16(a.h + 5)});
+  EXPECT_FALSE(p->marked);
+  drag(a, Point{SInt16(a.v + 13), SInt16(a.h + 2)});
+  EXPECT_TRUE(p->marked);
+  EXPECT_EQ(p->selection_rect, (Rect{2, 2, 4, 3}));
+}
+
+TEST_F(SelectionTools, CommandDragMakesASquareThatStaysInsideThePicture) {
+  PictureRecord* p = open_doc(100, 120);
+  ASSERT_NE(p, nullptr);
+  current_tool = kToolRectangleSelection;
+  // Command at the press is the dropper: the square comes from holding it while dragging.
+  drag_pixels(p, 10, 10, 50, 30, 0, cmdKey);
+  EXPECT_EQ(p->selection_rect, (Rect{10, 10, 31, 31}));
+  // Toward the bottom edge the square shrinks to what the picture holds.
+  drag_pixels(p, 60, 90, 110, 140, 0, cmdKey);
+  EXPECT_EQ(p->selection_rect, (Rect{90, 60, 100, 70}));
+}
+
+TEST_F(SelectionTools, ShiftDragNearTheTopLeftMovesThatCornerOnly) {
+  PictureRecord* p = open_doc(100, 120);
+  ASSERT_NE(p, nullptr);
+  current_tool = kToolRectangleSelection;
+  drag_pixels(p, 20, 20, 60, 60);
+  ASSERT_EQ(p->selection_rect, (Rect{20, 20, 61, 61}));
+  drag_pixels(p, 22, 21, 10, 5, shiftKey);
+  EXPECT_EQ(p->selection_rect, (Rect{5, 10, 61, 61}));
+}
+
+TEST_F(SelectionTools, TheFloaterToolPicksByVisiblePixels) {
+  PictureRecord* p = open_doc(100, 120);
+  ASSERT_NE(p, nullptr);
+  PictureRecord* below = add_floater(p, Rect{10, 10, 60, 60}, 2);
+  PictureRecord* top = add_floater(p, Rect{20, 20, 50, 50}, 3);
+  top->is_masked = true;
+  UInt32 clear = 0xFF000000u;  // fully transparent pixel of the top floater
+  tile_grid_write_row(&top->pixel_grid, 10, 10, 1, &clear);
+  UInt32 solid = 0x00000000u;
+  tile_grid_write_row(&top->pixel_grid, 5, 5, 1, &solid);
+  current_tool = kToolFloater;
+  drag_pixels(p, 30, 30, 30, 30);
+  EXPECT_EQ(p->current_floater, below);
+  drag_pixels(p, 25, 25, 25, 25);
+  EXPECT_EQ(p->current_floater, top);
+  // A floater of opacity 0 is never hit.
+  top->floater_opacity = 0;
+  below->floater_opacity = 0;
+  drag_pixels(p, 25, 25, 25, 25);
+  EXPECT_EQ(p->current_floater, nullptr);
+}
+
+TEST_F(SelectionTools, ShortDragsDoNotMoveAndOptionDragsADuplicate) {
+  PictureRecord* p = open_doc(100, 120);
+  ASSERT_NE(p, nullptr);
+  PictureRecord* f = add_floater(p, Rect{10, 10, 40, 40}, 4);
+  current_tool = kToolFloater;
+  p->changed = false;
+  drag_pixels(p, 20, 20, 25, 25);  // 5 window pixels: inside the dead zone
+  EXPECT_EQ(p->current_floater, f);
+  EXPECT_EQ(f->selection_rect, (Rect{10, 10, 40, 40}));
+  EXPECT_FALSE(p->changed);
+
+  drag_pixels(p, 20, 20, 40, 30, optionKey);
+  ASSERT_EQ(list_count(&p->floaters), 2);
+  PictureRecord* copy = p->current_floater;
+  ASSERT_NE(copy, f);
+  EXPECT_EQ(picture_of_link(f->link.next), copy);
+  EXPECT_EQ(f->selection_rect, (Rect{10, 10, 40, 40}));
+  EXPECT_EQ(copy->selection_rect, (Rect{20, 30, 50, 60}));
+  EXPECT_EQ(check(&copy->pixel_grid, 30, 30, 4), "");
+  EXPECT_TRUE(p->changed);
+}
+
+}  // namespace
