@@ -142,8 +142,7 @@ Boolean floater_tool_mouse_down(const EventRecord* event) {
   if (!p || !p->window || !event) return false;
   floater_cursor();
   SetPort(p->window);
-  Point w = event->where;
-  GlobalToLocal(&w);
+  const Point w = event->where;  // the click comes in window coordinates
   if (floater_last_click_time && event->when - GetDblTime() <= floater_last_click_time &&
       std::abs(w.h - floater_last_click_point.h) <= 4 && std::abs(w.v - floater_last_click_point.v) <= 4) {
     if (floater_palette_object && floater_palette_object->show) floater_palette_object->show(floater_palette_object);

@@ -99,7 +99,7 @@ Boolean selection_tool_mouse_down(const EventRecord* event) {
   if (!p || !p->window || !event) return false;
   if (Cursor* c = get_cursor_resource(kSelectionCursorId)) SetCursor(c);
   SetPort(p->window);
-  const Point w = event_window_point(event);
+  const Point w = event->where;  // the click comes in window coordinates
   const Point pp = window_to_image_point(p, w);
   marquee_shown = 0;
   selection_resizing = false;
@@ -133,7 +133,9 @@ Boolean selection_tool_mouse_down(const EventRecord* event) {
     }
     selection_anchor = anchor;
     selection_last_point = moving;
-    track_selection_drag(event);
+    EventRecord step = *event;  // the drag step takes global coordinates
+    LocalToGlobal(&step.where);
+    track_selection_drag(&step);
     selection_drag_active = true;
     return true;
   }

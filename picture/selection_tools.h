@@ -33,6 +33,8 @@ extern UInt32 marquee_last_tick;
 extern Point drop_target_point;
 
 // ---- Rectangle selection tool ----
+// Mouse-downs take the click with its point in window coordinates; the
+// drag steps take the loop's events (global coordinates).
 Boolean selection_tool_mouse_down(const EventRecord* event);
 void track_selection_drag(const EventRecord* event);
 void end_selection_drag();
