@@ -77,6 +77,7 @@
 #include "shell/lists.h"
 #include "shell/strings.h"
 #include "shell/low_memory_globals.h"
+#include "shell/menu_commands.h"
 #include "shell/messages.h"
 #include "shell/palette_layout.h"
 #include "shell/quit.h"
@@ -409,7 +410,7 @@ void set_up_application() {
   InsetRect(&drag_bounds, 4, 4);
 
   set_up_menus();
-  VX_PENDING("repeat items of the effects menu");
+  update_repeat_items();
   place_toolbox_menu_bar();
   DrawMenuBar();
 
