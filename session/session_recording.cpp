@@ -44,31 +44,16 @@ void remove_stored_stream(const SessionRecorder& r, SInt16 firstId) {
   UseResFile(saved);
 }
 
-// Asks for the name until one is chosen that may be used; answers false when
-// the stream is not to be named (cancelled, or no dialog).
+// Asks for the name; a stored stream of the name chosen is removed when the
+// user confirmed replacing it.
 StreamNameAnswer choose_stream_name(StringPtr name) {
   const SessionRecorder& r = session_recorder;
-  for (;;) {
-    StreamNameAnswer a = ask_stream_name(r.stream_kind, name);
-    if (a != kStreamNameChosen) return a;
-    if (name[0] > kMaxStreamName) name[0] = kMaxStreamName;
-    SInt16 saved = CurResFile();
-    UseResFile(r.res_file);
-    SetResLoad(false);
-    Handle existing = Get1NamedResource(r.first_type, name);
-    SetResLoad(true);
-    SInt16 existingId = 0;
-    if (existing) {
-      ResType t;
-      GetResInfo(existing, &existingId, &t, nullptr);
-    }
-    UseResFile(saved);
-    if (!existing) return kStreamNameChosen;
-    if (confirm_stream_replace(r.stream_kind, name)) {
-      remove_stored_stream(r, existingId);
-      return kStreamNameChosen;
-    }
-  }
+  bool replace = false;
+  StreamNameAnswer a = ask_stream_name(r.stream_kind, name, &replace);
+  SInt16 existingId = 0;
+  if (a == kStreamNameChosen && replace && find_stored_stream(r.stream_kind, name, &existingId))
+    remove_stored_stream(r, existingId);
+  return a;
 }
 
 // Names the first chunk of the stream just stored and writes the library.

@@ -1,13 +1,12 @@
 #include "session/session_sources.h"
 
+#include "picture/floater_library_globals.h"
 #include "picture/picture_record.h"
-#include "platform/base/pending.h"
 #include "selection/outline.h"
+#include "shell/artist_name.h"
+#include "shell/strings.h"
 
-void get_artist_name(StringPtr name) {
-  VX_PENDING("the artist name of the preferences");
-  name[0] = 0;
-}
+void get_artist_name(StringPtr name) { copy_pstring(name, artist_name); }
 
 bool has_rectangle_selection(const PictureRecord* picture) {
   // A rectangle or floater selection is active (marked); it is a plain
@@ -19,7 +18,5 @@ bool has_rectangle_selection(const PictureRecord* picture) {
   return true;
 }
 
-void get_floater_library_name(StringPtr name) {
-  VX_PENDING("the floater library's file name (portfolio palette)");
-  name[0] = 0;
-}
+// Empty while no portfolio is open (opening portfolio files is not built).
+void get_floater_library_name(StringPtr name) { copy_pstring(name, floater_library_name); }

@@ -48,6 +48,7 @@ resource 'STR#' 1 "Messages" {
   item 249 "There is not enough memory for the floater."
   item 250 "The library could not be opened."
   item 251 "A file Velmorix needs could not be opened. Check that it lies in the program folder."
+  item 252 "Part of this command could not be recorded in the session."
   # Messages of start-up, files, printing, plug-ins and libraries.
   item 5 "Untitled-"
   item 8 "Open a picture:"

@@ -10,59 +10,18 @@
 #include "session/recording_hooks.h"
 #include "session/session_name_dialog.h"
 #include "session/session_recording.h"
-#include "tests/session/session_fixture.h"
+#include "tests/session/recording/recording_fixture.h"
 
 namespace {
 
 ConstStringPtr P(const char* s) { return reinterpret_cast<ConstStringPtr>(s); }
-
-class RecordingTest : public SessionFileTest {
- protected:
-  void SetUp() override {
-    // The program's resources give message 6 (the default name) and the
-    // portable library names; opened first, as at start-up, so searches from
-    // the library reach them.
-    app_ = vx_open_res_path(std::string(VX_PROGRAM_DIR) + "/VELMORIX.RSR", 1);
-    ASSERT_GT(app_, 0);
-    SessionFileTest::SetUp();
-    UseResFile(ref_);
-  }
-  void TearDown() override {
-    if (session_recording) finish_session_recording();
-    current_picture = nullptr;
-    SessionFileTest::TearDown();
-    if (app_ > 0) CloseResFile(app_);
-  }
-  std::string first_chunk_name(SInt16 id) {
-    UseResFile(ref_);
-    SetResLoad(false);
-    Handle h = Get1Resource(kSessionFirstChunkType, id);
-    SetResLoad(true);
-    if (!h) return "<none>";
-    Str255 name;
-    SInt16 got;
-    ResType t;
-    GetResInfo(h, &got, &t, name);
-    return std::string(reinterpret_cast<char*>(name + 1), name[0]);
-  }
-  std::vector<int> opcodes_of(const std::vector<UInt8>& s) {
-    std::vector<int> ops;
-    for (size_t at = 0; at + 4 <= s.size();) {
-      size_t len = get_be16(&s[at + 2]);
-      if (len < 4) break;
-      ops.push_back(s[at]);
-      at += len;
-    }
-    return ops;
-  }
-  SInt16 app_ = -1;
-};
 
 TEST_F(RecordingTest, ARecordingIsStoredAndNamedWithTheDefaultName) {
   start_session_recording();
   ASSERT_TRUE(session_recording);
   record_cut();
   record_new_tool(3);
+  ASSERT_TRUE(vx_drive_answer("1"));  // Save, with the name offered
   finish_session_recording();
   EXPECT_FALSE(session_recording);
   EXPECT_FALSE(session_chunk_open());
@@ -74,9 +33,11 @@ TEST_F(RecordingTest, ARecordingIsStoredAndNamedWithTheDefaultName) {
   // A second session never replaces the first unasked.
   start_session_recording();
   record_copy();
+  ASSERT_TRUE(vx_drive_answer("1"));
   finish_session_recording();
   EXPECT_EQ(first_chunk_name(0), "Untitled");
   EXPECT_EQ(first_chunk_name(1), "Untitled 2");
+  EXPECT_EQ(opcodes_of(stream_bytes(1)), (std::vector<int>{op_artist_name, op_start_time, op_copy, op_end_time}));
 }
 
 TEST_F(RecordingTest, TheReferenceRectangleIsRecordedForARectangleSelection) {
@@ -87,6 +48,7 @@ TEST_F(RecordingTest, TheReferenceRectangleIsRecordedForARectangleSelection) {
   pic.selection_rect = {1, 2, 30, 40};
   current_picture = &pic;
   start_session_recording();
+  ASSERT_TRUE(vx_drive_answer("1"));
   finish_session_recording();
   std::vector<UInt8> s = stream_bytes(0);
   EXPECT_EQ(opcodes_of(s), (std::vector<int>{op_artist_name, op_start_time, op_playback_reference_rectangle, op_end_time}));
@@ -96,6 +58,7 @@ TEST_F(RecordingTest, NoChunkMemoryRecordsNothingAndFinishingNamesNothing) {
   add_resource(kSessionFirstChunkType, 0, 8, reinterpret_cast<ConstStringPtr>("\004Kept"));
   uint64_t budget = vx_heap_budget();
   vx_heap_set_budget(vx_heap_used() + 1000);
+  ASSERT_TRUE(vx_drive_answer("1"));  // the out-of-memory message
   start_session_recording();
   vx_heap_set_budget(budget);
   EXPECT_FALSE(session_recording);
@@ -112,6 +75,7 @@ TEST_F(RecordingTest, ALookSavedDuringARecordingKeepsTheSessionGoing) {
   record_cut();
   Str255 name;
   SInt16 id = -99;
+  ASSERT_TRUE(vx_drive_answer("1"));
   EXPECT_TRUE(save_brush_look(name, &id));
   EXPECT_EQ(id, 1);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Untitled");
@@ -119,6 +83,7 @@ TEST_F(RecordingTest, ALookSavedDuringARecordingKeepsTheSessionGoing) {
   // The session's own stream goes on where it was.
   ASSERT_TRUE(session_recording);
   record_copy();
+  ASSERT_TRUE(vx_drive_answer("1"));
   finish_session_recording();
   EXPECT_EQ(opcodes_of(stream_bytes(0)),
             (std::vector<int>{op_artist_name, op_start_time, op_cut, op_copy, op_end_time}));
@@ -129,6 +94,7 @@ TEST_F(RecordingTest, AnOutsideReaderFindsTheChunksOfALongRecording) {
   start_session_recording();
   // About 144 KB of records: three chunks.
   for (int i = 0; i < 12000; ++i) record_apply_surface_texture(SInt16(i), 2, 3, 4);
+  ASSERT_TRUE(vx_drive_answer("1"));
   finish_session_recording();
   std::vector<UInt8> stream = stream_bytes(0);
   ASSERT_GT(stream.size(), 2u * kSessionChunkSize);
@@ -184,11 +150,16 @@ TEST_F(RecordingTest, NamesAreCutTo63CharactersAndStayUnique) {
   Str255 name;
   name[0] = 100;
   std::memset(name + 1, 'n', 100);
-  ASSERT_EQ(ask_stream_name(kSessionStreamRecorded, name), kStreamNameChosen);
+  bool replace = true;
+  ASSERT_TRUE(vx_drive_answer("1"));
+  ASSERT_EQ(ask_stream_name(kSessionStreamRecorded, name, &replace), kStreamNameChosen);
   EXPECT_EQ(name[0], 63);
+  EXPECT_FALSE(replace);
   add_resource(kSessionFirstChunkType, 0, 4, name);
-  ASSERT_EQ(ask_stream_name(kSessionStreamRecorded, name), kStreamNameChosen);
+  ASSERT_TRUE(vx_drive_answer("1"));
+  ASSERT_EQ(ask_stream_name(kSessionStreamRecorded, name, &replace), kStreamNameChosen);
   EXPECT_EQ(name[0], 63);
+  EXPECT_FALSE(replace);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 62), 2), " 2");
 }
 
@@ -206,6 +177,7 @@ TEST_F(RecordingTest, ARecordedSessionReadsBackRecordForRecord) {
       case 4: record_undo(); written.push_back({op_undo, 4}); break;
     }
   }
+  ASSERT_TRUE(vx_drive_answer("1"));
   finish_session_recording();
   ASSERT_GE(ids_of(kSessionNextChunkType).size(), 1u);
 
