@@ -2,13 +2,13 @@
 
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
-#include "platform/base/pending.h"
 #include "platform/menus/menus.h"
 #include "platform/wm/windows.h"
 #include "shell/app_menus.h"
 #include "shell/app_startup.h"
 #include "shell/document_windows.h"
 #include "shell/lists.h"
+#include "shell/menu_commands.h"
 
 namespace {
 const unsigned char kSeparator[] = {2, '(', '-'};
@@ -50,7 +50,6 @@ PictureRecord* window_menu_document(SInt16 item) {
 Boolean choose_window_menu_document(SInt16 item) {
   PictureRecord* p = window_menu_document(item);
   if (!p) return false;
-  VX_PENDING("the chosen document made current through the command dispatcher");
-  if (p->window) switch_to_document(p->window);
+  make_document_current(p);
   return true;
 }
