@@ -6,16 +6,19 @@
 #include <vector>
 
 #include "picture/canvas_redraw.h"
+#include "picture/selection_animation.h"
 #include "picture/selection_state.h"
 #include "picture/view_mapping.h"
 #include "platform/events/events.h"
 #include "platform/host/drive_api.h"
 #include "platform/osutils/clock.h"
+#include "platform/quickdraw/drawing.h"
 #include "platform/quickdraw/ports.h"
 #include "platform/quickdraw/rects.h"
 #include "platform/quickdraw/regions.h"
 #include "platform/resources/resources.h"
 #include "platform/wm/windows.h"
+#include "shell/app_startup.h"
 #include "shell/document_windows.h"
 #include "shell/event_loop.h"
 #include "shell/tool_state.h"
@@ -38,6 +41,8 @@ class SelectionTools : public PoolTest {
     res_file = vx_open_res_path(std::string(VX_PROGRAM_DIR) + "/VELMORIX.RSR", fsRdPerm);
     ASSERT_GT(kit_file, 0);
     ASSERT_GT(res_file, 0);
+    // Start-up reads the ant patterns from the program's pattern list.
+    for (SInt16 i = 0; i < 8; ++i) GetIndPattern(&marching_ants_patterns[i], 1, SInt16(i + 1));
   }
   static void TearDownTestSuite() {
     CloseResFile(res_file);
@@ -275,6 +280,40 @@ TEST_F(SelectionTools, ShortDragsDoNotMoveAndOptionDragsADuplicate) {
   EXPECT_EQ(copy->selection_rect, (Rect{20, 30, 50, 60}));
   EXPECT_EQ(check(&copy->pixel_grid, 30, 30, 4), "");
   EXPECT_TRUE(p->changed);
+}
+
+TEST_F(SelectionTools, AntsFrameTheSelectionAtMostEveryFourTicks) {
+  PictureRecord* p = open_doc(100, 120);
+  ASSERT_NE(p, nullptr);
+  current_tool = kToolRectangleSelection;
+  drag_pixels(p, 10, 10, 60, 40);
+  ASSERT_TRUE(p->marked);
+  update_window_now(p->window);
+  marquee_last_tick = 0;
+  const SInt16 phase = marquee_phase;
+  animate_selection_outline(0);
+  EXPECT_EQ(marquee_phase, (phase + 1) & 7);
+  // The top edge of the frame is dashed in black and white.
+  int black = 0, white = 0, other = 0;
+  const Rect& w = p->selection_window_rect;
+  for (SInt16 h = w.left; h < w.right; ++h) {
+    Point g{w.top, h};
+    SetPort(p->window);
+    LocalToGlobal(&g);
+    const UInt32 c = vx_drive_pixel(g.h, g.v);
+    (c == 0 ? black : c == 0xFFFFFF ? white : other)++;
+  }
+  EXPECT_GT(black, 0);
+  EXPECT_GT(white, 0);
+  EXPECT_EQ(other, 0);
+  // Inside the frame the picture shows as it is.
+  const Point inside = at_pixel(p, 30, 25);
+  EXPECT_EQ(vx_drive_pixel(inside.h, inside.v), test_pixel(30, 25, 1) & 0x00FFFFFFu);
+  animate_selection_outline(0);  // within four ticks: nothing
+  EXPECT_EQ(marquee_phase, (phase + 1) & 7);
+  vx_clock_advance(4);
+  animate_selection_outline(0);
+  EXPECT_EQ(marquee_phase, (phase + 2) & 7);
 }
 
 }  // namespace
