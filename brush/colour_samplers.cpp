@@ -43,7 +43,6 @@ UInt32 average(PictureRecord* r, SInt32 x, SInt32 y, Fixed size, Reader read, bo
   SInt32 px[5], py[5];
   sample_points(x, y, size, px, py);
   const bool masked = r == stroke_target && r->mask_limit_on;
-  if (to_density) ensure_density_tables();
   SInt32 sum[3] = {0, 0, 0};
   int n = 0;
   for (int i = 0; i < 5; ++i) {
