@@ -2,4 +2,10 @@
 
 #include "platform/base/pending.h"
 
-void run_plugin(SInt16, SInt16, SInt16, SInt16) { VX_PENDING("plug-in host: running a plug-in"); }
+void run_plugin(SInt16 kind, SInt16, SInt16, SInt16) {
+  switch (kind) {
+    case kPluginAcquire: VX_PENDING("plug-in host: acquire plug-ins"); break;
+    case kPluginExport: VX_PENDING("plug-in host: export plug-ins"); break;
+    default: VX_PENDING("plug-in host: filter plug-ins"); break;
+  }
+}

@@ -1,0 +1,119 @@
+// The program's menus in the stand-in menu bar, a small tile pool and
+// document windows on a headless screen: the setting in which menu commands
+// run as the event loop runs them.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "picture/canvas_redraw.h"
+#include "picture/picture_record.h"
+#include "platform/base/log.h"
+#include "platform/events/events.h"
+#include "platform/files/files.h"
+#include "platform/host/answers.h"
+#include "platform/host/drive_api.h"
+#include "platform/menus/menus.h"
+#include "platform/quickdraw/ports.h"
+#include "platform/quickdraw/regions.h"
+#include "platform/resources/resources.h"
+#include "platform/wm/windows.h"
+#include "shell/app_menus.h"
+#include "shell/app_startup.h"
+#include "shell/document_windows.h"
+#include "shell/event_loop.h"
+#include "shell/menu_commands.h"
+#include "shell/window_objects.h"
+#include "tests/picture/pool_fixture.h"
+
+inline SInt32 choice(SInt16 menu, SInt16 item) { return (SInt32(menu) << 16) | UInt16(item); }
+
+struct MenuItemState {
+  bool checked;
+  std::string text;
+};
+
+inline MenuItemState menu_item(SInt16 menu, SInt16 item) {
+  VxMenuItemInfo info{};
+  if (!vx_menu_item_info(GetMHandle(menu), item, &info)) return MenuItemState{false, "<no item>"};
+  return MenuItemState{info.mark == checkMark, std::string(reinterpret_cast<const char*>(info.text + 1), info.text[0])};
+}
+
+class CommandTest : public PoolTest {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(vx_drive_start_headless(1024, 768));
+    InitGraf(&qd.thePort);
+    InitWindows();
+    app_resource_file = vx_open_res_path(std::string(VX_PROGRAM_DIR) + "/VELMORIX.RSR", fsRdPerm);
+    ASSERT_GT(app_resource_file, 0);
+    build_menu_bar();
+  }
+  static void TearDownTestSuite() {
+    ClearMenuBar();
+    CloseResFile(app_resource_file);
+    app_resource_file = 0;
+    vx_drive_stop();
+  }
+  // The menus as start-up puts them in the bar and the submenu list.
+  static void build_menu_bar() {
+    ClearMenuBar();
+    auto bar = [](MenuHandle* h, SInt16 id) {
+      *h = GetMenu(id);
+      ASSERT_NE(*h, nullptr) << id;
+      InsertMenu(*h, 0);
+    };
+    bar(&apple_menu, kAppleMenuId);
+    bar(&file_menu, kFileMenuId);
+    bar(&edit_menu, kEditMenuId);
+    bar(&effects_menu, kEffectsMenuId);
+    bar(&canvas_menu, kCanvasMenuId);
+    bar(&window_menu, kWindowMenuId);
+    bar(&stroke_menu, kStrokeMenuId);
+    for (SInt16 id : {7, 11, 12, 13, 14, 15, 16, 17, 133, 50, 51}) {
+      MenuHandle m = GetMenu(id);
+      ASSERT_NE(m, nullptr) << id;
+      InsertMenu(m, -1);
+      if (id == 7) scale_menu = m;
+      if (id == 16) brushes_menu = m;
+    }
+    // A filter category a plug-in scan would add.
+    static const unsigned char kTitle[] = "\x07" "Filters";
+    static const unsigned char kItem[] = "\x07" "Ripples";
+    MenuHandle filters = NewMenu(60, kTitle);
+    AppendMenu(filters, kItem);
+    InsertMenu(filters, -1);
+    document_menu_first_item = SInt16(CountMItems(window_menu) + 2);
+    DrawMenuBar();
+  }
+  void SetUp() override {
+    init_window_object_list();
+    if (!wait_mouse_region) wait_mouse_region = NewRgn();
+    if (!mouse_region_work) mouse_region_work = NewRgn();
+    make_pool(60);
+    drag_bounds = (**GetGrayRgn()).rgnBBox;
+    host_clear_answers();
+    host_clear_unanswered();
+  }
+  void TearDown() override {
+    while (current_picture_window) {
+      if (WindowObject* o = window_object_of(current_picture_window))
+        if (o->picture) o->picture->changed = false;
+      ASSERT_TRUE(close_document_window(current_picture_window));
+    }
+    dispose_display_pixmaps();
+    FlushEvents(everyEvent, 0);
+    host_clear_answers();
+    PoolTest::TearDown();
+  }
+
+  PictureRecord* open_doc(SInt16 height, SInt16 width, UInt32 seed = 1) {
+    PictureRecord* p = new_picture_record(height, width, nullptr);
+    if (!p) return nullptr;
+    paint(&p->pixel_grid, width, height, seed);
+    if (!open_document_window(p)) return nullptr;
+    return p;
+  }
+  static SInt16 port_width(WindowPtr w) { return SInt16(w->portRect.right - w->portRect.left); }
+  static SInt16 port_height(WindowPtr w) { return SInt16(w->portRect.bottom - w->portRect.top); }
+};

@@ -1,0 +1,358 @@
+// Every menu item reaches its operation, and every path ends with the menu
+// title unhighlighted and the tile pool refilled. The table runs first in
+// this program: an operation whose module is not built yet shows by its
+// one-time pending note, which only its first call writes.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <cstring>
+
+#include "brush/brush_library_state.h"
+#include "brush/brush_variant.h"
+#include "brush/brush_settings.h"
+#include "brush/dab_table.h"
+#include "brush/variants_menu.h"
+#include "session/recording_hooks.h"
+#include "session/session_library_files.h"
+#include "brush/clone_state.h"
+#include "brush/stroke_buffer.h"
+#include "brush/stroke_input.h"
+#include "color/painting_colours.h"
+#include "picture/grid.h"
+#include "picture/selection_state.h"
+#include "picture/tile_lending.h"
+#include "picture/undo_level.h"
+#include "picture/view_mapping.h"
+#include "selection/outline.h"
+#include "tests/shell/menu_commands/command_fixture.h"
+
+namespace {
+
+struct Row {
+  SInt16 menu;
+  SInt16 item;
+  std::function<void()> before;  // state the command needs, answers it will ask for
+  std::function<bool()> reached;
+  std::string what;
+};
+
+bool logged(const char* category, const std::string& text) { return vx_log_contains(category, text); }
+std::function<bool()> pending(const std::string& text) {
+  return [text] { return logged("pending", text); };
+}
+std::function<bool()> asked(const std::string& text) {
+  return [text] { return logged("answer", text); };
+}
+
+// A brush library of one variant name, in a scratch resource file.
+struct ScratchBrushLibrary {
+  SInt16 file = -1;
+  ScratchBrushLibrary() {
+    const std::string path = vx_scratch_dir() + "/brushes.lib";
+    EXPECT_EQ(vx_create_res_path(path), noErr);
+    file = vx_open_res_path(path, fsRdWrPerm);
+    EXPECT_GT(file, 0);
+    if (app_resource_file > 0) UseResFile(app_resource_file);
+  }
+  ~ScratchBrushLibrary() {
+    if (session_library_file == file) session_library_file = -1;
+    if (brush_library_file == file) brush_library_file = -1;
+    variant_count = 0;
+    current_variant = 0;
+    CloseResFile(file);
+  }
+  void variants(const char* name) {
+    brush_library_file = file;
+    variant_count = 1;
+    current_variant = 1;
+    variant_ids[0] = kFirstUserVariantId;
+    static const unsigned char kTitle[] = "\x08" "Variants";
+    if (!variants_menu) variants_menu = NewMenu(kVariantsMenuId, kTitle);
+    while (CountMItems(variants_menu) > 0) DelMenuItem(variants_menu, 1);
+    Str255 item;
+    item[0] = UInt8(std::strlen(name));
+    std::memcpy(item + 1, name, item[0]);
+    AppendMenu(variants_menu, item);
+    const SInt16 saved = CurResFile();
+    UseResFile(file);
+    if (!Get1Resource(kVariantType, kFirstUserVariantId)) {
+      Handle record = NewHandleClear(kVariantRecordSize);
+      write_variant_name(item, reinterpret_cast<uint8_t*>(*record));
+      AddResource(record, kVariantType, kFirstUserVariantId, item);
+      WriteResource(record);
+      UpdateResFile(file);
+    }
+    UseResFile(saved);
+  }
+  bool has_packed_table() {
+    const SInt16 saved = CurResFile();
+    UseResFile(file);
+    SetResLoad(false);
+    Handle h = Get1Resource(kPackedDabType, kFirstUserVariantId);
+    SetResLoad(true);
+    UseResFile(saved);
+    return h != nullptr;
+  }
+  void unbuilt_dab() {
+    last_built_dab_block.min_size = current_dab_block.min_size + 1;
+    ASSERT_TRUE(vx_drive_answer("1"));
+  }
+};
+
+// One hidden palette of every class the Window menu shows.
+struct PaletteObjects {
+  static constexpr UInt32 kClasses[14] = {
+      kClassToolPalette,         kClassBrushPalette,       kClassColourPalette,   kClassBrushSizePalette,
+      kClassBrushControlsPalette, kClassPaperPalette,      kClassExpressionPalette, kClassSampleStrokePad,
+      kClassFrisketPalette,      kClassPaintBucketPalette, kClassLooksPalette,    kClassColourSetWindow,
+      kClassFloaterListPalette,  kClassFloaterLibraryPalette,
+  };
+  WindowObject* objects[14] = {};
+  PaletteObjects() {
+    for (int i = 0; i < 14; ++i) {
+      const Rect r = {SInt16(40 + 10 * i), 600, SInt16(80 + 10 * i), 700};
+      static const unsigned char kNone[1] = {0};
+      WindowPtr w = NewCWindow(nullptr, &r, kNone, false, floatProc, reinterpret_cast<WindowPtr>(-1), true, 0);
+      auto* o = new WindowObject{};
+      init_window_object(o, kClassPalette);
+      o->class_bits |= kClasses[i];
+      o->attach(o, w);
+      objects[i] = o;
+    }
+  }
+  ~PaletteObjects() {
+    for (WindowObject* o : objects) {
+      WindowPtr w = o->window;
+      o->dispose(o);
+      DisposeWindow(w);
+      delete o;
+    }
+  }
+  bool shown(int item) const { return vx_peek(objects[item - 1]->window)->visible; }
+};
+
+class DispatchTable : public CommandTest {};
+
+TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoolRefilled) {
+  PictureRecord* doc = nullptr;
+  PictureRecord* other = nullptr;
+  PictureRecord* first = nullptr;
+  ScratchBrushLibrary library;
+  PaletteObjects palettes;
+  auto with_doc = [&] {
+    if (!current_picture) doc = open_doc(200, 300);
+    doc = current_picture;
+  };
+  auto answer = [](std::string words) { return [words] { ASSERT_TRUE(vx_drive_answer(words)); }; };
+  auto doc_and = [&](std::function<void()> more) {
+    return [&, more] {
+      with_doc();
+      more();
+    };
+  };
+  const std::string saved = vx_scratch_dir() + "/saved.rif";
+
+  std::vector<Row> rows = {
+      {1, 1, answer("1"), asked("dialog 14"), "About box"},
+      {20, 1, answer("cancel"), asked("dialog"), "new-picture dialog"},
+      {20, 2, answer("cancel"), asked("open"), "open dialog"},
+      {20, 4, with_doc, [&] { return current_picture == nullptr; }, "document closed"},
+      {20, 6, doc_and(answer("file " + saved)), [&] { return doc->has_file && !doc->changed; }, "saved"},
+      {20, 7, doc_and(answer("cancel")), asked("save"), "save dialog"},
+      {20, 8, doc_and(answer("2")), asked("alert 34"), "revert asked"},
+      {20, 13, nullptr, pending("TWAIN acquisition"), "TWAIN"},
+      {20, 14, nullptr, pending("TWAIN source selection"), "TWAIN source"},
+      {20, 16, nullptr, pending("effect: resize"), "resize"},
+      {20, 18, nullptr, pending("print options dialog"), "print options"},
+      {20, 19, nullptr, pending("page setup"), "page setup"},
+      {20, 20, nullptr, pending("printing the current picture"), "print"},
+      {20, 22, doc_and([&] {
+         doc->changed = true;
+         ASSERT_TRUE(vx_drive_answer("2"));
+       }),
+       [&] { return logged("answer", "alert 10") && current_picture == doc; }, "quit asks and stays"},
+      {99, 1, doc_and([&] {
+         const Rect r = {0, 0, 10, 10};
+         ASSERT_TRUE(save_rect_for_undo(doc, &r));
+         ASSERT_TRUE(fill_image_rect(doc, &r, 0xFF123456u, true, false));
+       }),
+       [&] { return (get_canvas_pixel(doc, 5, 5) & 0xFFFFFF) == (test_pixel(5, 5, 1) & 0xFFFFFF); }, "undo"},
+      {99, 2, nullptr, pending("effect: fade"), "fade"},
+      {99, 10, with_doc, [&] { return doc->marked && doc->selection_rect == (Rect{0, 0, 200, 300}); }, "select all"},
+      {99, 4, nullptr, pending("clipboard: Cut"), "cut"},
+      {99, 5, nullptr, pending("clipboard: Copy"), "copy"},
+      {99, 6, nullptr, pending("clipboard: Paste"), "paste"},
+      {99, 7, nullptr, pending("clipboard: Paste into a new picture"), "paste into new"},
+      {99, 8, nullptr, pending("clipboard: Clear"), "clear"},
+      {99, 11, nullptr, [&] { return !doc->marked; }, "select none"},
+      {99, 13, doc_and([&] {
+         dispatch_menu_command(choice(99, 10), 0);
+         ASSERT_TRUE(float_selection(doc, true, true));
+       }),
+       [&] { return doc->current_floater == nullptr && list_is_empty(&doc->floaters); }, "drop floater"},
+      {99, 12, doc_and([&] {
+         OutlineRecord* o = new_outline(4);
+         ASSERT_NE(o, nullptr);
+         const OutlinePoint pts[3] = {};
+         ASSERT_TRUE(set_outline_points(o, pts, 3));
+         append_outline(&doc->outlines, o);
+       }),
+       pending("frisket palette: display mode"), "frisket as selection"},
+      {99, 14, nullptr, pending("colour range dialog"), "colour range"},
+      {99, 15, nullptr, pending("effect: generate mask"), "generate mask"},
+      {99, 17, answer("cancel"), asked("dialog"), "preferences"},
+      {10, 1, nullptr, [] { return logged("menu", "command 13 4"); }, "repeat last"},
+      {10, 2, nullptr, [] { return logged("menu", "command 14 4"); }, "repeat previous"},
+      {10, 4, nullptr, pending("fill with current color"), "fill"},
+      {11, 1, nullptr, pending("effect: brightness contrast"), "brightness"},
+      {11, 2, nullptr, pending("effect: equalize"), "equalize"},
+      {11, 3, nullptr, pending("effect: posterize"), "posterize"},
+      {11, 4, nullptr, pending("effect: negative"), "negative"},
+      {11, 5, nullptr, pending("effect: printable colors"), "printable"},
+      {11, 6, nullptr, pending("effect: video legal colors"), "video legal"},
+      {12, 1, nullptr, pending("rotating the selection"), "rotate"},
+      {12, 2, nullptr, pending("scaling the selection"), "scale"},
+      {12, 3, nullptr, pending("perspective distortion"), "distort"},
+      {12, 4, nullptr, pending("effect: flip horizontal"), "flip h"},
+      {12, 5, nullptr, pending("effect: flip vertical"), "flip v"},
+      {13, 1, nullptr, pending("effect: color overlay"), "overlay"},
+      {13, 2, nullptr, pending("effect: dye concentration"), "dye"},
+      {13, 3, nullptr, pending("effect: lighting"), "lighting"},
+      {13, 4, nullptr, [] { return logged("menu", "command 13 4"); }, "surface texture (ran as repeat)"},
+      {13, 5, nullptr, pending("effect: color screen"), "screen"},
+      {14, 1, nullptr, pending("effect: sharpen"), "sharpen"},
+      {14, 2, nullptr, pending("effect: soften"), "soften"},
+      {14, 3, nullptr, pending("effect: motion blur"), "motion blur"},
+      {14, 4, nullptr, [] { return logged("menu", "command 14 4"); }, "glass (ran as repeat)"},
+      {15, 1, with_doc, pending("auto clone"), "auto clone"},
+      {15, 2, with_doc, pending("point-table clone effect"), "point-table clone"},
+      {15, 3, nullptr, pending("effect: marbling"), "marbling"},
+      {15, 4, nullptr, pending("effect: blobs"), "blobs"},
+      {15, 5, nullptr, pending("effect: highpass"), "highpass"},
+      {15, 6, nullptr, pending("grid paper"), "grid paper"},
+      {93, 4, nullptr, pending("stylus tracking dialog"), "stylus tracking"},
+      {93, 6, doc_and([&] { doc->changed = false; }), [&] { return doc->changed; }, "dry"},
+      {93, 7, with_doc, [&] { return doc->wet_layer_on; }, "wet paint on"},
+      {93, 9, doc_and([&] {
+         other = open_doc(doc->height, doc->width, 3);
+         ASSERT_NE(other, nullptr);
+         make_document_current(doc);
+         clone_source_picture = other;
+         clone_offset_pending = true;
+         tracing_on = false;
+       }),
+       [] { return tracing_on && menu_item(93, 9).checked; }, "tracing paper"},
+      {93, 10, doc_and([] { grid_shown = false; }), [] { return grid_shown && menu_item(93, 10).checked; }, "grid"},
+      {93, 11, nullptr, pending("grid options dialog"), "grid options"},
+      {93, 12, doc_and([] { show_annotations = true; }),
+       [] { return !show_annotations && !menu_item(93, 12).checked; }, "annotations"},
+      {93, 14, with_doc, pending("the paper name dialog"), "capture paper"},
+      {93, 15, nullptr, pending("paper generator dialog"), "make paper"},
+      {93, 16, with_doc, [&] { return clone_source_picture == doc && clone_offset_pending && clone_source_set; },
+       "clone source"},
+      {93, 17, [] { clone_source_wraps = false; }, [] { return clone_source_wraps && menu_item(93, 17).checked; },
+       "wraps"},
+      {93, 18, doc_and([&] { primary_color = 0x00336699; }), [&] { return doc->picture_paper_color == 0x00336699; },
+       "paper colour"},
+      {93, 20, with_doc, pending("picking colour set colours"), "pick colour set"},
+      {93, 21, nullptr, pending("colour set text files"), "open colour set"},
+      {93, 22, with_doc, pending("colour annotation"), "annotate"},
+      {16, 1, answer("cancel"), asked("dialog 7"), "save brush"},
+      {16, 2, [&] {
+         variant_count = kMaxVariants;
+         ASSERT_TRUE(vx_drive_answer("1"));
+       }, [] { return logged("message", "85"); }, "too many variants"},
+      {16, 3, [&] {
+         library.variants("Soft Charcoal");
+         ASSERT_TRUE(vx_drive_answer("cancel"));
+       },
+       [&] { return logged("answer", "alert 31"); }, "delete variant asks"},
+      // Changed dab settings not built yet: saving the table asks first.
+      {16, 4, [&] { library.unbuilt_dab(); }, asked("alert 3"), "save dab table"},
+      {16, 5, [&] { library.variants("Soft Charcoal"); }, [&] { return library.has_packed_table(); },
+       "refresh dab table"},
+      {17, 1, nullptr, pending("library mover: papers"), "paper mover"},
+      {17, 2, nullptr, pending("library mover: friskets"), "frisket mover"},
+      {17, 3, nullptr, pending("library mover: brushes"), "brush mover"},
+      {17, 4, nullptr, pending("library mover: looks"), "looks mover"},
+      {17, 5, nullptr, pending("library mover: sessions"), "session mover"},
+      {17, 6, nullptr, pending("library mover: floaters"), "floater mover"},
+      {9, 2, nullptr, [] { return straight_line_mode && menu_item(9, 2).checked && !menu_item(9, 1).checked; },
+       "straight lines"},
+      {9, 1, nullptr, [] { return !straight_line_mode && menu_item(9, 1).checked && !menu_item(9, 2).checked; },
+       "freehand"},
+      {9, 4, nullptr, [] { return stroke_mode_pending && !stroke_source_mode; }, "record stroke"},
+      {9, 5, nullptr, [] { return stroke_source_mode; }, "play back stroke"},
+      {9, 6, nullptr, [] { return !stroke_source_mode; }, "stop playing back"},
+      {9, 7, with_doc, pending("auto playback of the recorded stroke"), "auto playback"},
+      {9, 12, nullptr, pending("session manager dialog"), "session manager"},
+      {9, 9, [&] { session_library_file = library.file; }, [] { return session_recording; }, "record session"},
+      {9, 10, answer("cancel"), asked("dialog"), "recording options"},
+      {9, 11, answer("cancel"), [] { return !session_recording && logged("answer", "dialog 58"); },
+       "stop recording"},
+      {7, 11, with_doc, [&] { return doc->zoom_level == 2; }, "view scale 200%"},
+      {7, 9, with_doc, [&] { return doc->zoom_level == 0; }, "view scale 100%"},
+      {94, 16, [] { palettes_hidden = false; }, [] { return palettes_hidden; }, "hide palettes"},
+      {94, 16, nullptr, [] { return !palettes_hidden; }, "show palettes"},
+      {94, 1, nullptr, [&] { return palettes.shown(1); }, "tool palette"},
+      {94, 2, nullptr, [&] { return palettes.shown(2); }, "brush palette"},
+      {94, 3, nullptr, [&] { return palettes.shown(3); }, "colour palette"},
+      {94, 4, nullptr, [&] { return palettes.shown(4); }, "brush size palette"},
+      {94, 5, nullptr, [&] { return palettes.shown(5); }, "brush controls palette"},
+      {94, 6, nullptr, [&] { return palettes.shown(6); }, "paper palette"},
+      {94, 7, nullptr, [&] { return palettes.shown(7); }, "expression palette"},
+      {94, 8, nullptr, [&] { return palettes.shown(8); }, "sample stroke pad"},
+      {94, 9, nullptr, [&] { return palettes.shown(9); }, "frisket palette"},
+      {94, 10, nullptr, [&] { return palettes.shown(10); }, "paint bucket palette"},
+      {94, 11, nullptr, [&] { return palettes.shown(11); }, "looks palette"},
+      {94, 12, nullptr, [&] { return palettes.shown(12); }, "colour set window"},
+      {94, 13, nullptr, [&] { return palettes.shown(13); }, "floater list palette"},
+      {94, 14, nullptr, [&] { return palettes.shown(14); }, "floater library palette"},
+      {94, document_menu_first_item, [&] {
+         with_doc();
+         first = open_document_table[0];
+         ASSERT_NE(open_doc(50, 50, 2), nullptr);
+       },
+       [&] { return current_picture == first && current_picture_window == first->window; }, "first document"},
+      {50, 1, nullptr, pending("plug-in host: acquire plug-ins"), "acquire plug-in"},
+      {51, 1, nullptr, pending("plug-in host: export plug-ins"), "export plug-in"},
+      {60, 1, nullptr,
+       [] {
+         return logged("pending", "plug-in host: filter plug-ins") && last_effect_command.menu == 60 &&
+                last_effect_command.item == 1;
+       },
+       "filter plug-in"},
+      {133, 1, nullptr, pending("session playback from the Play Session menu"), "play session"},
+  };
+
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.menu) + "/" + std::to_string(row.item) + " " + row.what);
+    if (row.before) row.before();
+    vx_log_clear();
+    // Something borrowed the pool's memory; the title is still highlighted.
+    const UInt32 before = tiles_allocated;
+    release_tile_memory(SInt32(2 * kTileBlockBytes));
+    const UInt32 lent = tiles_allocated;
+    ASSERT_LT(lent, before);
+    HiliteMenu(row.menu);
+    dispatch_menu_command(choice(row.menu, row.item), 0);
+    EXPECT_TRUE(row.reached()) << [] {
+      std::string all;
+      for (const auto& l : vx_log_lines()) all += l + "\n";
+      return all;
+    }();
+    EXPECT_EQ(vx_menu_hilited(), 0);
+    // Refilled: a second refill finds nothing more to take back.
+    const UInt32 refilled = tiles_allocated;
+    refill_tile_pool();
+    EXPECT_EQ(tiles_allocated, refilled);
+    if (row.menu != 9) EXPECT_GT(refilled, lent);  // session chunks keep their memory
+    EXPECT_EQ(host_answers_queued(), 0u);
+    host_clear_answers();
+  }
+  EXPECT_TRUE(host_unanswered().empty()) << (host_unanswered().empty() ? "" : host_unanswered()[0]);
+  variant_count = 0;
+}
+
+}  // namespace
