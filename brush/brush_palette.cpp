@@ -317,6 +317,33 @@ void rebuild_brush_list() {
   }
 }
 
+void dispose_brush_palette() {
+  WindowPtr w = brush_palette_window;
+  if (!w) return;
+  if (brush_list) LDispose(brush_list);
+  brush_list = nullptr;
+  brush_count = 0;
+  remove_slider(&penetration_slider);
+  remove_slider(&concentration_slider);
+  if (brush_palette_object) {
+    const intptr_t popups = brush_palette_object->saved_ref_con;
+    brush_palette_object->dispose(brush_palette_object);
+    DisposePtr(reinterpret_cast<Ptr>(brush_palette_object));
+    brush_palette_object = nullptr;
+    SetWRefCon(w, popups);
+  }
+  popup_list_dispose(w);
+  if (variants_menu) {
+    DeleteMenu(kVariantsMenuId);
+    DisposeMenu(variants_menu);
+    variants_menu = nullptr;
+  }
+  method_popup = PopupControl{};
+  variants_popup = PopupControl{};
+  brush_palette_window = nullptr;
+  DisposeDialog(w);
+}
+
 void show_brush_name() {
   if (!brush_palette_window) return;
   PortScope port(brush_palette_window);

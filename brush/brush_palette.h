@@ -32,6 +32,8 @@ void create_brush_palette();
 // becomes current and its last-used variant is loaded.
 void build_brush_list();
 void rebuild_brush_list();
+// Closes the palette and frees its list, controls and object.
+void dispose_brush_palette();
 void show_brush_name();
 // 1-based item of a method in menu 129 (0 when it is not there).
 SInt16 method_menu_item(SInt16 method);

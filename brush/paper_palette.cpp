@@ -38,6 +38,7 @@
 #include "shell/file_dialogs.h"
 #include "shell/messages.h"
 #include "shell/palette_layout.h"
+#include "shell/popups.h"
 #include "shell/pixmaps.h"
 #include "shell/random.h"
 #include "shell/sliders.h"
@@ -348,6 +349,25 @@ void build_paper_list(Boolean select_remembered) {
     if (loaded >= 0) current_paper_index = loaded;
     select_paper_cell();
   }
+}
+
+void dispose_paper_palette() {
+  WindowPtr w = paper_palette_window;
+  if (!w) return;
+  if (paper_list) LDispose(paper_list);
+  paper_list = nullptr;
+  paper_count = 0;
+  remove_slider(&paper_scale_slider);
+  if (paper_palette_object) {
+    const intptr_t popups = paper_palette_object->saved_ref_con;
+    paper_palette_object->dispose(paper_palette_object);
+    DisposePtr(reinterpret_cast<Ptr>(paper_palette_object));
+    paper_palette_object = nullptr;
+    SetWRefCon(w, popups);
+  }
+  popup_list_dispose(w);
+  paper_palette_window = nullptr;
+  DisposeDialog(w);
 }
 
 void select_paper_by_name(ConstStringPtr name) {

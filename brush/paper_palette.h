@@ -27,6 +27,8 @@ void open_paper_palette();
 // paper_name_to_select when `select_remembered` is set.
 void rebuild_paper_palette(Boolean select_remembered);
 void build_paper_list(Boolean select_remembered);
+// Closes the palette and frees its list, slider and object.
+void dispose_paper_palette();
 // Makes the listed paper of that name current (scale 1.0, not inverted);
 // nothing changes when no cell carries it.
 void select_paper_by_name(ConstStringPtr name);
