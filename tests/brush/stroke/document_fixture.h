@@ -1,0 +1,172 @@
+// A document window fixture for strokes: a headless screen, a tile pool, a
+// built dab table for a cover brush, and helpers that map picture pixels to
+// the screen and run a mouse stroke through the stroke input.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "brush/brush_methods.h"
+#include "brush/dab_table.h"
+#include "brush/expression_sources.h"
+#include "brush/sampling.h"
+#include "brush/stroke_engine.h"
+#include "brush/stroke_input.h"
+#include "brush/wet_paint.h"
+#include "color/painting_colour_forms.h"
+#include "color/painting_colours.h"
+#include "picture/canvas_redraw.h"
+#include "picture/density_tables.h"
+#include "picture/selection_state.h"
+#include "picture/tile_grid.h"
+#include "picture/undo_level.h"
+#include "picture/view_mapping.h"
+#include "platform/events/events.h"
+#include "platform/host/drive_api.h"
+#include "platform/kit/driver.h"
+#include "platform/kit/vbl.h"
+#include "platform/osutils/clock.h"
+#include "platform/quickdraw/ports.h"
+#include "platform/quickdraw/regions.h"
+#include "platform/wm/windows.h"
+#include "shell/document_windows.h"
+#include "shell/event_loop.h"
+#include "shell/tablet_driver.h"
+#include "shell/tool_state.h"
+#include "shell/window_objects.h"
+#include "tablet/wintab.h"
+#include "tests/brush/dabs/dab_fixture.h"
+#include "tests/picture/pool_fixture.h"
+
+
+constexpr UInt32 kWhite = 0x00FFFFFF;
+
+class DocumentStroke : public PoolTest {
+ protected:
+  DensityTables density;
+  FlatGrain grain{128};
+  // One headless screen for the whole run: QuickDraw keeps the screen it
+  // was started on.
+  static void SetUpTestSuite() {
+    static bool started = false;
+    if (started) return;
+    ASSERT_TRUE(vx_drive_start_headless(1024, 768));
+    InitGraf(&qd.thePort);
+    InitWindows();
+    started = true;
+  }
+  void SetUp() override {
+    vx_clock_set_virtual(true);
+    vx_vbl_reset();
+    init_window_object_list();
+    if (!wait_mouse_region) wait_mouse_region = NewRgn();
+    if (!mouse_region_work) mouse_region_work = NewRgn();
+    make_pool(60);
+    drag_bounds = (**GetGrayRgn()).rgnBBox;
+
+    ASSERT_TRUE(alloc_sample_buffers());
+    reset_dab_globals();
+    BrushStrokeSettings& s = current_stroke_block;
+    s.method = 2;
+    s.spacing = 0x4000;
+    s.min_spacing = 0x8000;
+    s.penetration = s.concentration = kOne;
+    s.expression_size = s.expression_angle = s.expression_jitter = kExpressionNone;
+    s.expression_penetration = s.expression_concentration = s.expression_color = kExpressionNone;
+    s.expression_resaturation = s.expression_bleed = kExpressionNone;
+    s.resaturation = 0;
+    BrushDabSettings& b = current_dab_block;
+    b.min_size = 2 * kOne;
+    b.max_size = 12 * kOne;
+    b.size_step = 0x13333;  // 1.2
+    b.thinness = kOne;
+    b.dab_type = 2;
+    b.inverse_matrix[0] = b.inverse_matrix[3] = kOne;
+    build_dab_table(&current_dab_block);
+    ASSERT_NE(current_dab_block.dab_table, nullptr);
+    ASSERT_GT(current_dab_block.size_steps, 5);
+    primary_color = 0x00102040;
+    sync_painting_colour_forms();
+    current_tool = kToolBrush;
+    straight_line_mode = false;
+  }
+  void TearDown() override {
+    while (current_picture_window) {
+      if (WindowObject* o = window_object_of(current_picture_window))
+        if (o->picture) o->picture->changed = false;
+      ASSERT_TRUE(close_document_window(current_picture_window));
+    }
+    stop_sampling();
+    free_sample_buffers();
+    close_tablet_driver();
+    vx_unregister_driver(".Tablet");
+    free_live_dab_table();
+    dispose_display_pixmaps();
+    FlushEvents(everyEvent, 0);
+    PoolTest::TearDown();
+  }
+
+  PictureRecord* open_white(SInt16 height, SInt16 width) {
+    PictureRecord* p = new_picture_record(height, width, nullptr);
+    if (!p) return nullptr;
+    const Rect all = {0, 0, height, width};
+    fill_image_rect(p, &all, kWhite, true, false);
+    if (!open_document_window(p)) return nullptr;
+    select_dab_method();
+    update_window_now(p->window);
+    return p;
+  }
+  // The global (screen) point of a picture pixel.
+  static Point screen_point(PictureRecord* p, SInt16 x, SInt16 y) {
+    Point w = image_to_window_point(p, Point{y, x});
+    GrafPtr saved;
+    GetPort(&saved);
+    SetPort(p->window);
+    LocalToGlobal(&w);
+    SetPort(saved);
+    return w;
+  }
+  static UInt32 pixel(PictureRecord* p, SInt32 x, SInt32 y) { return get_canvas_pixel(p, x, y) & 0x00FFFFFF; }
+  // Rows at column x within 40 of row y0 whose pixel is painted (not white),
+  // in the picture or on the screen.
+  static int painted_rows(PictureRecord* p, SInt16 x, bool on_screen, SInt16 y0) {
+    int n = 0;
+    for (SInt16 y = SInt16(y0 - 40); y < y0 + 40; ++y) {
+      const Point g = screen_point(p, x, y);
+      const UInt32 c = on_screen ? vx_drive_pixel(g.h, g.v) : pixel(p, x, y);
+      if (c != kWhite) ++n;
+    }
+    return n;
+  }
+  static std::vector<UInt32> all_pixels(PictureRecord* p) {
+    std::vector<UInt32> v(size_t(p->width) * p->height);
+    for (SInt32 y = 0; y < p->height; ++y) tile_grid_read_row(&p->pixel_grid, y, 0, p->width, &v[size_t(y) * p->width]);
+    return v;
+  }
+  // A mouse stroke along picture row y from x0 to x1, called directly as the
+  // document's click, idle and mouse-up methods call the stroke input.
+  void mouse_stroke(PictureRecord* p, SInt16 x0, SInt16 x1, SInt16 y) {
+    Point g = screen_point(p, x0, y);
+    vx_drive_move(g.h, g.v);
+    vx_drive_down();
+    EventRecord down{};
+    down.what = mouseDown;
+    down.where = image_to_window_point(p, Point{y, x0});
+    ASSERT_TRUE(begin_brush_stroke(&down));
+    EXPECT_TRUE(brush_stroke_active);
+    for (SInt16 x = x0; x <= x1; x += 4) {
+      g = screen_point(p, x, y);
+      vx_drive_move(g.h, g.v);
+      vx_clock_advance(1);
+      EventRecord idle{};
+      idle.where = g;
+      track_brush_stroke(&idle);
+    }
+    vx_drive_up();
+    EventRecord up{};
+    up.what = mouseUp;
+    end_brush_stroke(&up);
+    EXPECT_FALSE(brush_stroke_active);
+    FlushEvents(everyEvent, 0);
+  }
+};
