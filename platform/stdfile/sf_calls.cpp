@@ -37,8 +37,27 @@ void run(const Request& rq, SFReply* reply) {
   if (rq.save) what += " (" + rq.defaultName + ")";
   HostAnswer a;
   std::string path;
-  switch (host_take_answer(what, &a)) {
-    case HostAnswerResult::Unanswered: return;
+  HostAnswerResult taken = host_take_answer(what, &a);
+  if (taken == HostAnswerResult::Unanswered) return;
+  if (template_exists(rq)) {
+    // The template's buttons say OK: a button named as the stand-in's own
+    // dialog names it, or by its id, presses that button.
+    if (a.kind == HostAnswerKind::Button) {
+      std::string b = lower(a.text);
+      int id = std::atoi(b.c_str());
+      if (b == "save" || b == "open") id = IDOK;
+      if (id > 0) {
+        a.kind = HostAnswerKind::Item;
+        a.item = id;
+      }
+    }
+    path = run_template_dialog(rq, &params, taken, a);
+    taken = HostAnswerResult::Unanswered;  // done: the checks below follow
+  } else if (rq.templateID) {
+    vx_log("stdfile", "no Windows template " + std::to_string(rq.templateID) + ": the stand-in's own dialog");
+  }
+  switch (taken) {
+    case HostAnswerResult::Unanswered: break;
     case HostAnswerResult::Interactive: path = run_dialog(rq, &params); break;
     case HostAnswerResult::Answered:
       // The hook sees the dialog open, then the answer as the button it names.

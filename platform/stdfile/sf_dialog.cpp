@@ -65,32 +65,9 @@ struct State {
 
 constexpr SInt16 kTypeMenuID = 32501;
 
-std::string caption_of(OSType t) {
-  for (const FileTypeEntry* e = vx_kit_file_types(); e && e->type; ++e)
-    if (e->type == t && e->caption[0]) return std::string(e->caption, strnlen(e->caption, sizeof e->caption));
-  char c[5] = {char(t >> 24), char(t >> 16), char(t >> 8), char(t), 0};
-  return c;
-}
-
 void make_type_popup(State& s, DialogPtr d) {
-  std::vector<OSType> all = s.rq->types;
-  bool every_one = false;  // each type its own entry, none for all of them
-  if (s.rq->save && s.rq->saveType) {
-    all = {s.rq->saveType};
-  } else if (s.rq->save) {
-    // A save dialog offers the program's file types, in the order of its table.
-    for (const FileTypeEntry* e = vx_kit_file_types(); e && e->type; ++e) all.push_back(e->type);
-    every_one = !all.empty();
-  }
   std::vector<std::string> names;
-  if (all.size() != 1 && !every_one) {
-    s.type_choices.push_back(all);
-    names.push_back(all.empty() ? "All files" : "All listed types");
-  }
-  for (OSType t : all) {
-    s.type_choices.push_back({t});
-    names.push_back(caption_of(t));
-  }
+  type_choices(*s.rq, &s.type_choices, &names);
   s.type_menu = NewMenu(kTypeMenuID, reinterpret_cast<const unsigned char*>("\0"));
   if (!s.type_menu) return;
   for (size_t i = 0; i < names.size(); ++i) {
@@ -236,6 +213,33 @@ Boolean filter(DialogPtr d, EventRecord* ev, SInt16* item) {
 }
 
 }  // namespace
+
+std::string caption_of(OSType t) {
+  for (const FileTypeEntry* e = vx_kit_file_types(); e && e->type; ++e)
+    if (e->type == t && e->caption[0]) return std::string(e->caption, strnlen(e->caption, sizeof e->caption));
+  char c[5] = {char(t >> 24), char(t >> 16), char(t >> 8), char(t), 0};
+  return c;
+}
+
+void type_choices(const Request& rq, std::vector<std::vector<OSType>>* choices, std::vector<std::string>* names) {
+  std::vector<OSType> all = rq.types;
+  bool every_one = false;  // each type its own entry, none for all of them
+  if (rq.save && rq.saveType) {
+    all = {rq.saveType};
+  } else if (rq.save) {
+    // A save dialog offers the program's file types, in the order of its table.
+    for (const FileTypeEntry* e = vx_kit_file_types(); e && e->type; ++e) all.push_back(e->type);
+    every_one = !all.empty();
+  }
+  if (all.size() != 1 && !every_one) {
+    choices->push_back(all);
+    names->push_back(all.empty() ? "All files" : "All listed types");
+  }
+  for (OSType t : all) {
+    choices->push_back({t});
+    names->push_back(caption_of(t));
+  }
+}
 
 std::string run_dialog(const Request& rq, VxFileDialogParams* params) {
   Rect bounds{80, 100, 380, 500};

@@ -5,11 +5,21 @@
 // a path, cancel, or a button id (sent to the Windows hook as a command).
 //
 // The SFP forms take the kit's Windows hook of the file dialog in place of
-// the modal filter: it gets the Windows common-dialog messages in their
-// order (WM_INITDIALOG with the parameter record, WM_COMMAND for the name
-// box 1152 (EN_CHANGE), the file list 1120 (LBN_SELCHANGE), the type combo
-// 1136 (CBN_SELCHANGE) and the buttons, then the file-OK message), and
-// answers non-zero to keep the dialog open.
+// the modal filter. With a dialog id whose Windows template the program's
+// resources hold (1600, 1602, 1603), the dialog is a Windows dialog box made
+// from that template: the common controls (name box 1152, file list 1120,
+// folder text 1088 and list 1121, type combo 1136, drive combo 1137, OK,
+// Cancel) and the template's own items with their ids, which the hook
+// reaches through the dialog window it is given (GetDlgItem, CheckDlgButton,
+// SendDlgItemMessage). The hook gets the common-dialog messages in their
+// order: WM_INITDIALOG with the parameter record, WM_DRAWITEM for
+// owner-drawn items, WM_COMMAND (the id in the low word of wParam, the
+// notification in the high word: the name box's EN_CHANGE, the file list's
+// LBN_SELCHANGE, the type combo's CBN_SELCHANGE, the buttons), then the
+// file-OK message with the parameter record. Answering non-zero keeps the
+// dialog from doing its own part (for the file-OK message: keeps it open).
+// Without a template the stand-in's own dialog is used and the hook gets
+// the same messages with that dialog's window.
 #pragma once
 #include <string>
 
@@ -30,6 +40,8 @@ constexpr UINT kSfEnChange = 0x0300, kSfLbnSelChange = 1, kSfCbnSelChange = 1;
 // The file-OK message (sent with the parameter record before the dialog closes).
 constexpr UINT kSfFileOkMessage = 0xC100;
 constexpr UINT kSfInitDialog = 0x0110;
+// The checks of an open dialog's OK, in VxFileDialogParams::flags (a hook may remove them).
+constexpr DWORD kSfPathMustExist = 0x0800, kSfFileMustExist = 0x1000;
 
 // What the hook sees of the dialog (the lParam of WM_INITDIALOG and of the file-OK message).
 struct VxFileDialogParams {
@@ -57,3 +69,5 @@ std::string vx_sf_folder();
 std::string vx_sf_reply_path(const SFReply& reply);
 // The file dialog shown now (nullptr when none), for tests that click in it.
 DialogPtr vx_sf_dialog();
+// The Windows dialog box of a template file dialog shown now (nullptr when none).
+HWND vx_sf_window();

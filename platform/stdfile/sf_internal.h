@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/answers.h"
 #include "platform/stdfile/sf_dialogs.h"
 
 namespace sf {
@@ -29,6 +30,16 @@ bool split(const std::string& path, std::string* folder, std::string* name);
 std::string& current_folder();
 // The interactive dialog; answers the chosen path or "" when cancelled.
 std::string run_dialog(const Request& rq, VxFileDialogParams* params);
+// The type list's entries: the types each lets through, and their captions.
+void type_choices(const Request& rq, std::vector<std::vector<OSType>>* choices, std::vector<std::string>* names);
+std::string caption_of(OSType t);
+// Whether the Windows template of the request's dialog id exists.
+bool template_exists(const Request& rq);
+// The dialog built from its Windows template, its hook given the template's
+// items; `answer` (already taken) answers it or lets the script work it.
+// Answers the chosen path or "" when cancelled.
+std::string run_template_dialog(const Request& rq, VxFileDialogParams* params, HostAnswerResult result,
+                                const HostAnswer& answer);
 UINT send_hook(const Request& rq, UINT msg, WPARAM w, LPARAM l);
 // The Windows window the hook is given: the file dialog's, while it is shown.
 void set_hook_window(HWND hwnd);

@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "platform/base/pending.h"
 #include "platform/kit/session.h"
 #include "platform/stdfile/sf_internal.h"
 
@@ -111,9 +110,6 @@ std::string with_extension(const std::string& name, OSType type) {
 
 UINT send_hook(const Request& rq, UINT msg, WPARAM w, LPARAM l) {
   if (!rq.winHook) return 0;
-  // The hook's own calls on the template's controls (check boxes, the type
-  // combo) need Windows dialog items, which the stand-in's file dialog lacks.
-  if (rq.templateID) VX_PENDING("Windows dialog items of the file dialog templates for their hooks");
   return rq.winHook(g_hook_window, msg, w, l);
 }
 

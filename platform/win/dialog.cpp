@@ -205,6 +205,11 @@ int DialogBox(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc) {
 }
 
 int DialogBoxParam(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) {
+  return vx_dialog_box_answered(instance, name, owner, proc, param, nullptr);
+}
+
+int vx_dialog_box_answered(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param,
+                           const VxTakenAnswer* taken) {
   VxDialogTemplate t;
   std::string label = IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<uintptr_t>(name)) : std::string(name ? name : "");
   if (!name || !vx_find_dialog_template(instance, name, &t)) {
@@ -252,8 +257,13 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LP
   // keeps it open for the next answer); none left cancels it.
   for (int round = 0; !ended(dlg); round++) {
     HostAnswer a;
-    HostAnswerResult r = round < 1000 ? host_take_answer("dialog " + t.name + ": " + t.caption, &a)
-                                      : HostAnswerResult::Unanswered;
+    HostAnswerResult r;
+    if (round == 0 && taken) {
+      r = taken->result;
+      a = taken->answer;
+    } else {
+      r = round < 1000 ? host_take_answer("dialog " + t.name + ": " + t.caption, &a) : HostAnswerResult::Unanswered;
+    }
     if (r == HostAnswerResult::Answered && a.kind != HostAnswerKind::Manual) {
       int id = IDCANCEL;
       if (a.kind == HostAnswerKind::Item) {

@@ -5,6 +5,7 @@
 // IDCANCEL; "manual" or a person at the window runs it with real clicks and
 // typing. Its caption, texts and answer are logged (category "dialog").
 #pragma once
+#include "platform/host/answers.h"
 #include "platform/win/wincontrols.h"
 #include "platform/win/wintypes.h"
 
@@ -15,6 +16,14 @@ constexpr UINT WM_INITDIALOG = 0x0110;
 int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);
 int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM initParam);
 BOOL EndDialog(HWND dialog, int result);
+// DialogBoxParam whose first answer was taken already by its caller (an
+// interaction that asked the queue itself); later rounds ask the queue.
+struct VxTakenAnswer {
+  HostAnswerResult result = HostAnswerResult::Unanswered;
+  HostAnswer answer;
+};
+int vx_dialog_box_answered(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM initParam,
+                           const VxTakenAnswer* taken);
 // The default handling of dialog messages (what the dialog procedure leaves).
 LRESULT DefDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
 // Keyboard navigation of a dialog: Tab, Return (the default button), Escape

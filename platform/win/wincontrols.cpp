@@ -7,6 +7,7 @@
 #include "platform/win/dialog.h"
 #include "platform/win/gdi.h"
 #include "platform/win/gdi_draw.h"
+#include "platform/win/list_controls.h"
 #include "platform/win/message.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/win_state.h"
@@ -68,6 +69,11 @@ void paint_button(HWND h) {
 }
 
 LRESULT CALLBACK ButtonProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (is_check_box(h)) {
+    bool handled = false;
+    LRESULT r = check_box_message(h, m, w, l, &handled);
+    if (handled) return r;
+  }
   switch (m) {
     case WM_PAINT: paint_button(h); return 0;
     case WM_LBUTTONDOWN:
@@ -233,13 +239,14 @@ void edit_select_all(HWND h) {
 
 void register_control_classes() {
   const std::pair<const char*, WNDPROC> list[] = {
-      {"BUTTON", ButtonProc}, {"EDIT", EditProc}, {"STATIC", StaticProc}, {"#32770", vx_dialog_class_proc}};
+      {"BUTTON", ButtonProc}, {"EDIT", EditProc},           {"STATIC", StaticProc},
+      {"LISTBOX", list_box_proc}, {"COMBOBOX", combo_box_proc}, {"#32770", vx_dialog_class_proc}};
   for (auto [name, proc] : list) {
     auto c = std::make_unique<ClassRec>();
     c->name = name;
     c->wc.lpfnWndProc = proc;
     c->wc.hbrBackground = reinterpret_cast<HBRUSH>(uintptr_t(COLOR_WINDOW + 1));
-    c->wc.style = CS_GLOBALCLASS;
+    c->wc.style = CS_GLOBALCLASS | (upper(name) == "LISTBOX" ? CS_DBLCLKS : 0);
     classes()[upper(name)] = std::move(c);
   }
 }

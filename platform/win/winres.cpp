@@ -9,6 +9,7 @@
 
 #include "platform/base/log.h"
 #include "platform/win/dialog_template.h"
+#include "platform/win/list_controls.h"
 #include "platform/win/menu.h"
 #include "platform/win/wincontrols.h"
 #include "platform/win/message.h"
@@ -149,6 +150,9 @@ bool parse(const std::string& text, Resources* res, std::string* error) {
       else if (up == "DIALOG") {
         VxDialogTemplate t;
         if (!next_token(line, &pos, &t.name, &quoted)) return fail("a name must follow DIALOG");
+        // A number names the template as MAKEINTRESOURCE does.
+        UINT number;
+        if (!quoted && parse_uint(t.name, &number)) t.name = "#" + std::to_string(number);
         int* box[] = {&t.x, &t.y, &t.width, &t.height};
         for (int* v : box) {
           std::string n;
@@ -203,6 +207,17 @@ bool parse(const std::string& text, Resources* res, std::string* error) {
       } else if (up == "OWNERBUTTON") {
         it.className = "BUTTON";
         it.style = BS_OWNERDRAW;
+        hasText = false;
+      } else if (up == "CHECKBOX" || up == "AUTOCHECKBOX") {
+        it.className = "BUTTON";
+        it.style = (up == "CHECKBOX" ? BS_CHECKBOX : BS_AUTOCHECKBOX) | WS_TABSTOP;
+      } else if (up == "LISTBOX") {
+        it.className = "LISTBOX";
+        it.style = LBS_NOTIFY | WS_TABSTOP;
+        hasText = false;
+      } else if (up == "COMBOBOX") {
+        it.className = "COMBOBOX";
+        it.style = CBS_DROPDOWNLIST | WS_TABSTOP;
         hasText = false;
       } else if (up == "LTEXT" || up == "CTEXT" || up == "RTEXT") {
         it.className = "STATIC";

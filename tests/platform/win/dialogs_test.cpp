@@ -318,7 +318,7 @@ TEST_F(DialogTest, TemplatesAndItemCalls) {
   struct Bad { const char* text; const char* error; };
   Bad bad[] = {
       {"DIALOG D 0 0 100 50\n PUSHBUTTON \"x\" 1 90 40 20 20\nEND\n", "outside the dialog"},
-      {"DIALOG D 0 0 100 50\n LISTBOX 1 0 0 10 10\nEND\n", "unknown dialog statement"},
+      {"DIALOG D 0 0 100 50\n SCROLLBAR 1 0 0 10 10\nEND\n", "unknown dialog statement"},
       {"DIALOG D 0 0 100\nEND\n", "x y width height"},
       {"DIALOG D 0 0 100 50\n LTEXT 5 0 0 10 10\nEND\n", "quoted text"},
       {"DIALOG D 0 0 100 50\n EDITTEXT 5 0 0\nEND\n", "position and size"},
