@@ -27,12 +27,6 @@ namespace {
 
 class Documents : public PoolTest {
  protected:
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(vx_drive_start_headless(1024, 768));
-    InitGraf(&qd.thePort);
-    InitWindows();
-  }
-  static void TearDownTestSuite() { vx_drive_stop(); }
   void SetUp() override {
     init_window_object_list();
     if (!wait_mouse_region) wait_mouse_region = NewRgn();
