@@ -39,9 +39,11 @@ inline MenuItemState menu_item(SInt16 menu, SInt16 item) {
   return MenuItemState{info.mark == checkMark, std::string(reinterpret_cast<const char*>(info.text + 1), info.text[0])};
 }
 
-class CommandTest : public PoolTest {
- protected:
-  static void SetUpTestSuite() {
+// The headless screen, the program's resource file and the menu bar, made
+// once for the whole program (every suite shares them).
+class CommandEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
     ASSERT_TRUE(vx_drive_start_headless(1024, 768));
     InitGraf(&qd.thePort);
     InitWindows();
@@ -49,7 +51,7 @@ class CommandTest : public PoolTest {
     ASSERT_GT(app_resource_file, 0);
     build_menu_bar();
   }
-  static void TearDownTestSuite() {
+  void TearDown() override {
     ClearMenuBar();
     CloseResFile(app_resource_file);
     app_resource_file = 0;
@@ -86,6 +88,12 @@ class CommandTest : public PoolTest {
     document_menu_first_item = SInt16(CountMItems(window_menu) + 2);
     DrawMenuBar();
   }
+};
+inline ::testing::Environment* const command_environment =
+    ::testing::AddGlobalTestEnvironment(new CommandEnvironment);
+
+class CommandTest : public PoolTest {
+ protected:
   void SetUp() override {
     init_window_object_list();
     if (!wait_mouse_region) wait_mouse_region = NewRgn();
