@@ -277,7 +277,7 @@ void document_click(WindowObject* object, EventRecord* event, Point local) {
       object->wants_idle = true;
       return;
     }
-    if (current_picture_window || window != front_document_window()) switch_to_document(window);
+    if (current_picture_window || window != front_document_window()) make_document_current(object->picture);
     return;
   }
   SetPort(window);

@@ -6,12 +6,12 @@
 #include "brush/brush_palette.h"
 #include "brush/stroke_input.h"
 #include "picture/floater_list.h"
+#include "picture/floater_palette.h"
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
 #include "picture/selection_state.h"
 #include "picture/selection_tools.h"
 #include "platform/base/log.h"
-#include "platform/base/pending.h"
 #include "platform/memory/memory.h"
 #include "platform/menus/menus.h"
 #include "platform/quickdraw/colors.h"
@@ -86,7 +86,7 @@ void double_click_action(SInt16 tool) {
           select_window_area();
       }
       break;
-    case kToolFloater: VX_PENDING("the floater list palette shown from the floater tool"); break;
+    case kToolFloater: show_palette(floater_palette_object, "floater list"); break;
     case kToolPaintBucket: show_palette(fill_palette_object, "paint bucket options"); break;
     case kToolFreehandOutline:
     case kToolPolygonOutline:

@@ -6,8 +6,10 @@
 
 #include "brush/brush_palette.h"
 #include "brush/stroke_input.h"
+#include "picture/floater_palette.h"
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
+#include "picture/selection_state.h"
 #include "platform/base/log.h"
 #include "platform/events/events.h"
 #include "platform/osutils/clock.h"
@@ -68,7 +70,7 @@ class ToolPalette : public PoolTest {
     if (!wait_mouse_region) wait_mouse_region = NewRgn();
     if (!mouse_region_work) mouse_region_work = NewRgn();
     make_pool(40);
-    for (CountingPalette* c : {&brush_, &frisket_, &bucket_}) {
+    for (CountingPalette* c : {&brush_, &frisket_, &bucket_, &floaters_}) {
       init_window_object(&c->object, kClassPalette);
       c->object.show = count_show;
       c->shows = 0;
@@ -77,6 +79,7 @@ class ToolPalette : public PoolTest {
     brush_palette_object = &brush_.object;
     frisket_palette_object = &frisket_.object;
     fill_palette_object = &bucket_.object;
+    floater_palette_object = &floaters_.object;
     BringToFront(tool_palette_window);
     select_tool(kToolBrush);
     settle();
@@ -92,6 +95,7 @@ class ToolPalette : public PoolTest {
     brush_palette_object = nullptr;
     frisket_palette_object = nullptr;
     fill_palette_object = nullptr;
+    floater_palette_object = nullptr;
     g_counting.clear();
     polygon_lasso_open = false;
     text_caret_shown = false;
@@ -141,7 +145,7 @@ class ToolPalette : public PoolTest {
     return lines;
   }
 
-  CountingPalette brush_, frisket_, bucket_;
+  CountingPalette brush_, frisket_, bucket_, floaters_;
 };
 
 TEST_F(ToolPalette, AClickOnEachButtonChoosesItsTool) {
@@ -197,7 +201,7 @@ TEST_F(ToolPalette, ADoubleClickRunsTheToolsActionOnce) {
     SInt16 tool;
     CountingPalette* palette;
   };
-  for (const Case& c : {Case{kToolBrush, &brush_}, Case{kToolPaintBucket, &bucket_},
+  for (const Case& c : {Case{kToolBrush, &brush_}, Case{kToolFloater, &floaters_}, Case{kToolPaintBucket, &bucket_},
                         Case{kToolFreehandOutline, &frisket_}, Case{kToolPolygonOutline, &frisket_},
                         Case{kToolOutlineAdjuster, &frisket_}}) {
     const int before = c.palette->shows;
@@ -240,6 +244,25 @@ TEST_F(ToolPalette, DoubleClickingTheMagnifierReturnsToActualSize) {
   EXPECT_EQ(p->zoom_level, 2);
   click(button_centre(kToolMagnifier));
   EXPECT_EQ(p->zoom_level, 0);
+}
+
+TEST_F(ToolPalette, DoubleClickingTheSelectionToolTogglesTheWindowAreaSelected) {
+  PictureRecord* p = new_picture_record(300, 300, nullptr);
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(open_document_window(p));
+  BringToFront(tool_palette_window);
+  Boolean rectangular = false, floater = false;
+  ASSERT_FALSE(get_selection_kind(p, &rectangular, &floater));
+  wait_past_double_click();
+  click(button_centre(kToolRectangleSelection));
+  click(button_centre(kToolRectangleSelection));
+  ASSERT_TRUE(get_selection_kind(p, &rectangular, &floater));
+  EXPECT_TRUE(rectangular);
+  EXPECT_FALSE(floater);
+  wait_past_double_click();
+  click(button_centre(kToolRectangleSelection));
+  click(button_centre(kToolRectangleSelection));
+  EXPECT_FALSE(get_selection_kind(p, &rectangular, &floater));
 }
 
 TEST_F(ToolPalette, LeavingAndEnteringToolsEndAndStartTheirWorkInOrder) {
