@@ -2,12 +2,16 @@
 
 #include "brush/brush_library_state.h"
 #include "brush/clone_state.h"
+#include "brush/stroke_buffer.h"
 #include "brush/stroke_input.h"
+#include "fileio/plugin_menus.h"
+#include "fileio/twain.h"
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
 #include "picture/selection_animation.h"
 #include "picture/selection_state.h"
 #include "platform/base/pending.h"
+#include "session/playback_running.h"
 #include "session/session_recorder.h"
 #include "shell/app_startup.h"
 #include "shell/document_windows.h"
@@ -15,6 +19,9 @@
 #include "shell/tool_state.h"
 
 namespace {
+
+constexpr SInt16 kFirstFilterCategoryMenu = 60;
+constexpr SInt16 kLastFilterCategoryMenu = 79;
 
 void read_document(PictureRecord* p, MenuState* s) {
   s->document = true;
@@ -39,7 +46,16 @@ void read_document(PictureRecord* p, MenuState* s) {
 
 MenuState current_menu_state() {
   MenuState s;
-  VX_PENDING("plug-in and TWAIN counts, session playback, colour-range dialog and recorded-stroke state for the menus");
+  VX_PENDING("the colour-range dialog's running flag and the stroke buffer's point count for the menus");
+  s.playback_running = playback_running;
+  s.acquire_plugins = acquire_plugin_count > 0;
+  s.export_plugins = export_plugin_count > 0;
+  s.filter_plugins = filter_plugin_count > 0;
+  // Category submenus 60 onward sit at Effects items 11 onward.
+  if (last_filter_menu_id >= kFirstFilterCategoryMenu && last_filter_menu_id <= kLastFilterCategoryMenu)
+    s.filter_category_items = SInt16(last_filter_menu_id - kFirstFilterCategoryMenu + 1);
+  s.twain_found = twain_present;
+  s.stroke_mode_pending = stroke_mode_pending;
   s.frisket_can_be_selection = frisket_can_be_selection();
   s.variants = variant_count > 0;
   s.has_fpu = has_fpu;

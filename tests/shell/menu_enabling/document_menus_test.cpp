@@ -9,6 +9,9 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "brush/stroke_buffer.h"
+#include "fileio/plugin_menus.h"
+#include "fileio/twain.h"
 #include "picture/canvas_redraw.h"
 #include "picture/tile_grid.h"
 #include "picture/tile_spans.h"
@@ -16,6 +19,7 @@
 #include "platform/events/events.h"
 #include "platform/host/answers.h"
 #include "platform/quickdraw/regions.h"
+#include "session/playback_running.h"
 #include "shell/document_close.h"
 #include "shell/document_title.h"
 #include "shell/document_windows.h"
@@ -166,6 +170,41 @@ TEST_F(DocumentMenus, RulesReadTheCurrentDocument) {
   EXPECT_FALSE(read_item(7, 9).checked);
   p->changed = false;
   p->zoom_level = 0;
+}
+
+TEST_F(DocumentMenus, RulesReadThePlugInTwainPlaybackAndStrokeState) {
+  PictureRecord* p = open_doc("state");
+  ASSERT_NE(p, nullptr);
+  acquire_plugin_count = 1;
+  export_plugin_count = 2;
+  filter_plugin_count = 1;
+  last_filter_menu_id = 61;
+  twain_present = true;
+  stroke_mode_pending = true;
+  static const unsigned char kGroups[] = "\x0fGroup A;Group B";
+  AppendMenu(effects_menu, kGroups);
+  update_menu_items();
+  EXPECT_TRUE(read_item(20, 10).enabled);
+  EXPECT_TRUE(read_item(20, 11).enabled);
+  EXPECT_TRUE(read_item(20, 13).enabled);
+  EXPECT_TRUE(read_item(10, 11).enabled);
+  EXPECT_TRUE(read_item(10, 12).enabled);
+  EXPECT_FALSE(read_item(9, 4).enabled);
+  // While a session plays back the menus stay as they are.
+  playback_running = true;
+  acquire_plugin_count = export_plugin_count = filter_plugin_count = 0;
+  update_menu_items();
+  EXPECT_TRUE(read_item(20, 10).enabled);
+  playback_running = false;
+  twain_present = false;
+  stroke_mode_pending = false;
+  update_menu_items();
+  EXPECT_FALSE(read_item(20, 10).enabled);
+  EXPECT_FALSE(read_item(20, 11).enabled);
+  EXPECT_FALSE(read_item(20, 13).enabled);
+  EXPECT_FALSE(read_item(10, 12).enabled);
+  EXPECT_TRUE(read_item(9, 4).enabled);
+  last_filter_menu_id = 0;
 }
 
 TEST_F(DocumentMenus, FrisketAsSelectionNeedsOutlinesThatAreNotTheSelectionYet) {
