@@ -190,19 +190,26 @@ void create_brush_palette() {
   PortScope port(w);
 
   for (SInt16 item : {kItemList, kItemPenetration, kItemMethod, kItemConcentration}) make_user_item(item);
+  // Both tracks start after the wider title and leave room for "100%".
   char title[64];
+  widest_label_width = 0;
+  track_widest_string(2, 1, 3, 9);
+  track_widest_string(2, 22, 3, 9);
+  const SInt16 title_width = widest_label_width;
+  const SInt16 value_width = string_width_in_font(reinterpret_cast<ConstStringPtr>("\x04" "100%"), 4, 9);
   Rect r = item_rect(kItemPenetration);
+  inset_item_rect(&r, w, title_width, value_width);
   slider_title(1, title);
   create_slider(&penetration_slider, &r, 0, 0x10000, &current_stroke_block.penetration, w, nullptr, title,
                 percent_text, kSliderStep);
   r = item_rect(kItemConcentration);
+  inset_item_rect(&r, w, title_width, value_width);
   slider_title(22, title);
   create_slider(&concentration_slider, &r, 0, 0x10000, &current_stroke_block.concentration, w, nullptr, title,
                 percent_text, kSliderStep);
 
   popup_list_init(w);
-  method_item = method_menu_item(current_stroke_block.method);
-  if (method_item == 0) method_item = 1;
+  method_item = 1;  // until the list loads a variant
   popup_attach(&method_popup, w, kBrushPaletteId, kItemMethod, kItemMethodTitle, kMethodMenuId, nullptr, &method_item,
                POPUP_WINDOID_UPDATE, true);
   build_variants_menu();  // the menu the pop-up shows until the list names a brush
@@ -368,7 +375,8 @@ SInt16 method_menu_item(SInt16 method) {
 
 void refresh_method_popup() {
   if (!brush_palette_window) return;
-  const SInt16 item = method_menu_item(current_stroke_block.method);
+  // Method 0: no variant has been loaded yet.
+  const SInt16 item = current_stroke_block.method == 0 ? SInt16(0) : method_menu_item(current_stroke_block.method);
   // A method outside the menu leaves the pop-up on its last item.
   if (item != 0) method_item = item;
   popup_set_value(&method_popup);

@@ -253,8 +253,10 @@ void open_paper_palette() {
   Str255 title;
   title[0] = 0;
   GetIndString(title, 2, 25);
+  Rect r = item_rect(w, kItemScale);
+  inset_item_rect(&r, w, string_width_in_font(title, 3, 9),
+                  string_width_in_font(reinterpret_cast<ConstStringPtr>("\x04" "400%"), 4, 9));
   pstring_to_cstring(title);
-  const Rect r = item_rect(w, kItemScale);
   create_slider(&paper_scale_slider, &r, kScaleMin, kScaleMax, &paper_scale, w, nullptr,
                 reinterpret_cast<char*>(title), percent_text, kSliderStep);
   popup_list_init(w);

@@ -134,7 +134,7 @@ resource 'DITL' 31 purgeable {
 
 # ---- Paper palette ----
 resource 'DLOG' 122 purgeable {
-  rect 300 640 470 932
+  rect 300 640 484 932
   proc 56
   visible false
   goaway true
@@ -153,8 +153,8 @@ resource 'DITL' 122 purgeable {
 }
 
 resource 'nrct' 122 "paper palette" {
-  rect 0 0 182 292
-  rect 0 0 182 292
+  rect 0 0 184 292
+  rect 0 0 184 292
 }
 
 resource 'LDEF' 1001 "paper list" { hex "4EF9 0000 0000" }
