@@ -70,12 +70,16 @@ inline SInt16 id_of(Handle h) {
 
 class LibraryTest : public PoolTest {
  public:
+  // One screen for every suite of the process: the Window Manager keeps
+  // its port on the screen it was started with.
   static void SetUpTestSuite() {
+    static bool started = false;
+    if (started) return;
     ASSERT_TRUE(vx_drive_start_headless(1024, 768));
     InitGraf(&qd.thePort);
     InitWindows();
+    started = true;
   }
-  static void TearDownTestSuite() { vx_drive_stop(); }
 
  protected:
   void SetUp() override {
