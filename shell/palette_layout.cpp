@@ -2,7 +2,11 @@
 
 #include <cstring>
 
+#include "brush/brush_palette.h"
+#include "brush/paper_palette.h"
 #include "fileio/volumes.h"
+#include "picture/floater_palette.h"
+#include "picture/portfolio_drop.h"
 #include "platform/base/pending.h"
 #include "platform/memory/memory.h"
 #include "platform/quickdraw/ports.h"
@@ -12,7 +16,10 @@
 #include "shell/app_startup.h"
 #include "shell/frame_window.h"
 #include "shell/low_memory_globals.h"
+#include "selection/frisket_palette_window.h"
+#include "selection/paint_bucket.h"
 #include "shell/saved_folders.h"
+#include "shell/tool_palette.h"
 #include "shell/window_objects.h"
 
 namespace {
@@ -45,6 +52,22 @@ constexpr SlotClass kSlotClasses[] = {
     {kSlotFloaterListPalette, kClassFloaterListPalette},
     {kSlotFloaterLibraryPalette, kClassFloaterLibraryPalette},
 };
+
+// Creators ask for their place before their object is attached, so a
+// palette is known first by its window variable, then by its object's class.
+WindowPtr window_of(WindowObject* o) { return o ? o->window : nullptr; }
+WindowPtr known_palette_window(SInt16 slot) {
+  switch (slot) {
+    case kSlotToolPalette: return tool_palette_window;
+    case kSlotBrushPalette: return brush_palette_window;
+    case kSlotPaperPalette: return paper_palette_window;
+    case kSlotFrisketPalette: return window_of(frisket_palette_object);
+    case kSlotPaintBucketPalette: return window_of(fill_palette_object);
+    case kSlotFloaterListPalette: return floater_palette_window;
+    case kSlotFloaterLibraryPalette: return floater_library_window;
+    default: return nullptr;
+  }
+}
 
 // The record is held in machine order (the byte-order hook converts it).
 SInt16 word_at(const UInt8* p, SInt32 offset) {
@@ -127,7 +150,8 @@ bool save_layout_record() {
   UInt8* p = reinterpret_cast<UInt8*>(*h);
   std::memset(p, 0, kPaletteLayoutSize);
   for (const SlotClass& s : kSlotClasses) {
-    WindowPtr w = slot_window(s.class_bit);
+    WindowPtr w = known_palette_window(s.slot);
+    if (!w) w = slot_window(s.class_bit);
     if (!w) continue;
     Rect r;
     UInt16 flags;
@@ -156,6 +180,9 @@ void save_folders_record() {
 }  // namespace
 
 SInt16 palette_slot_of(WindowPtr window) {
+  if (!window) return kNoPaletteSlot;
+  for (const SlotClass& s : kSlotClasses)
+    if (known_palette_window(s.slot) == window) return s.slot;
   WindowObject* o = window_object_of(window);
   if (!o || (o->class_bits & kClassIconWindow)) return kNoPaletteSlot;
   for (const SlotClass& s : kSlotClasses)

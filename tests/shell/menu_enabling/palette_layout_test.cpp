@@ -19,11 +19,16 @@
 #include "platform/quickdraw/regions.h"
 #include "platform/resources/resources.h"
 #include "platform/wm/windows.h"
+#include "brush/brush_palette.h"
+#include "brush/paper_palette.h"
+#include "picture/floater_palette.h"
+#include "picture/portfolio_drop.h"
 #include "shell/app_startup.h"
 #include "shell/low_memory_globals.h"
 #include "shell/palette_layout.h"
 #include "shell/resource_byte_order.h"
 #include "shell/saved_folders.h"
+#include "shell/tool_palette.h"
 #include "shell/window_objects.h"
 #include "tests/platform/resources/res_test_support.h"
 #include "tests/shell/menu_enabling/menu_fixture.h"
@@ -119,6 +124,17 @@ TEST_F(PaletteLayout, EachPaletteClassHasItsSlot) {
   const Rect b = {100, 100, 150, 150};
   WindowPtr plain = NewCWindow(nullptr, &b, kTitle, true, 0, vx_in_front(), true, 0);
   EXPECT_EQ(palette_slot_of(plain), kNoPaletteSlot);
+  // Creators ask before their object is attached: the palette's window variable tells.
+  const std::pair<WindowPtr*, SInt16> known[] = {
+      {&tool_palette_window, kSlotToolPalette}, {&brush_palette_window, kSlotBrushPalette},
+      {&paper_palette_window, kSlotPaperPalette}, {&floater_palette_window, kSlotFloaterListPalette},
+      {&floater_library_window, kSlotFloaterLibraryPalette}};
+  for (auto [variable, slot] : known) {
+    WindowPtr saved = *variable;
+    *variable = plain;
+    EXPECT_EQ(palette_slot_of(plain), slot);
+    *variable = saved;
+  }
   DisposeWindow(plain);
 }
 
