@@ -4,10 +4,10 @@
 
 #include "brush/brush_palette.h"
 #include "brush/paper_palette.h"
+#include "brush/sample_stroke_store.h"
 #include "fileio/volumes.h"
 #include "picture/floater_palette.h"
 #include "picture/portfolio_drop.h"
-#include "platform/base/pending.h"
 #include "platform/memory/memory.h"
 #include "platform/quickdraw/ports.h"
 #include "platform/quickdraw/regions.h"
@@ -247,5 +247,6 @@ void save_palette_layout() {
   UpdateResFile(settings_resource_file);
   flush_volume(program_folder_volume);
   UseResFile(app_resource_file > 0 ? app_resource_file : saved);
-  VX_PENDING("the sample stroke saved with the palette layout");
+  static const unsigned char kNoName[] = {0};
+  save_sample_stroke(0, kNoName);
 }

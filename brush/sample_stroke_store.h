@@ -1,0 +1,7 @@
+// The sample stroke kept as a 'BSDP' record: id 0 in the settings file (the
+// pad's stroke between runs), other ids beside a look in the looks library.
+#pragma once
+#include "platform/base/mactypes.h"
+
+// Stores the pad's current stroke; false when nothing could be written.
+Boolean save_sample_stroke(SInt16 id, ConstStringPtr name);
