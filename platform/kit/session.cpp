@@ -101,6 +101,8 @@ void ASI_SET_MACWIN(const FileTypeEntry* fileTypes, const MenuExtraEntry* menuEx
     m.extension[3] = 0;
     pairs.push_back(m);
   }
+  // Readers walk the list up to its entry of type 0, as the program's own table ends.
+  if (!g_types.empty()) g_types.push_back(FileTypeEntry{});
   for (int i = 0; menuExtras && i < 64 && !(menuExtras[i].flags & kMenuExtraEnd); i++) {
     g_extras.push_back(menuExtras[i]);
     g_extras.back().text[63] = 0;
@@ -171,7 +173,7 @@ OSType vx_kit_type_for_extension(const char* ext) {
 
 bool vx_kit_extension_for_type(OSType type, char extension[4]) {
   for (const auto& t : g_types)
-    if (t.type == type) {
+    if (t.type == type && type != 0) {
       std::memcpy(extension, t.extension, 3);
       extension[3] = 0;
       return true;

@@ -131,7 +131,8 @@ inline void vx_kit_write_global(int slot, const T& value) {
   if (void* p = vx_kit_global_slot(slot)) *static_cast<T*>(p) = value;
 }
 
-// File types and their extensions, from the table the program handed over.
+// File types and their extensions, from the table the program handed over
+// (ended by an entry of type 0; nullptr when there are none).
 const FileTypeEntry* vx_kit_file_types();
 const MenuExtraEntry* vx_kit_menu_extras();
 OSType vx_kit_type_for_extension(const char* extension);  // 0 when unknown; case ignored

@@ -259,6 +259,17 @@ std::string run_template_dialog(const Request& rq, VxFileDialogParams* params, H
     first.answer = HostAnswer{};
     first.answer.kind = HostAnswerKind::Cancel;
   }
+  // A file answered while the dialog stays open (a check refused the last one).
+  first.other = [&s](HWND, const HostAnswer& a) {
+    if (a.kind != HostAnswerKind::File) return false;
+    s.answer_path = a.text.empty() || a.text[0] == '/' ? a.text : join(s.folder, a.text);
+    if (s.answer_path.empty()) {
+      press(s.dlg, IDCANCEL);
+      return true;
+    }
+    apply_answer(s);
+    return true;
+  };
   State* outer = g_state;
   g_state = &s;
   int r = vx_dialog_box_answered(template_instance(), template_name(rq), owner_window(), file_dialog_proc,

@@ -264,7 +264,11 @@ int vx_dialog_box_answered(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC 
     } else {
       r = round < 1000 ? host_take_answer("dialog " + t.name + ": " + t.caption, &a) : HostAnswerResult::Unanswered;
     }
-    if (r == HostAnswerResult::Answered && a.kind != HostAnswerKind::Manual) {
+    bool otherKind = a.kind != HostAnswerKind::Item && a.kind != HostAnswerKind::Button &&
+                     a.kind != HostAnswerKind::Cancel && a.kind != HostAnswerKind::Manual;
+    if (r == HostAnswerResult::Answered && otherKind && taken && taken->other && taken->other(dlg, a)) {
+      dispatch_waiting(dlg);
+    } else if (r == HostAnswerResult::Answered && a.kind != HostAnswerKind::Manual) {
       int id = IDCANCEL;
       if (a.kind == HostAnswerKind::Item) {
         id = a.item;

@@ -5,6 +5,8 @@
 // IDCANCEL; "manual" or a person at the window runs it with real clicks and
 // typing. Its caption, texts and answer are logged (category "dialog").
 #pragma once
+#include <functional>
+
 #include "platform/host/answers.h"
 #include "platform/win/wincontrols.h"
 #include "platform/win/wintypes.h"
@@ -18,9 +20,12 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC 
 BOOL EndDialog(HWND dialog, int result);
 // DialogBoxParam whose first answer was taken already by its caller (an
 // interaction that asked the queue itself); later rounds ask the queue.
+// `other` takes the answers that name no button (a file, say) in later
+// rounds; true when it used the answer.
 struct VxTakenAnswer {
   HostAnswerResult result = HostAnswerResult::Unanswered;
   HostAnswer answer;
+  std::function<bool(HWND dialog, const HostAnswer& answer)> other;
 };
 int vx_dialog_box_answered(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM initParam,
                            const VxTakenAnswer* taken);

@@ -23,6 +23,7 @@ struct ListState {
   int top = 0;          // first row shown (list boxes)
   bool dropped = false;  // combo boxes: the list is open
   int closedHeight = 0;
+  int shown = 0;         // combo boxes: rows the open list shows
   bool checked = false;  // check boxes
 };
 std::map<HWND, ListState>& states() {
@@ -164,7 +165,7 @@ void paint_combo(HWND h) {
   if (s.dropped) {
     RECT list{r.left, box.bottom, r.right, r.bottom};
     FrameRect(dc, &list, GetSysColorBrush(COLOR_WINDOWFRAME));
-    draw_rows(dc, s, RECT{list.left + 1, list.top + 1, list.right - 1, list.bottom - 1}, 0);
+    draw_rows(dc, s, RECT{list.left + 1, list.top + 1, list.right - 1, list.bottom - 1}, s.top);
   }
   EndPaint(h, &ps);
 }
@@ -177,7 +178,17 @@ void drop(HWND h, ListState& s, bool open) {
   POINT at{wr.left, wr.top};
   if (HWND parent = GetParent(h)) ScreenToClient(parent, &at);
   s.dropped = open;
-  int height = open ? s.closedHeight + int(s.rows.size()) * kListRowHeight + 2 : s.closedHeight;
+  // As many rows as fit in the dialog below the box; the rest scroll.
+  int room = int(s.rows.size());
+  if (HWND parent = GetParent(h)) {
+    RECT pc;
+    GetClientRect(parent, &pc);
+    room = std::min(room, std::max(1, (int(pc.bottom) - (at.y + s.closedHeight) - 2) / kListRowHeight));
+  }
+  s.shown = std::max(1, room);
+  s.top = std::clamp(s.selected - s.shown + 1, 0, std::max(0, int(s.rows.size()) - s.shown));
+  if (s.selected >= 0 && s.selected < s.top) s.top = s.selected;
+  int height = open ? s.closedHeight + s.shown * kListRowHeight + 2 : s.closedHeight;
   if (open) {
     notify(h, CBN_DROPDOWN);
     BringWindowToTop(h);
@@ -261,10 +272,12 @@ LRESULT CALLBACK combo_box_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
         drop(h, s, true);
         return 0;
       }
-      int row = (p.y - s.closedHeight - 1) / kListRowHeight;
+      int shownRow = (p.y - s.closedHeight - 1) / kListRowHeight;
+      int row = s.top + shownRow;
       RECT cr;
       GetClientRect(h, &cr);
-      bool inList = p.y >= s.closedHeight && p.x >= 0 && p.x < cr.right && row < int(s.rows.size());
+      bool inList = p.y >= s.closedHeight && p.x >= 0 && p.x < cr.right && shownRow < s.shown &&
+                    row < int(s.rows.size());
       drop(h, s, false);
       if (inList) choose(h, s, row, CBN_SELCHANGE);
       return 0;
@@ -273,6 +286,9 @@ LRESULT CALLBACK combo_box_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
       if (w == VK_UP || w == VK_DOWN) {
         int row = s.selected < 0 ? 0 : s.selected + (w == VK_UP ? -1 : 1);
         choose(h, s, std::clamp(row, 0, int(s.rows.size()) - 1), CBN_SELCHANGE);
+        if (s.dropped && s.selected < s.top) s.top = s.selected;
+        if (s.dropped && s.selected >= s.top + s.shown) s.top = s.selected - s.shown + 1;
+        InvalidateRect(h, nullptr, FALSE);
       }
       return 0;
     case CB_SHOWDROPDOWN: drop(h, s, w != 0); return TRUE;

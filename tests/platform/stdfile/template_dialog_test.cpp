@@ -4,6 +4,7 @@
 // typed by a drive script.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "platform/files/files.h"
 #include "platform/host/answers.h"
 #include "platform/host/drive_api.h"
+#include "platform/kit/session.h"
 #include "platform/quickdraw/quickdraw.h"
 #include "platform/stdfile/sf_dialogs.h"
 #include "platform/win/dialog.h"
@@ -322,6 +324,16 @@ TEST_F(TemplateDialogTest, TheFileOkReplyRefusesOrAccepts) {
   EXPECT_TRUE(host_unanswered().empty());
 }
 
+TEST_F(TemplateDialogTest, AFileAnsweredAfterARefusedOkIsTaken) {
+  ASSERT_TRUE(vx_drive_answer("button OK"));  // no name yet: the dialog stays open
+  ASSERT_TRUE(vx_drive_answer("file later.rif"));
+  SFReply r = save("");
+  ASSERT_TRUE(r.good);
+  EXPECT_EQ(vx_sf_reply_path(r), dir_ + "/later.rif");
+  EXPECT_TRUE(vx_log_contains("stdfile", "no name"));
+  EXPECT_TRUE(host_unanswered().empty());
+}
+
 TEST_F(TemplateDialogTest, ADriveScriptTypesTheName) {
   std::string atOk;
   hook_.act = [&](HWND, UINT m, WPARAM, LPARAM l) -> UINT {
@@ -379,6 +391,64 @@ TEST_F(TemplateDialogTest, AFileIsOpenedByDoubleClickAndFoldersAreEntered) {
   ASSERT_TRUE(r.good);
   EXPECT_EQ(vx_sf_reply_path(r), dir_ + "/sub/deep.rif");
   EXPECT_TRUE(saw_command(kSfFileList, LBN_DBLCLK));
+}
+
+TEST_F(TemplateDialogTest, ASaveDialogOffersTheProgramsFileTypesInTheTypeCombo) {
+  FileTypeEntry table[3] = {{FOURCC("RIFF"), {'R', 'I', 'F'}, "RIFF Files (*.RIF)"},
+                            {FOURCC("TIFF"), {'T', 'I', 'F'}, "TIFF Files (*.TIF)"},
+                            {}};
+  MenuExtraEntry extras[1];
+  extras[0].flags = kMenuExtraEnd;
+  ASI_SET_MACWIN(table, extras);
+  std::vector<std::string> entries;
+  hook_.act = [&](HWND h, UINT m, WPARAM, LPARAM) -> UINT {
+    if (m != kSfInitDialog) return 0;
+    int n = int(SendDlgItemMessage(h, kSfTypeCombo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+      char buf[64];
+      SendDlgItemMessage(h, kSfTypeCombo, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(buf));
+      entries.push_back(buf);
+    }
+    return 0;
+  };
+  ASSERT_TRUE(vx_drive_answer("file " + dir_ + "/typed"));
+  SFReply r = save("x");
+  vx_kit_reset();
+  ASSERT_TRUE(r.good);
+  EXPECT_EQ(entries, (std::vector<std::string>{"RIFF Files (*.RIF)", "TIFF Files (*.TIF)"}));
+}
+
+TEST_F(TemplateDialogTest, ALongTypeListOpensWithinTheDialogAndScrolls) {
+  std::vector<FileTypeEntry> table(21);
+  for (int i = 0; i < 20; ++i) {
+    table[size_t(i)].type = FOURCC("TY00") + UInt32(i / 10) * 256 + UInt32(i % 10);
+    std::snprintf(table[size_t(i)].caption, sizeof table[size_t(i)].caption, "Type %d", i);
+  }
+  MenuExtraEntry extras[1];
+  extras[0].flags = kMenuExtraEnd;
+  ASI_SET_MACWIN(table.data(), extras);
+  bool fits = false;
+  int chosen = -1;
+  hook_.act = [&](HWND h, UINT m, WPARAM w, LPARAM) -> UINT {
+    if (m == kSfInitDialog) {
+      SendDlgItemMessage(h, kSfTypeCombo, CB_SHOWDROPDOWN, TRUE, 0);
+      RECT list = screen_rect(h, kSfTypeCombo), client = vx_client_screen_rect(h);
+      fits = list.bottom <= client.bottom && list.bottom - list.top > 3 * kListRowHeight;
+      SendDlgItemMessage(h, kSfTypeCombo, CB_SHOWDROPDOWN, FALSE, 0);
+      click_in(h, kSfTypeCombo);                                   // opens it, with the focus
+      for (int i = 0; i < 25; ++i) vx_drive_key_named("down");  // past the end: stays on the last
+      vx_drive_key_named("escape");
+    }
+    if (m == WM_COMMAND && LOWORD(w) == kSfTypeCombo && HIWORD(w) == CBN_SELCHANGE)
+      chosen = int(SendDlgItemMessage(h, kSfTypeCombo, CB_GETCURSEL, 0, 0));
+    return 0;
+  };
+  ASSERT_TRUE(vx_drive_answer("manual"));
+  SFReply r = save("x");
+  vx_kit_reset();
+  EXPECT_FALSE(r.good);
+  EXPECT_TRUE(fits);
+  EXPECT_EQ(chosen, 19);
 }
 
 TEST_F(TemplateDialogTest, WithoutItsTemplateTheStandInsOwnDialogServesTheHook) {
