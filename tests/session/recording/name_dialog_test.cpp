@@ -137,6 +137,25 @@ TEST_F(NameDialogTest, ALookNameTakenAsksAlert95) {
   EXPECT_EQ(ids_of(kLookFirstChunkType), std::vector<SInt16>{3});
 }
 
+TEST_F(NameDialogTest, ACancelledLookDuringASessionLeavesTheSessionWhole) {
+  start_session_recording();
+  for (int i = 0; i < 7000; ++i) record_apply_surface_texture(SInt16(i), 2, 3, 4);  // one chunk stored
+  Str255 name;
+  SInt16 id = -1;
+  ASSERT_TRUE(vx_drive_answer("2"));  // the look's name: Cancel
+  EXPECT_FALSE(save_brush_look(name, &id));
+  EXPECT_TRUE(ids_of(kLookFirstChunkType).empty());
+  ASSERT_TRUE(session_recording);
+  record_copy();
+  ASSERT_TRUE(vx_drive_answer("1"));
+  finish_session_recording();
+  std::vector<int> ops = opcodes_of(stream_bytes(0));
+  ASSERT_EQ(ops.size(), 7004u);
+  EXPECT_EQ(ops[7002], op_copy);
+  EXPECT_EQ(ops.back(), op_end_time);
+  EXPECT_EQ(first_chunk_name(0), "Untitled");
+}
+
 TEST_F(NameDialogTest, RecordingOptionsKeepTheBoxOnlyWhenConfirmed) {
   struct Case {
     bool before;
