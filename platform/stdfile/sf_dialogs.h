@@ -18,6 +18,10 @@
 // LBN_SELCHANGE, the type combo's CBN_SELCHANGE, the buttons), then the
 // file-OK message with the parameter record. Answering non-zero keeps the
 // dialog from doing its own part (for the file-OK message: keeps it open).
+// Headless, a template dialog takes a queued file (put into the name box,
+// then OK; refused, the dialog ends cancelled), cancel, an item id or a
+// button's title (pressed; when that does not end the dialog the next
+// answer goes on with it, a file among them), or manual.
 // Without a template the stand-in's own dialog is used and the hook gets
 // the same messages with that dialog's window.
 #pragma once
