@@ -25,10 +25,20 @@ namespace {
 
 bool has_outlines(const PictureRecord* r) { return r->outlines.next && !list_is_empty(&r->outlines); }
 
+// The part of the picture a leaf covers: its bounds within the picture, and
+// never past its own pixels (bounds read from a damaged file may disagree
+// with its size; runs must stay inside the grid).
+bool leaf_overlap(PictureRecord* picture, PictureRecord* f, Rect* overlap) {
+  if (!f->pixel_grid.entries) return false;
+  *overlap = f->selection_rect;
+  overlap->bottom = SInt16(std::min<SInt32>(overlap->bottom, SInt32(overlap->top) + f->height));
+  overlap->right = SInt16(std::min<SInt32>(overlap->right, SInt32(overlap->left) + f->width));
+  return clip_to_record(picture, overlap);
+}
+
 void composite_leaf(PictureRecord* picture, PictureRecord* f) {
-  Rect overlap = f->selection_rect;
-  if (!clip_to_record(picture, &overlap)) return;
-  if (!f->pixel_grid.entries) return;
+  Rect overlap;
+  if (!leaf_overlap(picture, f, &overlap)) return;
   const SInt32 n = overlap.right - overlap.left;
   PixelRow src(f->width), dst(f->width);
   if (!src || !dst) {
@@ -70,8 +80,8 @@ void composite_current_floater_into_picture(PictureRecord* picture) {
 void copy_floater_colours_into_picture(PictureRecord* picture) {
   if (!picture || !picture->current_floater) return;
   PictureRecord* f = picture->current_floater;
-  Rect overlap = f->selection_rect;
-  if (!clip_to_record(picture, &overlap) || !f->pixel_grid.entries) return;
+  Rect overlap;
+  if (!leaf_overlap(picture, f, &overlap)) return;
   const SInt32 n = overlap.right - overlap.left;
   PixelRow src(n), dst(n);
   if (!src || !dst) {

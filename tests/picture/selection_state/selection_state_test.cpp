@@ -433,4 +433,21 @@ TEST_F(SelectionState, ApplyThroughMaskConfinesAnEffectToTheMask) {
   EXPECT_EQ(px(doc, 1, 0), 0xFF010203u);
 }
 
+TEST_F(SelectionState, CompositesStayInsideTheFloatersOwnPixelsAndThePicture) {
+  // Bounds larger than the pixels (a damaged file) and a floater off the picture.
+  PictureRecord* f = leaf(&doc->floaters, Rect{20, 30, 30, 40}, 9);
+  f->selection_rect = Rect{20, 30, 60, 80};
+  PictureRecord* away = leaf(&doc->floaters, Rect{-50, -50, -10, -10}, 10);
+  (void)away;
+  const auto before = snapshot(doc);
+  drop_every_floater(doc);
+  for (SInt32 y = 0; y < 150; ++y)
+    for (SInt32 x = 0; x < 200; ++x) {
+      const UInt32 was = before[size_t(y) * 200 + x];
+      const bool covered = x >= 30 && x < 40 && y >= 20 && y < 30;
+      const UInt32 want = covered ? (was & 0xFF000000u) | (test_pixel(x - 30, y - 20, 9) & 0x00FFFFFFu) : was;
+      ASSERT_EQ(px(doc, x, y), want) << x << "," << y;
+    }
+}
+
 }  // namespace
