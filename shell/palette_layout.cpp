@@ -69,6 +69,9 @@ WindowPtr known_palette_window(SInt16 slot) {
   }
 }
 
+// Whether each palette is large, as its zoom method last said.
+bool zoom_marks[kPaletteSlotCount] = {};
+
 // The record is held in machine order (the byte-order hook converts it).
 SInt16 word_at(const UInt8* p, SInt32 offset) {
   SInt16 v;
@@ -200,6 +203,11 @@ UInt16 layout_slot_flags(const UInt8* layout, SInt16 slot) {
 
 void layout_frame_rect(const UInt8* layout, Rect* out) { *out = rect_at(layout, kFrameRectOffset); }
 
+void set_palette_zoom_mark(WindowPtr window, Boolean large) {
+  const SInt16 slot = palette_slot_of(window);
+  if (slot != kNoPaletteSlot) zoom_marks[slot] = large;
+}
+
 void get_palette_placement(WindowPtr window, Rect* rect, UInt16* flags) {
   GrafPtr saved;
   GetPort(&saved);
@@ -214,7 +222,8 @@ void get_palette_placement(WindowPtr window, Rect* rect, UInt16* flags) {
   *flags = 0;
   WindowObject* o = window_object_of(window);
   if (o && o->window && vx_peek(o->window)->visible) *flags |= kPaletteShownFlag;
-  if (vx_peek(window)->spareFlag == 1) *flags |= kPaletteZoomedFlag;
+  const SInt16 slot = palette_slot_of(window);
+  if (slot != kNoPaletteSlot && zoom_marks[slot]) *flags |= kPaletteZoomedFlag;
 }
 
 void restore_palette_position(WindowPtr window, Boolean* shown, Boolean* zoomed) {
@@ -230,6 +239,7 @@ void restore_palette_position(WindowPtr window, Boolean* shown, Boolean* zoomed)
   const UInt16 flags = layout_slot_flags(palette_layout, slot);
   *shown = (flags & kPaletteShownFlag) != 0;
   *zoomed = (flags & kPaletteZoomedFlag) != 0;
+  if (slot != kNoPaletteSlot) zoom_marks[slot] = *zoomed;  // the creator zooms it when so
   if (all_zero(r)) return;
   // The place is used only while a corner of the title bar is on a screen.
   const Rect above_left = {SInt16(r.top - 8), r.left, r.top, SInt16(r.left + 8)};

@@ -39,6 +39,11 @@ UInt16 layout_slot_flags(const UInt8* layout, SInt16 slot);
 // was maximised.
 void layout_frame_rect(const UInt8* layout, Rect* out);
 
+// The palettes' zoom methods note here whether the palette is now large.
+// (The window's own zoom-box flag cannot carry it: it is set for every
+// window with a zoom box.)
+void set_palette_zoom_mark(WindowPtr window, Boolean large);
+
 // The palette's port rectangle in the Window Manager port's coordinates and
 // its shown (bit 0) and zoomed (bit 1) flags.
 void get_palette_placement(WindowPtr window, Rect* rect, UInt16* flags);

@@ -30,6 +30,8 @@ std::string stored_record(const std::string& settings, const std::string& type_a
   return {};
 }
 
+constexpr UInt16 kShownFlag = 1;
+
 struct Slot {
   SInt16 top, left, bottom, right;
   UInt16 flags;
@@ -71,7 +73,7 @@ TEST(LayoutThroughTheProgram, QuitWritesTheLayoutTheNextRunRestores) {
   ASSERT_EQ(layout.size(), 180u);
   const Slot tool = slot_of(layout, 0);
   EXPECT_LT(tool.top, tool.bottom);
-  EXPECT_EQ(tool.flags & 1, 1) << "the tool palette starts shown without a layout";
+  EXPECT_EQ(tool.flags, kShownFlag) << "the tool palette starts shown and small without a layout";
   const std::string folders = stored_record(settings, "SVSF 0");
   ASSERT_EQ(folders.size(), 1796u);
   EXPECT_EQ(folders.substr(0, 4), "WWWW");

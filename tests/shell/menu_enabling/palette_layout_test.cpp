@@ -68,7 +68,7 @@ class PaletteLayout : public ::testing::Test {
     o->class_bits |= bit;
     const Rect bounds = {v, h, SInt16(v + height), SInt16(h + width)};
     static const unsigned char kTitle[] = "\x01P";
-    WindowPtr w = NewCWindow(nullptr, &bounds, kTitle, visible, floatProc, vx_in_front(), true, 0);
+    WindowPtr w = NewCWindow(nullptr, &bounds, kTitle, visible, floatZoomProc, vx_in_front(), true, 0);
     o->attach(o, w);
     return w;
   }
@@ -94,7 +94,7 @@ class PaletteLayout : public ::testing::Test {
 TEST_F(PaletteLayout, PlacementIsThePortInWindowManagerCoordinatesWithShownAndZoomedFlags) {
   WindowPtr shown = make_palette(kClassToolPalette, 120, 90);
   WindowPtr hidden = make_palette(kClassColourPalette, 300, 200, false, 100, 50);
-  vx_peek(hidden)->spareFlag = 1;  // the zoom method marks a large palette
+  set_palette_zoom_mark(hidden, true);  // as its zoom method does when it makes the palette large
   Rect r;
   UInt16 flags;
   GrafPtr wmgr;
@@ -108,6 +108,9 @@ TEST_F(PaletteLayout, PlacementIsThePortInWindowManagerCoordinatesWithShownAndZo
   EXPECT_EQ(r.bottom - r.top, 50);
   EXPECT_EQ(r.right - r.left, 100);
   EXPECT_EQ(flags, kPaletteZoomedFlag);
+  set_palette_zoom_mark(hidden, false);
+  get_palette_placement(hidden, &r, &flags);
+  EXPECT_EQ(flags, 0) << "small again; a zoom box alone does not count";
 }
 
 TEST_F(PaletteLayout, EachPaletteClassHasItsSlot) {
@@ -275,7 +278,7 @@ class SettingsRoundTrip : public PaletteLayout {
 TEST_F(SettingsRoundTrip, LayoutAndFoldersAreStoredBigEndianAndReadBackAtStartUp) {
   WindowPtr tool = make_palette(kClassToolPalette, 60, SInt16(desk_.top + 40));
   WindowPtr colour = make_palette(kClassColourPalette, 500, SInt16(desk_.top + 300), false, 120, 90);
-  vx_peek(colour)->spareFlag = 1;
+  set_palette_zoom_mark(colour, true);
   WindowPtr looks = make_palette(kClassFloaterLibraryPalette, 700, SInt16(desk_.top + 100));
   Rect tool_rect, colour_rect, looks_rect;
   UInt16 f;
