@@ -1,0 +1,62 @@
+// Command identifiers reaching the frame window: menu selections, the
+// plug-in bridge's range and the system's own commands.
+#include <gtest/gtest.h>
+
+#include "platform/base/log.h"
+#include "platform/kit/forward.h"
+#include "platform/win/window.h"
+#include "shell/frame_window.h"
+#include "shell/win_entry.h"
+
+namespace {
+
+class FrameCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WNDCLASS wc;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "FrameCommandsTest";
+    RegisterClass(&wc);
+    frame_ = CreateWindow("FrameCommandsTest", "", 0, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(frame_, nullptr);
+    saved_ = frame_window;
+    frame_window = frame_;
+    vx_kit_take_menu_choice(nullptr, nullptr);
+    vx_log_clear();
+  }
+  void TearDown() override {
+    frame_window = saved_;
+    DestroyWindow(frame_);
+  }
+  // The menu choice the kit was asked for, or (-1, -1) when none.
+  std::pair<SInt16, SInt16> command(UINT id) {
+    MAINWNDPROC(frame_, WM_COMMAND, id, 0);
+    SInt16 bar = -1, item = -1;
+    if (!vx_kit_take_menu_choice(&bar, &item)) return {-1, -1};
+    return {bar, item};
+  }
+  HWND frame_ = nullptr;
+  HWND saved_ = nullptr;
+};
+
+TEST_F(FrameCommands, ThePluginRangeReachesNeitherTheMenusNorTheBridgeWhileNoPluginRuns) {
+  struct Case {
+    UINT id;
+    std::pair<SInt16, SInt16> choice;
+  } cases[] = {
+      {4347, {-1, -1}},             // first of the bridge's range
+      {4371, {-1, -1}},             // last of it
+      {4346, {0x10, 0xFA + 1}},     // just below: a menu selection
+      {4372, {0x11, 0x14 + 1}},     // just above: a menu selection
+      {0x1200, {0x12, 1}},          // bar position 0x12, item 1
+      {0xF060, {-1, -1}},           // the system's close: the default procedure
+  };
+  for (const Case& c : cases) EXPECT_EQ(command(c.id), c.choice) << c.id;
+  EXPECT_FALSE(vx_log_contains("pending", "EFF")) << "no plug-in runs: the bridge is not reached";
+}
+
+TEST_F(FrameCommands, AboutChoosesTheFirstItemOfTheFirstMenu) {
+  EXPECT_EQ(command(128), (std::pair<SInt16, SInt16>{1, 1}));
+}
+
+}  // namespace
