@@ -11,7 +11,6 @@
 #include "brush/brush_library_files.h"
 #include "brush/variants_menu.h"
 #include "platform/base/log.h"
-#include "platform/base/pending.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/files/files.h"
 #include "platform/memory/memory.h"
@@ -212,13 +211,6 @@ void delete_variant(ConstStringPtr variant_name) {
     }
     select_variant(-1);
   }
-}
-
-void save_brush(ConstStringPtr) { VX_PENDING("saving the selection as a brush icon"); }
-
-PicHandle capture_brush_icon() {
-  VX_PENDING("brush icons sampled from the picture");
-  return nullptr;
 }
 
 Boolean ask_variant_name(StringPtr name) { return ask_name(7, name); }

@@ -1,5 +1,8 @@
 #include "brush/paper_library.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "brush/brush_library_files.h"
@@ -9,12 +12,16 @@
 #include "brush/paper_record.h"
 #include "fileio/volumes.h"
 #include "platform/base/log.h"
-#include "platform/base/pending.h"
+#include "platform/events/events.h"
+#include "platform/quickdraw/ports.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/files/files.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
+#include "shell/dialog_events.h"
+#include "shell/dialog_placement.h"
 #include "shell/messages.h"
+#include "shell/sliders.h"
 #include "shell/strings.h"
 
 namespace {
@@ -22,6 +29,9 @@ namespace {
 constexpr SInt16 kMessageNotOpened = 14;
 constexpr SInt16 kMessageNoPapers = 143;
 constexpr SInt16 kAlertReplacePaper = 97;
+constexpr SInt16 kPaperNameDialog = 98;
+constexpr SInt16 kBlendTitle = 66;
+constexpr SInt16 kNameLimit = 32;
 
 struct ResFileScope {
   SInt16 saved = CurResFile();
@@ -59,9 +69,78 @@ Boolean open_paper_library(ConstStringPtr file_name, SInt16 volume) {
   return true;
 }
 
-Boolean ask_paper_name(StringPtr, SInt16*) {
-  VX_PENDING("the paper name dialog with its blend width slider");
-  return false;
+namespace {
+
+SliderControl blend_slider{};
+DialogPtr blend_dialog = nullptr;
+
+// Two decimals, with the locale's separator.
+void blend_text(Fixed value, StringPtr text) {
+  const SInt32 hundredths = SInt32((int64_t(value) * 100 + 0x8000) >> 16);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%d.%02d", int(hundredths / 100), int(hundredths % 100));
+  use_decimal_separator(buf);
+  text[0] = UInt8(std::strlen(buf));
+  std::memcpy(text + 1, buf, text[0]);
+}
+
+}  // namespace
+
+void GT_DRAW_ITEM_PROC(WindowPtr dialog, SInt16 item) {
+  if (dialog == blend_dialog && item == 4) redraw_slider(&blend_slider);
+}
+
+Boolean ask_paper_name(StringPtr name, SInt16* blend_width) {
+  DialogPtr d = show_dialog_centred(kPaperNameDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
+  if (!d) {
+    show_message(11);
+    return false;
+  }
+  blend_dialog = d;
+  GrafPtr saved;
+  GetPort(&saved);
+  SetPort(d);
+  SInt16 type;
+  Handle h;
+  Rect r;
+  GetDItem(d, 3, &type, &h, &r);
+  SetIText(h, name);
+  SelIText(d, 3, 0, 32767);
+  Rect slider_rect;
+  Handle ignored;
+  GetDItem(d, 4, &type, &ignored, &slider_rect);
+  SetDItem(d, 4, userItem, vx_user_item_handle(GT_DRAW_ITEM_PROC), &slider_rect);
+  Str255 title;
+  title[0] = 0;
+  GetIndString(title, 2, kBlendTitle);
+  inset_item_rect(&slider_rect, d, string_width_in_font(title, 3, 9),
+                  string_width_in_font(reinterpret_cast<ConstStringPtr>("\x06" "100.00"), 4, 9));
+  pstring_to_cstring(title);
+  Fixed value = Fixed(std::clamp<SInt32>(*blend_width, 0, 100) << 16);
+  create_slider(&blend_slider, &slider_rect, 0, 100 << 16, &value, d, nullptr, reinterpret_cast<char*>(title),
+                blend_text, 0x10000);
+  SInt16 hit = 0;
+  for (;;) {
+    run_modal_dialog(nullptr, &hit);
+    if (hit == 1 || hit == 2) break;
+    if (hit == 4) {
+      Point where;
+      GetMouse(&where);
+      if (point_in_slider(where, &blend_slider)) track_slider(&blend_slider, where);
+    }
+  }
+  if (hit == 1) {
+    Str255 typed;
+    GetIText(h, typed);
+    if (typed[0] > kNameLimit) typed[0] = kNameLimit;
+    copy_pstring(name, typed);
+    *blend_width = SInt16((value + 0x8000) >> 16);
+  }
+  remove_slider(&blend_slider);
+  blend_dialog = nullptr;
+  SetPort(saved);
+  DisposeDialog(d);
+  return hit == 1;
 }
 
 void save_paper(Handle record, ConstStringPtr name) {

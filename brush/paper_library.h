@@ -1,6 +1,7 @@
 // The open paper library: opening one, naming and saving papers.
 #pragma once
 #include "platform/base/mactypes.h"
+#include "platform/wm/windows.h"
 
 constexpr OSType kPaperLibraryType = FOURCC("QVPP");
 
@@ -11,6 +12,8 @@ Boolean open_paper_library(ConstStringPtr file_name, SInt16 volume);
 
 // Dialog 98: the name (cut to 32 characters) and the blend width (0..100, whole).
 Boolean ask_paper_name(StringPtr name, SInt16* blend_width);
+// Draws the blend width slider of dialog 98.
+void GT_DRAW_ITEM_PROC(WindowPtr dialog, SInt16 item);
 // Stores a grey paper record under `name` (alert 97 before replacing) and
 // rebuilds the palette on it. The record is consumed.
 void save_paper(Handle record, ConstStringPtr name);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "brush/brush_library_icons.h"
 #include "brush/brush_palette.h"
 #include "brush/brush_settings.h"
 #include "brush/icon_windows.h"
@@ -14,7 +15,6 @@
 #include "brush/sample_stroke_redraw.h"
 #include "picture/tile_lending.h"
 #include "platform/base/bigendian.h"
-#include "platform/base/pending.h"
 #include "platform/controls/controls.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/events/events.h"
@@ -631,6 +631,11 @@ void tile_picture_into_rect(PixMapHandle pixmap, const Rect* r, GrafPtr port) {
 }
 
 PicHandle make_paper_picture() {
-  VX_PENDING("paper icon pictures");
-  return nullptr;
+  std::vector<UInt32> pixels(size_t(kSampleHeight) * kSampleWidth);
+  for (SInt16 row = 0; row < kSampleHeight; ++row) {
+    UInt32* line = pixels.data() + size_t(row) * kSampleWidth;
+    read_paper_run_pixels(row, 0, kSampleWidth, line);
+    for (SInt16 c = 0; c < kSampleWidth; ++c) line[c] &= 0x00FFFFFF;
+  }
+  return picture_of_pixels(pixels.data(), kSampleHeight, kSampleWidth);
 }

@@ -1,0 +1,213 @@
+// Changing libraries through the palettes: deleting variants, saving brush
+// icons and papers, choosing another library with the library buttons.
+#include <algorithm>
+
+#include "brush/brush_library_icons.h"
+#include "picture/picture_record.h"
+#include "picture/tile_grid.h"
+#include "platform/host/answers.h"
+#include "platform/quickdraw/pictures.h"
+#include "tests/brush/libraries/library_fixture.h"
+
+using libtest::PStr;
+using libtest::S;
+
+namespace {
+
+std::vector<std::pair<SInt16, std::string>> stored_of(OSType type) {
+  UseResFile(brush_library_file > 0 && type != kGreyPaperType ? brush_library_file : paper_library_file);
+  std::vector<std::pair<SInt16, std::string>> out;
+  SetResLoad(false);
+  for (SInt16 i = 1; i <= Count1Resources(type); ++i) {
+    Handle h = Get1IndResource(type, i);
+    out.push_back({libtest::id_of(h), libtest::name_of(h)});
+  }
+  SetResLoad(true);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void fill(PictureRecord* p, UInt32 colour) {
+  std::vector<UInt32> row(size_t(p->width), colour);
+  for (SInt32 y = 0; y < p->height; ++y) ASSERT_TRUE(tile_grid_write_row(&p->pixel_grid, y, 0, p->width, row.data()));
+}
+
+}  // namespace
+
+class LibraryEditTest : public LibraryTest {
+ protected:
+  void SetUp() override {
+    LibraryTest::SetUp();
+    host_clear_answers();
+    host_clear_unanswered();
+    make_library("EDIT.BRS", [] {
+      add(icon(), kBrushIconType, 1, "Pen");
+      add(icon(), kBrushIconType, 40, "Mine");
+      add(variant("fine", 3, false), kVariantType, 1, "Pen");
+      add(variant("broad", 5, true), kVariantType, 2, "Pen");
+      add(variant("wide", 6, false), kVariantType, 1030, "Pen");
+      add(variant("only", 7, true), kVariantType, 1031, "Mine");
+    });
+    ASSERT_TRUE(open_brushes("EDIT.BRS"));
+  }
+  void TearDown() override {
+    EXPECT_TRUE(host_unanswered().empty());
+    host_clear_answers();
+    LibraryTest::TearDown();
+  }
+};
+
+TEST_F(LibraryEditTest, DeletingAVariantAsksThenMovesToTheFirstOne) {
+  create_brush_palette();
+  ASSERT_EQ(current_variant, 2);
+  ASSERT_TRUE(vx_drive_answer("2"));  // Cancel
+  delete_variant(PStr("broad"));
+  EXPECT_EQ(variant_count, 3);
+  EXPECT_EQ(stored_of(kVariantType).size(), 4u);
+
+  ASSERT_TRUE(vx_drive_answer("1"));  // Delete
+  delete_variant(PStr("broad"));
+  EXPECT_EQ(menu_texts(variants_menu), (std::vector<std::string>{"fine", "wide"}));
+  EXPECT_EQ(current_variant, 1);
+  EXPECT_EQ(current_stroke_block.method, 3);
+  UseResFile(brush_library_file);
+  Handle first = Get1Resource(kVariantType, 1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(read_variant_flags(reinterpret_cast<uint8_t*>(*first)) & kVariantLastUsed);
+  EXPECT_EQ(Get1Resource(kVariantType, 2), nullptr);
+}
+
+TEST_F(LibraryEditTest, DeletingTheLastVariantLeavesAnEmptyMenuAndLoadsNothing) {
+  create_brush_palette();
+  copy_pstring(current_brush_name, PStr("Mine"), sizeof(Str63));
+  build_variants_menu();
+  load_variant_settings();
+  ASSERT_EQ(current_stroke_block.method, 7);
+  ASSERT_TRUE(vx_drive_answer("1"));
+  delete_variant(PStr("only"));
+  EXPECT_EQ(variant_count, 0);
+  EXPECT_EQ(CountMItems(variants_menu), 0);
+  EXPECT_EQ(current_stroke_block.method, 7) << "nothing was loaded";
+  // With no variants there is nothing to delete and nothing is asked.
+  delete_variant(PStr("only"));
+}
+
+TEST_F(LibraryEditTest, SavingABrushAddsOrReplacesItsIcon) {
+  PictureRecord* p = open_picture(130, 200);
+  ASSERT_NE(p, nullptr);
+  fill(p, 0x00C00000);
+  p->selection_rect = Rect{0, 0, 128, 130};
+  create_brush_palette();
+  const SInt16 before = brush_count;
+
+  save_brush(PStr("Red"));
+  auto icons = stored_of(kBrushIconType);
+  auto red = std::find_if(icons.begin(), icons.end(), [](auto& e) { return e.second == "Red"; });
+  ASSERT_NE(red, icons.end());
+  EXPECT_GE(red->first, kFirstUserBrushIconId);
+  EXPECT_EQ(brush_count, before + 1);
+  UseResFile(brush_library_file);
+  Handle h = Get1NamedResource(kBrushIconType, PStr("Red"));
+  ASSERT_NE(h, nullptr);
+  PicHandle pic = vx_picture_from_stored(*h, GetHandleSize(h));
+  ASSERT_NE(pic, nullptr);
+  EXPECT_EQ((**pic).picFrame.bottom - (**pic).picFrame.top, kBrushIconHeight);
+  EXPECT_EQ((**pic).picFrame.right - (**pic).picFrame.left, kBrushIconWidth);
+  KillPicture(pic);
+
+  // A built-in icon keeps its id when replaced; declining keeps the old one.
+  ASSERT_TRUE(vx_drive_answer("2"));
+  save_brush(PStr("Pen"));
+  EXPECT_EQ(stored_of(kBrushIconType), icons);
+  ASSERT_TRUE(vx_drive_answer("1"));
+  save_brush(PStr("Pen"));
+  auto after = stored_of(kBrushIconType);
+  EXPECT_EQ(after.size(), icons.size());
+  EXPECT_TRUE(std::find(after.begin(), after.end(), std::make_pair(SInt16(1), std::string("Pen"))) != after.end());
+}
+
+TEST_F(LibraryEditTest, ThePaperNameDialogCutsTheNameAndSavingSelectsTheNewPaper) {
+  ASSERT_TRUE(open_papers());
+  open_paper_palette();
+  rebuild_paper_palette(false);
+  const SInt16 papers = paper_count;
+
+  ASSERT_TRUE(vx_drive_answer("manual"));
+  ASSERT_TRUE(vx_drive_type("A paper name of forty characters, long.."));
+  ASSERT_TRUE(vx_drive_key_named("return"));
+  Str255 name;
+  copy_pstring(name, PStr("Paper"));
+  SInt16 blend = 16;
+  ASSERT_TRUE(ask_paper_name(name, &blend));
+  EXPECT_EQ(S(name), std::string("A paper name of forty characters, long..").substr(0, 32));
+  EXPECT_EQ(blend, 16);
+
+  Handle rec = new_grey_paper(12, 9);
+  save_paper(rec, name);
+  EXPECT_EQ(paper_count, papers + 1);
+  EXPECT_EQ(S(current_paper_name), S(name));
+  EXPECT_EQ(grain_width, 12);
+  EXPECT_EQ(grain_height, 9);
+  Cell c{0, 0};
+  ASSERT_TRUE(LGetSelect(true, &c, paper_list));
+  EXPECT_EQ(c.h, current_paper_index);
+
+  // Declining the replacement keeps the stored paper.
+  ASSERT_TRUE(vx_drive_answer("2"));
+  save_paper(new_grey_paper(5, 5), name);
+  UseResFile(paper_library_file);
+  Handle stored = Get1NamedResource(kGreyPaperType, name);
+  ASSERT_NE(stored, nullptr);
+  PaperHeader head;
+  ASSERT_TRUE(read_paper_header(reinterpret_cast<uint8_t*>(*stored), GetHandleSize(stored), false, &head));
+  EXPECT_EQ(head.width, 12);
+}
+
+TEST_F(LibraryEditTest, ThePaperLibraryButtonOpensTheChosenLibrary) {
+  make_library("OTHER.PAP", [] {
+    Handle h = new_grey_paper(7, 7);
+    add(h, kGreyPaperType, 1, "Seven");
+  });
+  ASSERT_TRUE(open_papers());
+  open_paper_palette();
+  rebuild_paper_palette(false);
+  ShowWindow(paper_palette_window);
+  SelectWindow(paper_palette_window);
+  paper_palette_object->shown = true;
+  for (int i = 0; i < 5; ++i) event_loop_pass();
+
+  SInt16 type;
+  Handle h;
+  Rect button;
+  GetDItem(paper_palette_window, 4, &type, &h, &button);
+  SetPort(paper_palette_window);
+  Point at{SInt16((button.top + button.bottom) / 2), SInt16((button.left + button.right) / 2)};
+  LocalToGlobal(&at);
+  ASSERT_TRUE(vx_drive_answer("file " + folder_ + "/OTHER.PAP"));
+  click_at(at);
+  EXPECT_EQ(S(paper_library_name), "OTHER.PAP");
+  EXPECT_EQ(paper_count, 1);
+  EXPECT_EQ(S(current_paper_name), "Seven");
+  EXPECT_EQ(grain_width, 7);
+}
+
+TEST_F(LibraryEditTest, APaperPictureShowsTheLoadedGrain) {
+  ASSERT_TRUE(open_papers());
+  open_paper_palette();
+  rebuild_paper_palette(false);
+  PicHandle pic = make_paper_picture();
+  ASSERT_NE(pic, nullptr);
+  EXPECT_EQ((**pic).picFrame.bottom, 64);
+  EXPECT_EQ((**pic).picFrame.right, 65);
+  // Drawn back into a window, its top-left pixel is the grain's first cell.
+  SetPort(paper_palette_window);
+  ShowWindow(paper_palette_window);
+  for (int i = 0; i < 3; ++i) event_loop_pass();
+  const Rect at{0, 0, 64, 65};
+  DrawPicture(pic, &at);
+  Point g{0, 0};
+  LocalToGlobal(&g);
+  const UInt32 v = grain_row_table[0][0];
+  EXPECT_EQ(vx_drive_pixel(g.h, g.v), v << 16 | v << 8 | v);
+  KillPicture(pic);
+}
