@@ -140,8 +140,6 @@ void create_tool_palette() {
     return;
   }
   tool_palette_window = window;
-  Boolean shown = false, zoomed = false;
-  restore_palette_position(window, &shown, &zoomed);
   current_tool = kToolBrush;
   highlighted_tool = -1;
   last_tool_click = -1;
@@ -154,6 +152,9 @@ void create_tool_palette() {
   init_window_object(o, kClassToolPalette);
   o->attach(o, window);
   tool_palette_object = o;
+  // The layout finds the palette's slot through its object.
+  Boolean shown = false, zoomed = false;
+  restore_palette_position(window, &shown, &zoomed);
   if (zoomed) o->zoom(o, true);
   o->window_item = kToolPaletteMenuItem;
   if (shown) {
@@ -296,6 +297,11 @@ void zoom_tool_palette(WindowObject* object, Boolean large) {
   if (object->shown) BringToFront(window);
   SInt16 width = 0, height = 0;
   get_palette_size(kPaletteSizeId, large, &width, &height);
+  if (width <= 0 || height <= 0) {
+    // A damaged size record: the palette keeps the size it has.
+    note("tool palette size record unusable: " + std::to_string(width) + " x " + std::to_string(height));
+    return;
+  }
   SizeWindow(window, width, height, true);
   SInt16 large_width = width, large_height = height;
   if (!large) get_palette_size(kPaletteSizeId, true, &large_width, &large_height);

@@ -405,3 +405,23 @@ TEST_F(ToolPalette, ZoomSwitchesBetweenTheTwoSizes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ToolPalette, TheZoomBoxTogglesTheSize) {
+  const Rect content = (**vx_peek(tool_palette_window)->contRgn).rgnBBox;
+  const SInt16 width = SInt16(tool_palette_window->portRect.right - tool_palette_window->portRect.left);
+  // The floating title bar's zoom box sits 4 pixels in from its right end.
+  const Point box = {SInt16(content.top - 6), SInt16(content.right - 8)};
+  WindowPtr hit = nullptr;
+  EXPECT_TRUE(FindWindow(box, &hit) == inZoomIn || FindWindow(box, &hit) == inZoomOut);
+  EXPECT_EQ(hit, tool_palette_window);
+  click(box);
+  const SInt16 after = SInt16(tool_palette_window->portRect.right - tool_palette_window->portRect.left);
+  EXPECT_NE(after, width);
+  click(Point{SInt16(content.top - 6), SInt16(tool_palette_window->portRect.right - tool_palette_window->portRect.left +
+                                                content.left - 8)});
+  EXPECT_EQ(tool_palette_window->portRect.right - tool_palette_window->portRect.left, width);
+}
+
+}  // namespace
