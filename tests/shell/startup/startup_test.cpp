@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "tests/shell/startup/program_run.h"
 #include "tests/support/scratch.h"
@@ -97,6 +100,37 @@ TEST(Startup, AMissingSettingsFileIsReportedAndTheProgramEnds) {
   EXPECT_TRUE(has(run.log, "alert 6: [OK] A file Velmorix needs could not be opened")) << run.log;
   EXPECT_TRUE(fs::exists(folder + "/alert.png"));
   EXPECT_FALSE(has(run.log, "startup: splash shown"));  // start-up ended before the splash
+  // It left through the quit unwind: the entry point destroyed the frame, which closed its help.
+  EXPECT_TRUE(has(run.log, "winhelp:")) << run.log;
+}
+
+TEST(Startup, ALibraryThatCannotBeOpenedEndsStartUpThroughTheQuitUnwind) {
+  std::string folder = copy_program_folder(vx_scratch_dir(), {"SEPARATE.SEP"});
+  ProgramRun run = run_program(folder, "answer 1\nidle\n");
+  EXPECT_EQ(run.status, 0) << run.err << run.log;
+  EXPECT_TRUE(has(run.log, "message: 251")) << run.log;
+  EXPECT_TRUE(has(run.log, "startup: splash shown"));
+  EXPECT_FALSE(has(run.log, "startup: set-up done")) << "start-up stopped after the libraries";
+  EXPECT_TRUE(has(run.log, "winhelp:")) << run.log;
+  EXPECT_TRUE(leftovers(folder).empty());
+}
+
+TEST(Startup, TheRunCommandStartsAWindowUnderAnXServerAndQuits) {
+  if (access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  std::string folder = copy_program_folder(vx_scratch_dir());
+  std::ofstream(folder + "/quit.txt") << "idle\nshot window.png\nmenu File Quit\n";
+  // As the README runs it: from the program folder, no host named, a display present.
+  std::string cmd = "cd '" + folder + "' && env -u VELMORIX_HOST -u VELMORIX_SCREEN VELMORIX_DRIVE=quit.txt "
+                    "VELMORIX_LOG=log.txt VELMORIX_WINROOT='" + folder + "/WINROOT' ASAN_OPTIONS=detect_leaks=0 "
+                    "xvfb-run -a -s '-screen 0 1024x768x24' ./velmorix > out.txt 2>&1";
+  int ws = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(ws));
+  EXPECT_EQ(WEXITSTATUS(ws), 0) << read_file(folder + "/out.txt");
+  std::string log = read_file(folder + "/log.txt");
+  EXPECT_TRUE(has(log, "startup: set-up done")) << log;
+  EXPECT_FALSE(has(log, "running headless")) << "the program runs in a real window";
+  EXPECT_TRUE(fs::exists(folder + "/window.png"));
+  EXPECT_TRUE(leftovers(folder).empty());
 }
 
 TEST(Startup, WithoutADisplayOrScriptTheProgramSaysHowToRunIt) {
