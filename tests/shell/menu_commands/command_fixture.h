@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "brush/clone_state.h"
 #include "picture/canvas_redraw.h"
+#include "picture/grid.h"
 #include "picture/picture_record.h"
 #include "platform/base/log.h"
 #include "platform/events/events.h"
@@ -102,6 +104,12 @@ class CommandTest : public PoolTest {
     drag_bounds = (**GetGrayRgn()).rgnBBox;
     host_clear_answers();
     host_clear_unanswered();
+    // The canvas toggles as start-up leaves them.
+    grid_shown = false;
+    tracing_on = false;
+    CheckItem(GetMHandle(kCanvasMenuId), 9, false);
+    CheckItem(GetMHandle(kCanvasMenuId), 10, false);
+    clone_source_picture = nullptr;
   }
   void TearDown() override {
     while (current_picture_window) {

@@ -247,7 +247,7 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
       {93, 11, nullptr, pending("grid options dialog"), "grid options"},
       {93, 12, doc_and([] { show_annotations = true; }),
        [] { return !show_annotations && !menu_item(93, 12).checked; }, "annotations"},
-      {93, 14, with_doc, pending("the paper name dialog"), "capture paper"},
+      {93, 14, doc_and(answer("cancel")), asked("dialog 98"), "capture paper"},
       {93, 15, nullptr, pending("paper generator dialog"), "make paper"},
       {93, 16, with_doc, [&] { return clone_source_picture == doc && clone_offset_pending && clone_source_set; },
        "clone source"},
