@@ -211,3 +211,94 @@ TEST_F(LibraryEditTest, APaperPictureShowsTheLoadedGrain) {
   EXPECT_EQ(vx_drive_pixel(g.h, g.v), v << 16 | v << 8 | v);
   KillPicture(pic);
 }
+
+namespace {
+
+Point item_centre(DialogPtr d, SInt16 item) {
+  SInt16 type;
+  Handle h;
+  Rect r;
+  GetDItem(d, item, &type, &h, &r);
+  SetPort(d);
+  Point at{SInt16((r.top + r.bottom) / 2), SInt16((r.left + r.right) / 2)};
+  LocalToGlobal(&at);
+  return at;
+}
+
+void show(WindowPtr w, WindowObject* o) {
+  ShowWindow(w);
+  SelectWindow(w);
+  o->shown = true;
+  for (int i = 0; i < 5; ++i) event_loop_pass();
+}
+
+}  // namespace
+
+TEST_F(LibraryEditTest, TheBrushLibraryButtonOpensTheChosenLibraryOrKeepsTheOld) {
+  create_brush_palette();
+  show(brush_palette_window, brush_palette_object);
+  ASSERT_TRUE(vx_drive_answer("file " + folder_ + "/VELMORIX.BRS"));
+  click_at(item_centre(brush_palette_window, 9));
+  EXPECT_EQ(S(brush_library_name), "VELMORIX.BRS");
+  UseResFile(brush_library_file);
+  EXPECT_EQ(brush_count, Count1Resources(kBrushIconType));
+  EXPECT_GT(variant_count, 0);
+
+  // A file without variants is turned down: the list stays as it was.
+  const SInt16 count = brush_count;
+  ASSERT_TRUE(vx_drive_answer("file " + folder_ + "/VELMORIX.PAP"));
+  ASSERT_TRUE(vx_drive_answer("1"));  // message 143
+  click_at(item_centre(brush_palette_window, 9));
+  EXPECT_EQ(S(brush_library_name), "VELMORIX.BRS");
+  EXPECT_EQ(brush_count, count);
+}
+
+TEST_F(LibraryEditTest, RandomGrainAndInvertBoxesAnswerClicks) {
+  ASSERT_TRUE(open_papers());
+  open_paper_palette();
+  rebuild_paper_palette(false);
+  show(paper_palette_window, paper_palette_object);
+  const uint8_t corner = grain_row_table[0][0];
+  click_at(item_centre(paper_palette_window, 6));
+  EXPECT_TRUE(current_stroke_block.stroke_flags & kStrokeRandomGrain);
+  click_at(item_centre(paper_palette_window, 6));
+  EXPECT_FALSE(current_stroke_block.stroke_flags & kStrokeRandomGrain);
+  click_at(item_centre(paper_palette_window, 3));
+  EXPECT_EQ(paper_inverted, 1);
+  EXPECT_EQ(grain_row_table[0][0], uint8_t(255 - corner));
+}
+
+TEST_F(LibraryEditTest, TheGrainPositionDialogChangesTheOriginOnlyThroughItsButtons) {
+  ASSERT_TRUE(open_papers());
+  open_paper_palette();
+  rebuild_paper_palette(false);
+  grain_origin_v = 5;
+  grain_origin_h = 6;
+  SInt16 row = grain_origin_v, column = grain_origin_h, op = -1;
+  ASSERT_TRUE(vx_drive_answer("2"));
+  EXPECT_FALSE(run_paper_options_dialog(&row, &column, &op));
+  EXPECT_EQ(row, 5);
+  EXPECT_EQ(op, -1);
+
+  ASSERT_TRUE(vx_drive_answer("1"));
+  EXPECT_TRUE(run_paper_options_dialog(&row, &column, &op));
+  EXPECT_EQ(row, 5);
+  EXPECT_EQ(column, 6);
+  EXPECT_EQ(op, 0);
+
+  ASSERT_TRUE(vx_drive_answer("8"));
+  ASSERT_TRUE(vx_drive_answer("1"));
+  EXPECT_TRUE(run_paper_options_dialog(&row, &column, &op));
+  EXPECT_EQ(row, 0);
+  EXPECT_EQ(column, 0);
+  EXPECT_EQ(op, 2);
+
+  ASSERT_TRUE(vx_drive_answer("7"));
+  ASSERT_TRUE(vx_drive_answer("1"));
+  EXPECT_TRUE(run_paper_options_dialog(&row, &column, &op));
+  EXPECT_EQ(op, 1);
+  EXPECT_GE(row, 0);
+  EXPECT_LT(row, grain_height);
+  EXPECT_GE(column, 0);
+  EXPECT_LT(column, grain_width);
+}
