@@ -112,6 +112,17 @@ WindowPtr slot_window(UInt32 class_bit) {
   return nullptr;
 }
 
+// A zoom method that keeps the Window Manager's zoom states makes the large
+// size the standard state: the window is large while it has that size.
+bool in_standard_state(WindowPtr window) {
+  WindowPeek peek = vx_peek(window);
+  if (!peek->dataHandle || !*peek->dataHandle || !peek->contRgn || !*peek->contRgn) return false;
+  const WStateData& s = **reinterpret_cast<WStateDataHandle>(peek->dataHandle);
+  const Rect content = (**peek->contRgn).rgnBBox;
+  return s.stdState.top == content.top && s.stdState.left == content.left && s.stdState.bottom == content.bottom &&
+         s.stdState.right == content.right;
+}
+
 bool all_zero(const Rect& r) { return r.top == 0 && r.left == 0 && r.bottom == 0 && r.right == 0; }
 
 // The settings file's record (type, id), made or resized to `size`; bytes
@@ -223,7 +234,7 @@ void get_palette_placement(WindowPtr window, Rect* rect, UInt16* flags) {
   WindowObject* o = window_object_of(window);
   if (o && o->window && vx_peek(o->window)->visible) *flags |= kPaletteShownFlag;
   const SInt16 slot = palette_slot_of(window);
-  if (slot != kNoPaletteSlot && zoom_marks[slot]) *flags |= kPaletteZoomedFlag;
+  if ((slot != kNoPaletteSlot && zoom_marks[slot]) || in_standard_state(window)) *flags |= kPaletteZoomedFlag;
 }
 
 void restore_palette_position(WindowPtr window, Boolean* shown, Boolean* zoomed) {

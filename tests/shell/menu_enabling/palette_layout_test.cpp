@@ -111,6 +111,16 @@ TEST_F(PaletteLayout, PlacementIsThePortInWindowManagerCoordinatesWithShownAndZo
   set_palette_zoom_mark(hidden, false);
   get_palette_placement(hidden, &r, &flags);
   EXPECT_EQ(flags, 0) << "small again; a zoom box alone does not count";
+  // A zoom method that makes the large size the window's standard state.
+  WindowPeek peek = vx_peek(hidden);
+  ASSERT_NE(peek->dataHandle, nullptr);
+  WStateData& states = **reinterpret_cast<WStateDataHandle>(peek->dataHandle);
+  states.stdState = (**peek->contRgn).rgnBBox;
+  get_palette_placement(hidden, &r, &flags);
+  EXPECT_EQ(flags, kPaletteZoomedFlag);
+  states.stdState.right = SInt16(states.stdState.right + 40);
+  get_palette_placement(hidden, &r, &flags);
+  EXPECT_EQ(flags, 0);
 }
 
 TEST_F(PaletteLayout, EachPaletteClassHasItsSlot) {
