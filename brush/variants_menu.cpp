@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "brush/brush_library_state.h"
+#include "brush/brush_methods.h"
 #include "brush/brush_palette.h"
 #include "brush/brush_variant.h"
 #include "brush/dab_table.h"
@@ -152,6 +153,9 @@ void load_variant_settings() {
     load_current_variant();
     save_dab_table();
   }
+  // The dab routines follow the loaded method at once, whether or not the
+  // brush controls are there to reload.
+  select_dab_method();
 }
 
 void select_variant(SInt16 previous_item) {

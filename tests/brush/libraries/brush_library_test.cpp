@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "brush/brush_library_files.h"
+#include "brush/brush_methods.h"
 #include "tests/brush/libraries/library_fixture.h"
 
 using libtest::PStr;
@@ -196,6 +197,12 @@ TEST_F(LibraryTest, ClickingABrushCellMakesItCurrentWithItsVariant) {
   ASSERT_GE(current_variant, 1);
   EXPECT_EQ(current_stroke_block.method, stored[size_t(current_variant - 1)].method);
   EXPECT_EQ(variant_count, SInt16(stored.size()));
+  // The dab routines are those of the new method already.
+  const RowKernel kernel = current_row_kernel;
+  const DabRoutine dab = current_dab_routine;
+  select_dab_method();
+  EXPECT_EQ(current_row_kernel, kernel);
+  EXPECT_EQ(current_dab_routine, dab);
 
   // Clicking the current brush again changes and reloads nothing.
   current_stroke_block.penetration = 0x1234;
