@@ -94,10 +94,11 @@ void put_rect(UInt8* p, SInt32 offset, const Rect& r) {
 Point wmgr_origin() {
   GrafPtr saved;
   GetPort(&saved);
-  GrafPtr wmgr;
+  GrafPtr wmgr = nullptr;
   GetWMgrPort(&wmgr);
-  SetPort(wmgr);
   Point origin = {0, 0};
+  if (!wmgr) return origin;
+  SetPort(wmgr);
   LocalToGlobal(&origin);
   SetPort(saved);
   return origin;
