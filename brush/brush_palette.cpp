@@ -385,6 +385,13 @@ void refresh_method_popup() {
   InvalRect(&method_popup.box);
 }
 
+void refresh_brush_palette_sliders() {
+  if (!brush_palette_window) return;
+  PortScope port(brush_palette_window);
+  set_slider_value(&penetration_slider, current_stroke_block.penetration);
+  set_slider_value(&concentration_slider, current_stroke_block.concentration);
+}
+
 void brush_palette_item_hit(WindowObject*, SInt16 item, EventRecord* event) {
   if (!brush_palette_window) return;
   PortScope port(brush_palette_window);

@@ -38,6 +38,8 @@ void show_brush_name();
 // 1-based item of a method in menu 129 (0 when it is not there).
 SInt16 method_menu_item(SInt16 method);
 void refresh_method_popup();
+// Moves the penetration and concentration sliders to the live settings.
+void refresh_brush_palette_sliders();
 void brush_palette_item_hit(WindowObject* object, SInt16 item, EventRecord* event);
 void brush_palette_zoom(WindowObject* object, Boolean zoomed);
 

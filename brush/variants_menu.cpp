@@ -156,6 +156,7 @@ void load_variant_settings() {
   // The dab routines follow the loaded method at once, whether or not the
   // brush controls are there to reload.
   select_dab_method();
+  refresh_brush_palette_sliders();
 }
 
 void select_variant(SInt16 previous_item) {
