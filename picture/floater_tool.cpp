@@ -289,6 +289,7 @@ void drop_floater_on_portfolio() {
     const SInt16 dh = SInt16(p->selection_rect.left - drag_start_bounds.left);
     const SInt16 dv = SInt16(p->selection_rect.top - drag_start_bounds.top);
     if (dh != 0 || dv != 0) {
+      log_selection_rect("moved", p->selection_rect);
       p->changed = true;
       if (session_recording) record_float_move(dh, dv);
     }

@@ -188,6 +188,7 @@ Boolean float_selection(PictureRecord* picture, Boolean rectangular, Boolean kee
     copy_selected_outlines_into(picture, f, rect);
     set_frisket_draw_mode(0);
   }
+  log_selection_rect("floated", rect);
   session_recording = paused.was();
   if (session_recording) record_float_selection(rectangular, keep_hole);
   update_menu_items();

@@ -147,6 +147,7 @@ void drop_floater(PictureRecord* picture) {
       list_insert_after(picture->outlines.prev, &o->links);
     }
   }
+  log_selection_rect("dropped", f->selection_rect);
   invalidate_image_rect(picture, &f->selection_rect);
   invalidate_current_floater(picture);
   delete_current_floater(picture);

@@ -18,6 +18,8 @@ void set_picture_name(PictureRecord* record, const UInt8* text, size_t length);
 // The intersection of r with (0, 0, height, width); false when empty.
 bool clip_to_record(const PictureRecord* record, Rect* r);
 Rect grown_rect(const Rect& r, SInt16 by);
+// Logs "selection: WHAT l,t to r,b" (drive scripts follow selections by it).
+void log_selection_rect(const char* what, const Rect& r);
 // Unions the annotation labels' window bounds into r when they are shown.
 void join_annotation_labels(PictureRecord* picture, Rect* r);
 

@@ -1,6 +1,7 @@
 #include "picture/selection_state.h"
 
 #include <algorithm>
+#include <string>
 
 #include "color/annotation_tree.h"
 #include "picture/floater_palette.h"
@@ -11,6 +12,7 @@
 #include "picture/selection_tools.h"
 #include "picture/view_mapping.h"
 #include "picture/canvas_scroll.h"
+#include "platform/base/log.h"
 #include "platform/quickdraw/rects.h"
 #include "selection/frisket_palette.h"
 #include "selection/outline.h"
@@ -44,6 +46,11 @@ bool clip_to_record(const PictureRecord* r, Rect* rect) {
 
 Rect grown_rect(const Rect& r, SInt16 by) {
   return Rect{SInt16(r.top - by), SInt16(r.left - by), SInt16(r.bottom + by), SInt16(r.right + by)};
+}
+
+void log_selection_rect(const char* what, const Rect& r) {
+  vx_log("selection", std::string(what) + " " + std::to_string(r.left) + "," + std::to_string(r.top) + " to " +
+                          std::to_string(r.right) + "," + std::to_string(r.bottom));
 }
 
 void join_annotation_labels(PictureRecord* picture, Rect* r) {

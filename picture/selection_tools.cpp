@@ -220,6 +220,7 @@ void end_selection_drag() {
     p->selection_window_rect = now;
   }
   marquee_last_tick = 0;
+  log_selection_rect("rectangle", p->selection_rect);
   if (session_recording) record_rectangle_selection();
 }
 
