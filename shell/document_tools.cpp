@@ -22,7 +22,6 @@
 #include "picture/tile_lending.h"
 #include "picture/undo_level.h"
 #include "picture/view_mapping.h"
-#include "platform/base/pending.h"
 #include "platform/menus/menus.h"
 #include "platform/quickdraw/cursors.h"
 #include "platform/quickdraw/ports.h"
@@ -369,13 +368,9 @@ void nudge_floater(PictureRecord* p) {
   const SInt16 dh = SInt16((nudge_vector.x + 0x8000) >> 16), dv = SInt16((nudge_vector.y + 0x8000) >> 16);
   PictureRecord* f = p->current_floater;
   if (!f) return;
-  if (f->is_group) {
-    VX_PENDING("nudging a floater group with all its members");
-    return;
-  }
   invalidate_image_rect(p, &p->selection_rect);
   OffsetRect(&p->selection_rect, dh, dv);
-  OffsetRect(&f->selection_rect, dh, dv);
+  offset_floater(f, dh, dv);  // a group moves with all its members
   const Point a = image_to_window_point(p, Point{p->selection_rect.top, p->selection_rect.left});
   const Point b = image_to_window_point(p, Point{p->selection_rect.bottom, p->selection_rect.right});
   p->selection_window_rect = Rect{a.v, a.h, b.v, b.h};

@@ -458,6 +458,28 @@ TEST_F(DocumentTools, ArrowsNudgeTheFloaterOneWindowPixel) {
   EXPECT_TRUE(p->changed);
 }
 
+TEST_F(DocumentTools, AnArrowNudgesAFloaterGroupWithItsMembers) {
+  PictureRecord* p = open_doc(100, 100);
+  ASSERT_NE(p, nullptr);
+  PictureRecord* group = new_floater_record(40, 40);
+  PictureRecord* member = new_floater_record(10, 10);
+  ASSERT_TRUE(group && member);
+  group->is_group = true;
+  group->selection_rect = Rect{10, 10, 50, 50};
+  member->selection_rect = Rect{20, 20, 30, 30};
+  list_init(&group->floaters);
+  list_insert_after(group->floaters.prev, &member->link);
+  list_insert_after(p->floaters.prev, &group->link);
+  p->current_floater = group;
+  p->floater_selected = true;
+  p->marked = true;
+  p->selection_rect = group->selection_rect;
+  ASSERT_TRUE(vx_drive_key_named("down"));
+  pump();
+  EXPECT_EQ(group->selection_rect, (Rect{11, 10, 51, 50}));
+  EXPECT_EQ(member->selection_rect, (Rect{21, 20, 31, 30}));
+}
+
 TEST_F(DocumentTools, ArrowsNudgeTheSelectedOutlines) {
   PictureRecord* p = open_doc(100, 100);
   ASSERT_NE(p, nullptr);
