@@ -136,11 +136,14 @@ void canvas_menu_command(SInt16 item) {
       record_dry();
       update_menu_items();
       break;
-    case kWetPaintItem:
+    case kWetPaintItem: {
       if (!p) break;
-      toggle_wet_layer(p, !p->wet_layer_on);
-      record_wet_paint();
+      const Boolean was_on = p->wet_layer_on;
+      toggle_wet_layer(p, !was_on);
+      // A layer that could not be made is no change to play back.
+      if (p->wet_layer_on != was_on) record_wet_paint();
       break;
+    }
     case kTracingPaperItem:
       if (p) tracing_paper(p);
       break;
