@@ -57,7 +57,13 @@ void select_all(PictureRecord* p) {
     select_all_outlines(p);
     return;
   }
-  deselect_picture(p);
+  {
+    // One command, one record: the rectangle, not the deselect before it.
+    const Boolean recording = session_recording;
+    session_recording = false;
+    deselect_picture(p);
+    session_recording = recording;
+  }
   p->selection_rect = Rect{0, 0, p->height, p->width};
   const Point a = image_to_window_point(p, Point{0, 0});
   const Point b = image_to_window_point(p, Point{p->height, p->width});
