@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "platform/quickdraw/rects.h"
 #include "platform/resources/resources.h"
 #include "selection/outline.h"
+#include "session/recording_hooks.h"
+#include "session/session_recorder.h"
 #include "shell/preferences.h"
 #include "tests/picture/pool_fixture.h"
 
@@ -448,6 +451,47 @@ TEST_F(SelectionState, CompositesStayInsideTheFloatersOwnPixelsAndThePicture) {
       const UInt32 want = covered ? (was & 0xFF000000u) | (test_pixel(x - 30, y - 20, 9) & 0x00FFFFFFu) : was;
       ASSERT_EQ(px(doc, x, y), want) << x << "," << y;
     }
+}
+
+// The session bytes one call appends while a recording runs.
+std::vector<UInt8> recorded(const std::function<void()>& call) {
+  EXPECT_TRUE(new_session_chunk());
+  session_recording = true;
+  call();
+  session_recording = false;
+  std::vector<UInt8> bytes(reinterpret_cast<UInt8*>(*session_recorder.chunk),
+                           reinterpret_cast<UInt8*>(*session_recorder.chunk) + session_recorder.write_offset);
+  drop_session_chunk();
+  return bytes;
+}
+
+TEST_F(SelectionState, EachOperationAppendsItsOwnRecordOnly) {
+  // The records carry the selection rectangle: taken with it in place.
+  select_rect(Rect{10, 10, 40, 40});
+  const auto float_record = recorded([] { record_float_selection(true, false); });
+  const auto drop_record = recorded([] {
+    record_drop_floating_selection(1);
+    record_delete_floating_selection();
+  });
+  ASSERT_FALSE(float_record.empty());
+  // The float's undo, fill and name record nothing of their own.
+  EXPECT_EQ(recorded([&] { ASSERT_TRUE(float_selection(doc, true, false)); }), float_record);
+  EXPECT_TRUE(session_recording == false);
+  EXPECT_EQ(recorded([&] { drop_floater(doc); }), drop_record);
+  // The Drop command records itself after the drop: the drop adds nothing.
+  select_rect(Rect{10, 10, 40, 40});
+  ASSERT_TRUE(float_selection(doc, true, false));
+  EXPECT_TRUE(recorded([&] { drop_current_floater(doc); }).empty());
+  // Drop All too: its palette button records it.
+  leaf(&doc->floaters, Rect{0, 0, 5, 5}, 1);
+  leaf(&doc->floaters, Rect{5, 5, 9, 9}, 2);
+  EXPECT_TRUE(recorded([&] { drop_every_floater(doc); }).empty());
+  EXPECT_TRUE(list_is_empty(&doc->floaters));
+  // A refused float records nothing; deselecting records even without a selection.
+  select_rect(Rect{300, 300, 310, 310});
+  EXPECT_TRUE(recorded([&] { EXPECT_FALSE(float_selection(doc, true, false)); }).empty());
+  doc->marked = false;
+  EXPECT_EQ(recorded([&] { deselect_picture(doc); }), recorded([] { record_deselect(); }));
 }
 
 }  // namespace
