@@ -347,7 +347,9 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
     const UInt32 refilled = tiles_allocated;
     refill_tile_pool();
     EXPECT_EQ(tiles_allocated, refilled);
-    if (row.menu != 9) EXPECT_GT(refilled, lent);  // session chunks keep their memory
+    if (row.menu != kStrokeMenuId) {  // session chunks keep the memory they took
+      EXPECT_GT(refilled, lent);
+    }
     EXPECT_EQ(host_answers_queued(), 0u);
     host_clear_answers();
   }
