@@ -31,6 +31,8 @@
 #include "platform/wm/windows.h"
 #include "shell/document_windows.h"
 #include "shell/event_loop.h"
+#include "shell/preferences.h"
+#include "platform/base/log.h"
 #include "shell/tablet_driver.h"
 #include "shell/tool_state.h"
 #include "shell/window_objects.h"

@@ -160,3 +160,37 @@ TEST_F(DocumentStroke, TheDocumentsClickPaintsAStrokeThroughTheEventLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DocumentStroke, APaintedStrokeOutsideTheFrisketIsWarnedAbout) {
+  PictureRecord* p = open_white(150, 200);
+  ASSERT_NE(p, nullptr);
+  const UInt16 saved_flags = preference_flags;
+  preference_flags |= 0x10;
+  p->mask_limit_on = true;
+  p->mask_limit_outside = true;
+  p->mask_made_otherwise = false;
+  select_dab_method();
+  vx_log_clear();
+  ASSERT_TRUE(vx_drive_answer("1"));
+  mouse_stroke(p, 20, 100, 50);  // no outline is selected
+  EXPECT_TRUE(vx_log_contains("alert", "29"));
+  // Made otherwise (not from outlines): no warning.
+  p->mask_made_otherwise = true;
+  vx_log_clear();
+  mouse_stroke(p, 20, 100, 90);
+  EXPECT_FALSE(vx_log_contains("alert", "29"));
+  // A mask method is never warned about.
+  p->mask_made_otherwise = false;
+  current_stroke_block.method = 29;
+  select_dab_method();
+  vx_log_clear();
+  mouse_stroke(p, 20, 100, 120);
+  EXPECT_FALSE(vx_log_contains("alert", "29"));
+  EXPECT_TRUE(p->outlines_changed);
+  preference_flags = saved_flags;
+  p->mask_limit_on = false;
+}
+
+}  // namespace
