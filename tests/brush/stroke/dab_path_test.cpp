@@ -2,8 +2,11 @@
 // target choice, undo and the live redraw.
 #include "brush/stroke_engine.h"
 
+#include <algorithm>
+
 #include "picture/undo_level.h"
 #include "tests/brush/stroke/stroke_fixture.h"
+#include "tests/session/session_fixture.h"
 
 namespace {
 
@@ -138,6 +141,42 @@ TEST_F(DabPath, AStrokeOnAFloaterPaintsTheFloaterAtItsOwnCoordinates) {
   EXPECT_EQ(pic->wet_rect, (Rect{57, 117, 64, 124}));
   current_stroke_block.wet_paint = 0;
   pic->current_floater = nullptr;
+}
+
+// A session library to record into, beside the stroke fixture.
+struct SessionLibrary : SessionFileTest {
+  void TestBody() override {}
+  using SessionFileTest::begin_stream;
+  using SessionFileTest::end_stream;
+  using SessionFileTest::SetUp;
+  using SessionFileTest::stream_bytes;
+  using SessionFileTest::TearDown;
+};
+
+bool contains(const std::vector<UInt8>& bytes, const std::vector<UInt8>& part) {
+  return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
+}
+
+TEST_F(DabPath, TheSessionRecordsFloaterPointsInTheFloatersCoordinates) {
+  HandTable table(1, 1, 1, 3 * kOne);
+  PictureRecord* f = new_floater_record(80, 120);
+  ASSERT_NE(f, nullptr);
+  list_insert_after(pic->floaters.prev, &f->link);
+  pic->current_floater = f;
+  pic->selection_rect = {50, 100, 130, 220};
+  SessionLibrary library;
+  library.SetUp();
+  library.begin_stream();
+  const SInt16 first = SInt16(session_recorder.next_id);
+  stroke({fpoint(120, 60, 1)});  // one point: stored whole, not packed
+  library.end_stream();
+  const std::vector<UInt8> bytes = library.stream_bytes(first);
+  library.TearDown();
+  pic->current_floater = nullptr;
+  // (20, 10) as 16.16 big-endian, not the picture's (120, 60).
+  EXPECT_TRUE(contains(bytes, {0x00, 0x14, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x00}));
+  EXPECT_FALSE(contains(bytes, {0x00, 0x78, 0x00, 0x00, 0x00, 0x3C, 0x00, 0x00}));
+  EXPECT_EQ(bytes.size() > 4 ? bytes[0] : 0, 1);  // the stroke start comes first
 }
 
 TEST_F(DabPath, TheCanvasIsRedrawnAfterEightDabsOrFiveTicks) {
