@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "brush/brush_library_icons.h"
+#include "brush/brush_methods.h"
 #include "picture/picture_record.h"
 #include "picture/tile_grid.h"
 #include "platform/host/answers.h"
@@ -301,4 +302,51 @@ TEST_F(LibraryEditTest, TheGrainPositionDialogChangesTheOriginOnlyThroughItsButt
   EXPECT_LT(row, grain_height);
   EXPECT_GE(column, 0);
   EXPECT_LT(column, grain_width);
+}
+
+TEST_F(LibraryEditTest, AVariantChosenInThePopUpIsLoadedAndRemembered) {
+  create_brush_palette();
+  show(brush_palette_window, brush_palette_object);
+  ASSERT_EQ(current_variant, 2);
+  SetPort(brush_palette_window);
+  Point tl{variants_popup.box.top, variants_popup.box.left};
+  LocalToGlobal(&tl);
+  CalcMenuSize(variants_menu);
+  const SInt16 h = SInt16((**variants_menu).menuHeight / CountMItems(variants_menu));
+  // Press on the box (the menu opens with item 2 there), release one row lower.
+  vx_drive_move(tl.h + 10, tl.v + h / 2);
+  vx_drive_down();
+  vx_drive_move(tl.h + 10, tl.v + h + h / 2);
+  vx_drive_up();
+  for (int i = 0; i < 10; ++i) event_loop_pass();
+  EXPECT_EQ(current_variant, 3);
+  EXPECT_EQ(current_stroke_block.method, 6);
+  UseResFile(brush_library_file);
+  Handle broad = Get1Resource(kVariantType, 2);
+  Handle wide = Get1Resource(kVariantType, 1030);
+  ASSERT_TRUE(broad && wide);
+  EXPECT_FALSE(read_variant_flags(reinterpret_cast<uint8_t*>(*broad)) & kVariantLastUsed);
+  EXPECT_TRUE(read_variant_flags(reinterpret_cast<uint8_t*>(*wide)) & kVariantLastUsed);
+}
+
+TEST_F(LibraryEditTest, AMethodChosenInThePopUpBecomesTheBrushMethod) {
+  create_brush_palette();
+  show(brush_palette_window, brush_palette_object);
+  ASSERT_EQ(current_stroke_block.method, 5);
+  ASSERT_EQ(method_menu_item(5), 10);
+  SetPort(brush_palette_window);
+  Point tl{method_popup.box.top, method_popup.box.left};
+  LocalToGlobal(&tl);
+  MenuHandle menu = method_popup.menu;
+  ASSERT_NE(menu, nullptr);
+  CalcMenuSize(menu);
+  const SInt16 h = SInt16((**menu).menuHeight / CountMItems(menu));
+  vx_drive_move(tl.h + 10, tl.v + h / 2);
+  vx_drive_down();
+  vx_drive_move(tl.h + 10, tl.v + h + h / 2);
+  vx_drive_up();
+  const auto before = current_span_routine.grain;
+  for (int i = 0; i < 10; ++i) event_loop_pass();
+  EXPECT_EQ(current_stroke_block.method, method_menu_order[10]);
+  EXPECT_NE(current_span_routine.grain, before) << "the span routine was chosen again";
 }
