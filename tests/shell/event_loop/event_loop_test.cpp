@@ -126,6 +126,27 @@ TEST_F(EventLoop, AnObjectClaimingThePointerMakesTheMouseRegionAlone) {
   EXPECT_TRUE(PtInRgn(Point{400, 600}, wait_mouse_region));
 }
 
+SInt16 cursor_area(WindowObject*, Point, Boolean, RgnHandle region) {
+  Rect r = {0, 0, 20, 30};
+  RectRgn(region, &r);
+  return 1;
+}
+
+TEST_F(EventLoop, CursorRegionsOfTheObjectsAreCutOutOfTheDesktop) {
+  WindowObject* a = make(kClassWindow, 8, 50);
+  WindowObject* b = make(kClassWindow, 8, 300);
+  a->mouse_region = cursor_area;
+  b->mouse_region = cursor_area;
+  Rect ca = (**vx_peek(a->window)->contRgn).rgnBBox;
+  Rect cb = (**vx_peek(b->window)->contRgn).rgnBBox;
+  compute_mouse_region(Point{400, 600});
+  // Entering either object's area wakes the loop: both are outside the region.
+  EXPECT_FALSE(PtInRgn(Point{SInt16(ca.top + 5), SInt16(ca.left + 5)}, wait_mouse_region));
+  EXPECT_FALSE(PtInRgn(Point{SInt16(cb.top + 19), SInt16(cb.left + 29)}, wait_mouse_region));
+  EXPECT_TRUE(PtInRgn(Point{SInt16(ca.top + 25), SInt16(ca.left + 5)}, wait_mouse_region));
+  EXPECT_TRUE(PtInRgn(Point{400, 600}, wait_mouse_region));
+}
+
 TEST(Quit, SecondCallAnswersAtOnce) {
   quit_done = false;
   EXPECT_TRUE(quit_application());
