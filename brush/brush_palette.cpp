@@ -10,7 +10,7 @@
 #include "brush/icon_windows.h"
 #include "brush/sample_stroke_redraw.h"
 #include "brush/variants_menu.h"
-#include "platform/base/log.h"
+#include "platform/osutils/osutils.h"
 #include "platform/files/files.h"
 #include "platform/memory/memory.h"
 #include "platform/quickdraw/cursors.h"
@@ -369,7 +369,7 @@ void show_brush_name() {
 SInt16 method_menu_item(SInt16 method) {
   for (int i = 0; i < kMethodMenuItems; ++i)
     if (method_menu_order[i] == method) return SInt16(i + 1);
-  vx_log("debug", "Illegal brush method type");
+  DebugStr(reinterpret_cast<ConstStringPtr>("\x19" "Illegal brush method type"));
   return 0;
 }
 
@@ -529,7 +529,7 @@ void draw_brush_cell(ConstStringPtr name, const Rect* cell_rect, Boolean selecte
     ResFileScope scope;
     UseResFile(brush_library_file);
     if (ResError() == noErr) pict = reinterpret_cast<PicHandle>(Get1NamedResource(kBrushIconType, name));
-    else vx_log("debug", "Brush File Not Open");
+    else DebugStr(reinterpret_cast<ConstStringPtr>("\x13" "Brush File Not Open"));
   }
   if (pict && *pict) DrawPicture(pict, &icon);
   else FillRect(&icon, &qd.ltGray);

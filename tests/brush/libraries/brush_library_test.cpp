@@ -4,6 +4,7 @@
 
 #include "brush/brush_library_files.h"
 #include "brush/brush_methods.h"
+#include "platform/osutils/osutils.h"
 #include "tests/brush/libraries/library_fixture.h"
 
 using libtest::PStr;
@@ -333,7 +334,7 @@ TEST_F(LibraryTest, MethodMenuPositions) {
   } cases[] = {{3, 1}, {1, 7}, {14, 31}, {22, 35}, {23, 37}, {18, 33}};
   for (const Case& c : cases) EXPECT_EQ(method_menu_item(c.method), c.item) << c.method;
   EXPECT_EQ(method_menu_item(0), 0);
-  EXPECT_TRUE(vx_log_contains("debug", "Illegal brush method type"));
+  EXPECT_EQ(vx_last_debug_str(), "Illegal brush method type");
   // Every method 1..32 is in the menu once.
   for (SInt16 m = 1; m <= 32; ++m) EXPECT_EQ(std::count(method_menu_order, method_menu_order + kMethodMenuItems, m), 1);
   MenuHandle menu = GetMenu(kMethodMenuId);
