@@ -350,3 +350,19 @@ TEST_F(LibraryEditTest, AMethodChosenInThePopUpBecomesTheBrushMethod) {
   EXPECT_EQ(current_stroke_block.method, method_menu_order[10]);
   EXPECT_NE(current_span_routine.grain, before) << "the span routine was chosen again";
 }
+
+TEST_F(LibraryEditTest, NameDialogsAnswerTheTypedNameCutTo32OrNothing) {
+  using Ask = Boolean (*)(StringPtr);
+  for (Ask ask : {Ask(ask_variant_name), Ask(ask_item_name)}) {
+    Str255 name;
+    copy_pstring(name, PStr("Old"));
+    ASSERT_TRUE(vx_drive_answer("manual"));
+    ASSERT_TRUE(vx_drive_type("Forty characters of a variant name, long"));
+    ASSERT_TRUE(vx_drive_key_named("return"));
+    EXPECT_TRUE(ask(name));
+    EXPECT_EQ(S(name), "Forty characters of a variant na");
+    ASSERT_TRUE(vx_drive_answer("2"));
+    EXPECT_FALSE(ask(name));
+    EXPECT_EQ(S(name), "Forty characters of a variant na") << "Cancel leaves the name alone";
+  }
+}
