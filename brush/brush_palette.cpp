@@ -26,6 +26,7 @@
 #include "shell/app_startup.h"
 #include "shell/cursor_globals.h"
 #include "shell/file_dialogs.h"
+#include "shell/low_memory_globals.h"
 #include "shell/messages.h"
 #include "shell/palette_layout.h"
 #include "shell/sliders.h"
@@ -156,11 +157,15 @@ void choose_library() {
   open_file_types[0] = kBrushLibraryType;
   open_file_types[1] = 0;
   char chosen[64] = {};
-  if (saved_folders[3].volume != 0) HSetVol(nullptr, saved_folders[3].volume, saved_folders[3].dir_id);
+  // The dialog opens in the last library folder, as the file dialogs read it.
+  if (saved_folders[3].volume != 0) {
+    sf_save_disk = saved_folders[3].volume;
+    cur_dir_store = saved_folders[3].dir_id;
+  }
   if (!get_file_of_type(reinterpret_cast<char*>(prompt), chosen)) return;
   WDPBRec wd{};
   wd.ioVRefNum = last_file_volume;
-  if (PBGetWDInfo(&wd, false) == noErr) saved_folders[3] = SavedFolder{wd.ioWDVRefNum, wd.ioWDDirID};
+  if (PBGetWDInfo(&wd, false) == noErr) saved_folders[3] = SavedFolder{SInt16(-wd.ioWDVRefNum), wd.ioWDDirID};
   Str255 name;
   std::memcpy(name, chosen, sizeof chosen);
   cstring_to_pstring(name);

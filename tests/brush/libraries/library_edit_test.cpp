@@ -187,6 +187,12 @@ TEST_F(LibraryEditTest, ThePaperLibraryButtonOpensTheChosenLibrary) {
   ASSERT_TRUE(vx_drive_answer("file " + folder_ + "/OTHER.PAP"));
   click_at(at);
   EXPECT_EQ(S(paper_library_name), "OTHER.PAP");
+  SInt16 vol;
+  SInt32 dir;
+  Str255 leaf;
+  ASSERT_EQ(vx_path_to_location(folder_ + "/OTHER.PAP", &vol, &dir, leaf), noErr);
+  EXPECT_EQ(saved_folders[3].dir_id, dir) << "the library folder is remembered";
+  EXPECT_EQ(saved_folders[3].volume, SInt16(-vol));
   EXPECT_EQ(paper_count, 1);
   EXPECT_EQ(S(current_paper_name), "Seven");
   EXPECT_EQ(grain_width, 7);
