@@ -115,7 +115,7 @@ void run_modal_loop(HWND dlg) {
       }
       continue;
     }
-    if (vx_pump_host_input(60)) {
+    if (vx_pump_host_input_modal(60)) {
       idle = 0;
       continue;
     }

@@ -351,10 +351,17 @@ int vx_mac_key_to_vk(uint8_t key, uint8_t ch) {
 namespace {
 // Input waiting here or in the Event Manager's queue holds a drive script's next step.
 bool backlog() { return !g_input.empty() || !g_posted.empty() || vx_events_queued() > 0; }
+bool windows_backlog() { return !g_input.empty() || !g_posted.empty(); }
+
+bool pump(uint32_t waitTicks, bool (*probe)());
 }  // namespace
 
-bool vx_pump_host_input(uint32_t waitTicks) {
-  host_set_backlog_probe(backlog);
+bool vx_pump_host_input(uint32_t waitTicks) { return pump(waitTicks, backlog); }
+bool vx_pump_host_input_modal(uint32_t waitTicks) { return pump(waitTicks, windows_backlog); }
+
+namespace {
+bool pump(uint32_t waitTicks, bool (*probe)()) {
+  host_set_backlog_probe(probe);
   HostInput in;
   bool any = false;
   // Take what is there without waiting; wait only when nothing came.
@@ -369,6 +376,7 @@ bool vx_pump_host_input(uint32_t waitTicks) {
   }
   return any;
 }
+}  // namespace
 
 bool vx_track_next(VxTrackInput* out, uint32_t waitTicks) {
   // Mouse input already taken from the host comes first, in its order.

@@ -46,6 +46,9 @@ int vx_mac_key_to_vk(uint8_t keyCode, uint8_t charCode);
 // that many ticks for some). Answers true when something was queued. The
 // Event Manager's pump and GetMessage call it.
 bool vx_pump_host_input(uint32_t waitTicks);
+// The same for a Windows modal loop (a dialog box): events waiting in the
+// Macintosh event queue are not its to take, so they do not hold the input back.
+bool vx_pump_host_input_modal(uint32_t waitTicks);
 
 // The quit message was posted and not yet taken.
 bool vx_quit_pending(int* exitCode);
