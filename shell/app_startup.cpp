@@ -339,8 +339,9 @@ void read_saved_folders() {
       DisposeHandle(h);
     }
   }
+  // Saved folders are kept in the standard file's form (negated volume, directory).
   for (int i : {3, 4})
-    if (saved_folders[i].volume == 0) saved_folders[i] = SavedFolder{program_folder_volume, program_folder_dir_id};
+    if (saved_folders[i].volume == 0) saved_folders[i] = SavedFolder{program_folder_sf_disk, program_folder_dir_id};
 }
 
 void set_up_application() {

@@ -57,13 +57,13 @@ TEST_F(SettingsRecords, ALayoutOfAnyOtherSizeIsRemoved) {
 }
 
 TEST_F(SettingsRecords, SavedFoldersWithoutTheTagOrTooShortAreRemoved) {
-  program_folder_volume = -5;
+  program_folder_sf_disk = 5;
   program_folder_dir_id = 77;
   saved_folders[3] = saved_folders[4] = SavedFolder{};
   add(FOURCC("SVSF"), 0, 4 + 6 * 128, "XXXX");
   read_saved_folders();
   EXPECT_FALSE(present(FOURCC("SVSF"), 0));
-  EXPECT_EQ(saved_folders[3].volume, -5);
+  EXPECT_EQ(saved_folders[3].volume, 5);
   EXPECT_EQ(saved_folders[4].dir_id, 77);
   add(FOURCC("SVSF"), 0, 40, "WWWW");  // tagged, but its paths would run past the end
   read_saved_folders();

@@ -187,4 +187,42 @@ TEST(SettingsAtStartup, TheFrameTakesItsStoredRectangle) {
   EXPECT_EQ(saved.substr(136, 8), be_rect(40, 30, 540, 730));
 }
 
+std::string path_field(const std::string& path) {
+  std::string f(128, '\0');
+  f[0] = char(path.size());
+  f.replace(1, path.size(), path);
+  return f;
+}
+
+TEST(SettingsAtStartup, SavedFolders) {
+  // Kept through a run: read at start-up, written back at quit.
+  std::string folder = copy_program_folder(vx_scratch_dir());
+  fs::create_directories(folder + "/PICS");
+  const std::string pics = fs::canonical(folder + "/PICS").string() + "\\";
+  const std::string home = fs::canonical(folder).string() + "\\";
+  ASSERT_LT(pics.size(), 128u) << "the scratch folder's path must fit a stored path";
+  {
+    SettingsFile raw(folder + "/VELMORIX.SET", false);
+    ASSERT_TRUE(raw.open());
+    // Entry 0 names a folder of this machine; the others are empty.
+    std::string record = "WWWW" + path_field(pics) + std::string(5 * 128 + 1024, '\0');
+    raw.put(FOURCC("SVSF"), 0, record);
+  }
+  ProgramRun run = run_program(folder, "idle\nmenu File Quit\n");
+  ASSERT_EQ(run.status, 0) << run.err << run.log;
+  SettingsFile raw(folder + "/VELMORIX.SET", false);
+  ASSERT_TRUE(raw.open());
+  std::string saved = raw.get(FOURCC("SVSF"), 0);
+  ASSERT_EQ(saved.size(), 1796u);
+  auto field = [&](int i) {
+    std::string f = saved.substr(4 + 128 * size_t(i), 128);
+    return f.substr(1, size_t(UInt8(f[0])));
+  };
+  EXPECT_EQ(field(0), pics);
+  EXPECT_EQ(field(1), "");
+  // The library and picture folders default to the program folder.
+  EXPECT_EQ(field(3), home);
+  EXPECT_EQ(field(4), home);
+}
+
 }  // namespace
