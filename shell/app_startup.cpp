@@ -382,6 +382,9 @@ void set_up_application() {
   UseResFile(app_resource_file);
   FlushEvents(everyEvent, 0);
 
+  // Until the preferences are read: the kit option on, and in the record so that
+  // defaults built from memory keep it.
+  preferences.preference_options |= kPrefOptionKitFlag;
   ASI_SETFLAGS(0, 0, 0x1004, 0x1004);
   splash_dialog = new_dialog_centred(14, nullptr, reinterpret_cast<WindowPtr>(-1));
   if (!splash_dialog) leave_with_message(11);

@@ -163,6 +163,8 @@ TEST(SettingsAtStartup, DamagedRecordsAreRemovedAndTheProgramRunsOnItsDefaults) 
   PreferenceRecord prefs;
   std::string p = settings.get(FOURCC("PTRP"), 1);
   EXPECT_TRUE(decode_preference_record(bytes(p), SInt32(p.size()), &prefs)) << "defaults replaced the damaged record";
+  EXPECT_EQ(prefs.version, kPreferenceDefaultsVersion);
+  EXPECT_TRUE(prefs.preference_options & kPrefOptionKitFlag) << "start-up turns the kit option on before the defaults";
   // The quit path wrote whole saved folders in place of the short record.
   EXPECT_EQ(settings.get(FOURCC("SVSF"), 0).size(), 1796u);
 }
