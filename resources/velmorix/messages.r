@@ -59,7 +59,7 @@ resource 'STR#' 1 "Messages" {
   item 17 "The picture file is damaged and could not be read."
   item 18 "The disk is full. Free some space and try again."
   item 19 "The file could not be opened for writing."
-  item 20 "The width and height must be between 1 and 32,767 pixels."
+  item 20 "The file could not be written. The disk may be full."
   item 21 "The file could not be written."
   item 22 "The file was replaced."
   item 23 "Writing the Picture"
