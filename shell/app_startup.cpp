@@ -79,6 +79,7 @@
 #include "shell/low_memory_globals.h"
 #include "shell/menu_commands.h"
 #include "shell/messages.h"
+#include "shell/new_picture_defaults.h"
 #include "shell/palette_layout.h"
 #include "shell/quit.h"
 #include "shell/saved_folders.h"
@@ -116,8 +117,6 @@ namespace {
 
 constexpr OSType kPaletteLayoutType = FOURCC("PLOC");
 constexpr OSType kSavedFoldersType = FOURCC("SVSF");
-// Launch documents open on white paper until the colour palette keeps a paper colour.
-constexpr UInt32 kLaunchPaperColor = 0xFFFFFF;
 
 [[noreturn]] void leave_with_message(SInt16 message) {
   show_message(message);
@@ -497,7 +496,7 @@ void open_launch_document(ConstStringPtr fileName, SInt16 volume, Boolean print,
       PBGetWDInfo(&wd, false);
       FSSpec spec{};
       FSMakeFSSpec(wd.ioWDVRefNum, wd.ioWDDirID, fileName, &spec);
-      if (open_document_file(&spec, kLaunchPaperColor) && print) {
+      if (open_document_file(&spec, paper_color) && print) {
         if (*firstPrint) page_setup();
         print_document(*firstPrint);
         close_document_window(current_picture_window);
