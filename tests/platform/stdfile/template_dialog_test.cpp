@@ -324,6 +324,41 @@ TEST_F(TemplateDialogTest, TheFileOkReplyRefusesOrAccepts) {
   EXPECT_TRUE(host_unanswered().empty());
 }
 
+// The open dialog's pane follows the file list: a name box change while the
+// box lacks the focus (a click in the list) makes the hook press OK with the
+// must-exist checks off and take the file-OK reply for itself.
+TEST_F(TemplateDialogTest, AHookFollowsTheFileListThroughItsOwnFileOk) {
+  VxFileDialogParams* params = nullptr;
+  bool peeking = false;
+  std::vector<std::string> peeked;
+  hook_.act = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> UINT {
+    if (m == kSfInitDialog) {
+      params = reinterpret_cast<VxFileDialogParams*>(l);
+      click_in(h, kSfFileList, 20, 8 + kListRowHeight);  // the second file: pic.rif
+      click_in(h, IDOK);
+    }
+    if (m == WM_COMMAND && LOWORD(w) == kSfNameBox && HIWORD(w) == EN_CHANGE &&
+        GetFocus() != GetDlgItem(h, kSfNameBox)) {
+      DWORD saved = params->flags;
+      params->flags &= ~(kSfFileMustExist | kSfPathMustExist);
+      peeking = true;
+      SendMessage(h, WM_COMMAND, IDOK, 0);
+      peeking = false;
+      params->flags = saved;
+    }
+    if (m == kSfFileOkMessage && peeking) {
+      peeked.push_back(reinterpret_cast<VxFileDialogParams*>(l)->fileName);
+      return 1;  // not the reply yet: the dialog stays
+    }
+    return 0;
+  };
+  ASSERT_TRUE(vx_drive_answer("manual"));
+  SFReply r = open(1600, 1, kRiff);
+  ASSERT_TRUE(r.good);
+  EXPECT_EQ(name_of(r), "pic.rif");
+  EXPECT_EQ(peeked, std::vector<std::string>{"pic.rif"});
+}
+
 TEST_F(TemplateDialogTest, AFileAnsweredAfterARefusedOkIsTaken) {
   ASSERT_TRUE(vx_drive_answer("button OK"));  // no name yet: the dialog stays open
   ASSERT_TRUE(vx_drive_answer("file later.rif"));
