@@ -1,5 +1,7 @@
 // The file dialogs: queued answers, type lists and filters, the Windows
-// hook's messages, and the dialog worked by a drive script.
+// hook's messages, and the dialog worked by a drive script. No Windows
+// templates are loaded here: the SFP forms use the stand-in's own dialog
+// (template_dialog_test.cpp has the dialogs made from the templates).
 #include <gtest/gtest.h>
 
 #include <cstdio>
