@@ -126,6 +126,39 @@ TEST_F(SelectionState, KindsFollowTheTable) {
   EXPECT_FALSE(fl);
 }
 
+TEST_F(SelectionState, PointsAreInTheSelectionByItsKind) {
+  // The window is the picture at 1:1 here (no content offset, no scroll).
+  select_rect(Rect{10, 20, 30, 60});
+  map_selection_to_window(doc);
+  Boolean r = 0, f = 1;
+  EXPECT_TRUE(point_in_selection(doc, Point{10, 20}, &r, &f));
+  EXPECT_TRUE(r);
+  EXPECT_FALSE(f);
+  EXPECT_FALSE(point_in_selection(doc, Point{30, 20}, &r, &f));  // the bottom edge is outside
+  // A floater with outlines: its selected outline, in its own coordinates.
+  PictureRecord* fl = leaf(&doc->floaters, Rect{50, 50, 100, 100}, 3);
+  add_outline(&fl->outlines, 10 << 16, 10 << 16, 20 << 16, 20 << 16);
+  doc->current_floater = fl;
+  doc->selection_rect = fl->selection_rect;
+  map_selection_to_window(doc);
+  EXPECT_TRUE(point_in_selection(doc, Point{65, 65}, &r, &f));
+  EXPECT_FALSE(r);
+  EXPECT_TRUE(f);
+  EXPECT_FALSE(point_in_selection(doc, Point{55, 55}, &r, &f));  // in the bounds, outside the outline
+  outline_of(fl->outlines.next)->flags &= ~kOutlineSelected;
+  EXPECT_FALSE(point_in_selection(doc, Point{65, 65}, &r, &f));
+  // Outlines of the picture count only in frisket display mode 2.
+  doc->current_floater = nullptr;
+  doc->marked = false;
+  add_outline(&doc->outlines, 100 << 16, 100 << 16, 120 << 16, 110 << 16);
+  EXPECT_FALSE(point_in_selection(doc, Point{105, 110}, &r, &f));
+  doc->frisket_display_on = true;
+  EXPECT_TRUE(point_in_selection(doc, Point{105, 110}, &r, &f));
+  EXPECT_FALSE(r);
+  EXPECT_FALSE(f);
+  EXPECT_FALSE(point_in_selection(doc, Point{115, 110}, &r, &f));
+}
+
 TEST_F(SelectionState, FloatingARectangleLiftsWholePixelsAndFillsTheHoleWithPaper) {
   // Mask bytes in the rectangle travel with the floater and stay in the hole.
   set_px(doc, 30, 20, 0x80123456);
