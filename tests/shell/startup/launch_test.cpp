@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/files/files.h"
+#include "platform/resources/resources.h"
 #include "tests/shell/startup/program_run.h"
 #include "tests/support/scratch.h"
 
@@ -60,6 +62,36 @@ TEST_F(Launch, AFileOfAnotherKindOnTheCommandLineIsReportedAndStartUpGoesOn) {
   EXPECT_TRUE(has(run.log, "message: 44")) << run.log;
   EXPECT_TRUE(has(run.log, "startup: set-up done"));
   EXPECT_TRUE(fs::exists(folder_ + "/up.png"));
+}
+
+// The names of the recorded sessions a resource file holds.
+std::string session_names(const std::string& path) {
+  SInt16 f = vx_open_res_path(path, fsRdPerm);
+  if (f <= 0) return "<unreadable>";
+  std::string names;
+  UseResFile(f);
+  for (SInt16 i = 1; i <= Count1Resources(FOURCC("RECS")); ++i) {
+    Handle h = Get1IndResource(FOURCC("RECS"), i);
+    SInt16 id;
+    OSType type;
+    Str255 name;
+    GetResInfo(h, &id, &type, name);
+    names += std::string(reinterpret_cast<char*>(name + 1), name[0]) + ";";
+  }
+  CloseResFile(f);
+  return names;
+}
+
+TEST_F(Launch, ASessionFileOnTheCommandLineBecomesTheSessionLibrary) {
+  ASSERT_EQ(vx_create_res_path(folder_ + "/TALK.SSK"), noErr);
+  ProgramRun run = run_program(folder_,
+                               "idle\nmenu Stroke Record Session\nidle\n"
+                               "answer manual\nmenu Stroke Stop Recording\n"
+                               "type Morning\nkey return\nidle\nmenu File Quit\n",
+                               {}, 60, {folder_ + "/TALK.SSK"});
+  ASSERT_EQ(run.status, 0) << run.err << run.log;
+  EXPECT_EQ(session_names(folder_ + "/TALK.SSK"), "Morning;");
+  EXPECT_EQ(session_names(folder_ + "/VELMORIX.SET"), "") << "the settings file stays open but is no longer the library";
 }
 
 }  // namespace
