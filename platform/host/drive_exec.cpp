@@ -89,6 +89,14 @@ Outcome post_pointer(HostInputKind kind, int x, int y, uint16_t mods) {
   return Outcome::Posted;
 }
 
+// One tick passes with no input: the program's ask is answered with nothing.
+Outcome pause_a_tick(bool waiting, uint32_t* budget) {
+  ++g_step;  // time used does not advance the step by itself
+  vx_clock_advance(1);
+  if (waiting && *budget > 0) --*budget;
+  return Outcome::TimeUsed;
+}
+
 Outcome post_at_pointer(HostInputKind kind, uint16_t mods) {
   int x, y;
   bool down;
@@ -183,8 +191,12 @@ Outcome run_step(const DriveCommand& c, bool waiting, uint32_t* budget, bool* do
         return post_pointer(HostInputKind::MouseMove, c.x, c.y, c.modifiers);
       }
       if (k == 1) return post_pointer(HostInputKind::MouseDown, c.x, c.y, c.modifiers);
-      if (k <= c.steps + 1) {
-        int i = k - 1;
+      // Steps 2, 4, ... move; each move is followed by a tick with nothing
+      // new, as a hand is slower than the program: it sees the pointer at
+      // every point of the way, with idle time in between.
+      if (k <= 2 * c.steps + 1) {
+        if (k % 2 == 1) return pause_a_tick(waiting, budget);
+        int i = k / 2;
         int x = c.x + int((long long)(c.x2 - c.x) * i / c.steps);
         int y = c.y + int((long long)(c.y2 - c.y) * i / c.steps);
         return post_pointer(HostInputKind::MouseMove, x, y, c.modifiers);
@@ -194,8 +206,11 @@ Outcome run_step(const DriveCommand& c, bool waiting, uint32_t* budget, bool* do
     }
 
     case DriveVerb::Pen:
+      if (k == 1) {  // a pen reports at most once a tick
+        *done = true;
+        return pause_a_tick(waiting, budget);
+      }
       if (check_point(c, c.x, c.y) == Outcome::Failed) return Outcome::Failed;
-      *done = true;
       vxhost::post_pen_sample(c.x, c.y, c.pressure, c.tilt_x, c.tilt_y, c.bearing, g_held);
       return Outcome::Posted;
 

@@ -4,6 +4,7 @@
 #include "platform/host/host.h"
 #include "platform/kit/kit_state.h"
 #include "platform/kit/session.h"
+#include "platform/win/message.h"
 #include "platform/win/windows.h"
 
 namespace {
@@ -15,7 +16,11 @@ bool dispatch_waiting() {
   bool any = false;
   MSG m;
   // Bounded, so a window that keeps posting to itself cannot hold the program here.
-  for (int n = 0; n < 512 && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE); n++) {
+  // New host input is taken once: a script's next gesture, or a person's next
+  // move, waits for the program to come back for it.
+  for (int n = 0; n < 512 && (n == 0 ? PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)
+                                     : vx_peek_waiting_message(&m, nullptr, 0, 0, PM_REMOVE));
+       n++) {
     any = true;
     if (m.message == WM_QUIT) {
       g_quit_seen = true;

@@ -486,6 +486,11 @@ BOOL InSendMessage() { return FALSE; }  // one task: every send is from the same
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
   if (!msg) return FALSE;
   vx_pump_host_input(0);
+  return vx_peek_waiting_message(msg, hwnd, first, last, remove);
+}
+
+BOOL vx_peek_waiting_message(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
+  if (!msg) return FALSE;
   draw_dirty_frames();
   for (auto it = g_posted.begin(); it != g_posted.end(); ++it) {
     if (it->msg.hwnd && !win(it->msg.hwnd)) continue;

@@ -50,6 +50,10 @@ bool vx_pump_host_input(uint32_t waitTicks);
 // Macintosh event queue are not its to take, so they do not hold the input back.
 bool vx_pump_host_input_modal(uint32_t waitTicks);
 
+// PeekMessage over what is already waiting, without taking new host input
+// (a loop that empties the queue sees each new input only once it comes back).
+BOOL vx_peek_waiting_message(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove);
+
 // The quit message was posted and not yet taken.
 bool vx_quit_pending(int* exitCode);
 // Number of posted messages waiting (tests).

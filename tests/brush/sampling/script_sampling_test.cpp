@@ -33,7 +33,12 @@ TEST(ScriptSampling, PenLinesOfADriveScriptBecomeSamples) {
     }
     Fixed x, y, p, t, b;
     SInt32 time;
-    while (read_sample(&x, &y, &p, &time, &t, &b)) got.push_back({x / 65536.0, y / 65536.0, p});
+    // A pen held still goes on reporting each tick: keep each change once.
+    while (read_sample(&x, &y, &p, &time, &t, &b)) {
+      Point3 s{x / 65536.0, y / 65536.0, p};
+      if (got.empty() || got.back().x != s.x || got.back().y != s.y || got.back().pressure != s.pressure)
+        got.push_back(s);
+    }
     return true;
   };
   std::string error;

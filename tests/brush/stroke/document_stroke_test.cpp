@@ -146,7 +146,8 @@ TEST_F(DocumentStroke, TheDocumentsClickPaintsAStrokeThroughTheEventLoop) {
     g = screen_point(p, x, 70);
     vx_drive_move(g.h, g.v);
     vx_clock_advance(1);
-    event_loop_pass();
+    event_loop_pass();  // the move wakes the loop
+    event_loop_pass();  // and the idle time after it tracks the stroke
   }
   vx_drive_up();
   for (int i = 0; i < 5; ++i) event_loop_pass();

@@ -104,6 +104,38 @@ TEST_F(DriveExec, GesturesExpandIntoTheirSteps) {
   EXPECT_EQ(summary(program.seen), want);
 }
 
+TEST_F(DriveExec, DragMovesAndPenSamplesComeATickApartWithAnEmptyAskBetween) {
+  // A hand is slower than the program: after each move of a drag (and each
+  // pen sample) the program is told "nothing" once, so its idle work sees
+  // the pointer at every point of the way.
+  ASSERT_TRUE(host_drive_load("drag 0 0 30 0 3\npen 5 5 0.5\npen 6 5 0.6\n", "t"));
+  std::vector<std::string> asks;
+  std::vector<uint32_t> move_ticks;
+  HostInput in;
+  for (int i = 0; i < 40 && !host_drive_finished(); ++i) {
+    if (host_next_input(&in, 0)) {
+      asks.push_back(in.kind == K::MouseMove ? "move" : in.kind == K::PenSample ? "pen" : "other");
+      if (in.kind == K::MouseMove) move_ticks.push_back(TickCount());
+    } else {
+      asks.push_back("-");
+    }
+  }
+  // Collapse the program's own extra empty asks: one "-" after each move or sample.
+  std::vector<std::string> seen;
+  for (const std::string& a : asks)
+    if (!(a == "-" && !seen.empty() && seen.back() == "-")) seen.push_back(a);
+  // The first touching sample also presses the button.
+  std::vector<std::string> want = {"move", "-", "other", "-", "move", "-", "move", "-", "move",
+                                   "-",    "other", "-", "pen", "other", "-", "pen", "-"};
+  std::string all;
+  for (const std::string& a : seen) all += a + " ";
+  ASSERT_GE(seen.size(), want.size()) << all;
+  seen.resize(want.size());
+  EXPECT_EQ(seen, want);
+  ASSERT_EQ(move_ticks.size(), 4u);
+  for (size_t i = 2; i < move_ticks.size(); ++i) EXPECT_EQ(move_ticks[i] - move_ticks[i - 1], 1u) << i;
+}
+
 TEST_F(DriveExec, TypeAndKeyGiveCharactersAndKeyCodes) {
   FakeProgram program;
   std::string error;
