@@ -42,6 +42,7 @@
 #include "fileio/twain.h"
 #include "platform/base/log.h"
 #include "platform/base/pending.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/events/events.h"
 #include "platform/files/files.h"
 #include "platform/kit/filenames.h"
@@ -58,6 +59,7 @@
 #include "platform/quickdraw/rects.h"
 #include "platform/quickdraw/regions.h"
 #include "platform/resources/resources.h"
+#include "platform/textedit/textedit.h"
 #include "platform/win/dos.h"
 #include "platform/win/window.h"
 #include "session/session_library.h"
@@ -255,6 +257,8 @@ void init_toolbox() {
   MaxApplZone();
   InitGraf(&qd.thePort);
   InitWindows();
+  TEInit();
+  InitDialogs(nullptr);
   InitCursor();
   UnloadScrap();
   app_resource_file = CurResFile();
