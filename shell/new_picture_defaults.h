@@ -8,7 +8,7 @@ struct NewPictureSettings {
   SInt16 width = 640;  // pixels
   SInt16 height = 480;
   double resolution = 75.0;  // pixels per inch
-  SInt16 width_unit = 2;
+  SInt16 width_unit = 1;  // pixels: 640 in any other unit is past the size limit
   SInt16 height_unit = 1;
   SInt16 resolution_unit = 1;  // 1 pixels per inch, 2 pixels per centimetre
 };

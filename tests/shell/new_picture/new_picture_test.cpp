@@ -129,6 +129,24 @@ TEST_F(NewPicture, WithoutStoredValuesTheIncomingOnesAreShown) {
   EXPECT_DOUBLE_EQ(a.resolution, 75.0);
 }
 
+TEST_F(NewPicture, TheProgramsFirstValuesMakeAPictureWithoutStoredOnes) {
+  // A settings file without the record: the dialog starts from the
+  // program's own first values, and OK must take them as they stand.
+  const NewPictureSettings first;
+  Answer a;
+  a.width = first.width;
+  a.height = first.height;
+  a.resolution = first.resolution;
+  a.wu = first.width_unit;
+  a.hu = first.height_unit;
+  a.ru = first.resolution_unit;
+  ASSERT_TRUE(vx_drive_answer("1"));
+  ASSERT_TRUE(run(&a));
+  EXPECT_EQ(a.width, 640);
+  EXPECT_EQ(a.height, 480);
+  EXPECT_FALSE(vx_log_contains("message", "13"));
+}
+
 TEST_F(NewPicture, TooLargeAPictureIsRefusedAndTheDialogStays) {
   remember(110.0, 2, 1.0, 2, 300.0, 1);  // 33,000 pixels wide
   Answer a;
