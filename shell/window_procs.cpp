@@ -14,6 +14,7 @@
 #include "platform/win/message.h"
 #include "platform/win/shellapi.h"
 #include "platform/win/window.h"
+#include "platform/wm/windows.h"
 #include "shell/app_startup.h"
 #include "shell/event_loop.h"
 #include "shell/frame_window.h"
@@ -77,6 +78,18 @@ bool documents_may_close() { return quit_application_documents(); }
 
 bool menu_bar_placed = false;
 
+namespace {
+// The Toolbox desktop is the client window's area, in the global (screen)
+// coordinates the Window Manager works in. It is set as soon as the client
+// moves, not at the next pass, so that windows placed before then (a
+// document opened at launch) land inside it.
+void desktop_follows_client() {
+  if (!gray_rgn || !mdi_client_window) return;
+  RECT c = vx_client_screen_rect(mdi_client_window);
+  vx_wm_set_desktop(Rect{SInt16(c.top), SInt16(c.left), SInt16(c.bottom), SInt16(c.right)});
+}
+}  // namespace
+
 void place_toolbox_menu_bar() {
   if (!frame_window) return;
   menu_bar_placed = true;
@@ -88,6 +101,7 @@ void place_toolbox_menu_bar() {
   if (mdi_client_window)
     SetWindowPos(mdi_client_window, nullptr, 0, h, c.right - c.left, std::max(0, int(c.bottom - c.top - h)),
                  SWP_NOZORDER | SWP_NOACTIVATE);
+  if (!IsIconic(frame_window)) desktop_follows_client();
   DrawMenuBar();
 }
 
@@ -112,8 +126,8 @@ LRESULT CALLBACK MAINWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       if (mdi_client_window)
         SetWindowPos(mdi_client_window, nullptr, 0, 0, LOWORD(lParam), HIWORD(lParam),
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-      if (!IsIconic(hwnd) && gray_rgn) SetRectRgn(gray_rgn, 0, 0, LOWORD(lParam), HIWORD(lParam));
       if (menu_bar_placed) place_toolbox_menu_bar();
+      if (!IsIconic(hwnd)) desktop_follows_client();
       return 0;
     case WM_ACTIVATE:
     case WM_MOUSEACTIVATE:
