@@ -12,6 +12,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 // Loads a script and starts it on the virtual clock; it runs as the program
 // calls host_next_input. `name` is used in error messages. A script already
@@ -41,6 +42,12 @@ void host_drive_fail(const std::string& what);
 // when the title is not in the menu bar or the menu is not open / has no such item.
 using HostMenuLocator = bool (*)(const std::string& title, const std::string& item, int* x, int* y);
 void host_set_menu_locator(HostMenuLocator locator);  // nullptr removes it
+
+// The Menu Manager also registers how a script's `menus` command lists the
+// menu bar for the log: one line per item, "Title: item" with "(off)" for a
+// disabled item and "(checked)" for a marked one.
+using HostMenuLister = std::vector<std::string> (*)();
+void host_set_menu_lister(HostMenuLister lister);  // nullptr removes it
 
 // Whether a menu text (MacRoman, as the menu holds it) matches a script's
 // name: ignoring case and a trailing ellipsis ("..." or the character 0xC9).

@@ -1,5 +1,6 @@
 // Runs a drive script in step with the program: one step (one gesture part)
 // each time the program asks for input with nothing queued.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -42,6 +43,7 @@ bool g_program_script = false;
 std::string g_error;
 std::string g_base_dir;
 HostMenuLocator g_locator = nullptr;
+HostMenuLister g_lister = nullptr;
 HostDriveFailureHandler g_handler;
 
 enum class Outcome { Next, Posted, Blocked, TimeUsed, Failed };
@@ -246,9 +248,14 @@ Outcome run_step(const DriveCommand& c, bool waiting, uint32_t* budget, bool* do
         return post_pointer(HostInputKind::MouseMove, g_menu_x, g_menu_y, 0);
       }
       if (k == 1) return post_pointer(HostInputKind::MouseDown, g_menu_x, g_menu_y, 0);
-      if (k == 2) {
+      // Then to each item of the path ("View Scale > 200%": the submenu's
+      // item once the first has pulled it out), and the release.
+      const int levels = 1 + int(std::count_if(c.item.begin(), c.item.end(), [](char ch) { return ch == '>'; }));
+      if (k >= 2 && k < 2 + levels) {
+        std::string prefix = c.item;
+        for (int cut = levels - (k - 1); cut > 0; --cut) prefix = prefix.substr(0, prefix.rfind(" > "));
         int x, y;
-        if (!g_locator(c.text, c.item, &x, &y) || !on_screen(x, y)) {
+        if (!g_locator(c.text, prefix, &x, &y) || !on_screen(x, y)) {
           // The menu may not have been pulled down yet: let the program run.
           if ((waiting && ++g_waits > kMenuWaitLimit) || (!waiting && ++g_polls > kMenuPollLimit)) {
             // Release on the title: a person giving up chooses nothing.
@@ -281,6 +288,12 @@ Outcome run_step(const DriveCommand& c, bool waiting, uint32_t* budget, bool* do
 
     case DriveVerb::Log:
       vx_log("drive", c.text);
+      *done = true;
+      return Outcome::Next;
+
+    case DriveVerb::Menus:
+      if (!g_lister) return fail("menus: no menu bar to list (the Menu Manager is not running)");
+      for (const std::string& line : g_lister()) vx_log("menus", line);
       *done = true;
       return Outcome::Next;
 
@@ -508,4 +521,9 @@ void host_drive_fail(const std::string& what) {
 void host_set_menu_locator(HostMenuLocator locator) {
   std::lock_guard<std::recursive_mutex> lock(g_mutex);
   g_locator = locator;
+}
+
+void host_set_menu_lister(HostMenuLister lister) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  g_lister = lister;
 }

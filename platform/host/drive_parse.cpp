@@ -24,7 +24,7 @@ constexpr Verb kVerbs[] = {
     {"pen-up", DriveVerb::PenUp},    {"pen-away", DriveVerb::PenAway},    {"key", DriveVerb::Key},
     {"type", DriveVerb::Type},       {"menu", DriveVerb::Menu},           {"answer", DriveVerb::Answer},
     {"shot", DriveVerb::Shot},       {"log", DriveVerb::Log},             {"drop", DriveVerb::Drop},
-    {"close", DriveVerb::Close},
+    {"close", DriveVerb::Close},     {"menus", DriveVerb::Menus},
 };
 
 std::string trim(const std::string& s) {
@@ -194,6 +194,7 @@ bool parse_command(const std::string& verb_name, DriveVerb verb, const std::stri
     case DriveVerb::PenUp:
     case DriveVerb::PenAway:
     case DriveVerb::Close:
+    case DriveVerb::Menus:
       return p.count(0);
     case DriveVerb::Move:
       return p.count(2) && p.coord(0, &c->x) && p.coord(1, &c->y);

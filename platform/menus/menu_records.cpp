@@ -187,12 +187,14 @@ void DisposeMenu(MenuHandle menu) {
 void AppendMenu(MenuHandle menu, ConstStringPtr data) {
   if (!menu || !data) return;
   add_items(menu, data + 1, data[0], CountMItems(menu));
+  CalcMenuSize(menu);  // the Menu Manager keeps the size up to date after every change
 }
 
 void InsMenuItem(MenuHandle menu, ConstStringPtr data, SInt16 afterItem) {
   if (!menu || !data) return;
   SInt16 count = CountMItems(menu);
   add_items(menu, data + 1, data[0], std::clamp<SInt16>(afterItem, 0, count));
+  CalcMenuSize(menu);
 }
 
 void DelMenuItem(MenuHandle m, SInt16 item) {
@@ -212,6 +214,7 @@ void DelMenuItem(MenuHandle m, SInt16 item) {
     UInt32 keep = (1u << item) - 1;
     (**m).enableFlags = SInt32((f & keep) | ((f >> 1) & ~keep) | 0x80000000u);
   }
+  CalcMenuSize(m);
 }
 
 void AddResMenu(MenuHandle menu, ResType type) {
@@ -231,6 +234,7 @@ void AddResMenu(MenuHandle menu, ResType type) {
                         0, 0, 0, true);
     }
   }
+  CalcMenuSize(menu);
 }
 
 void SetItem(MenuHandle m, SInt16 item, ConstStringPtr text) {
@@ -241,6 +245,7 @@ void SetItem(MenuHandle m, SInt16 item, ConstStringPtr text) {
   DelMenuItem(m, item);
   insert_item_bytes(m, item, std::string(reinterpret_cast<const char*>(text + 1), text[0]), icon, cmd, mark, style,
                     enabled);
+  CalcMenuSize(m);
 }
 
 void GetItem(MenuHandle m, SInt16 item, StringPtr text) {

@@ -171,7 +171,15 @@ Point mouse_now() {
 
 // Tracks the button through a stack of open menus (a pull-down or pop-up and
 // its submenus) and answers the chosen (menu, item).
+// The menus open while a choice is being made, for the scripts' locator.
+const std::vector<OpenMenu>* g_tracking = nullptr;
+
 SInt32 track(std::vector<OpenMenu>& stack, bool fromBar, SInt16* barIndex, const Point* start) {
+  struct Tracking {
+    const std::vector<OpenMenu>* saved = g_tracking;
+    explicit Tracking(const std::vector<OpenMenu>* s) { g_tracking = s; }
+    ~Tracking() { g_tracking = saved; }
+  } tracking(&stack);
   SInt32 chosen = 0;
   for (bool first = true;; first = false) {
     // The first pass looks where the button went down, so the menu under
@@ -252,8 +260,15 @@ SInt32 track(std::vector<OpenMenu>& stack, bool fromBar, SInt16* barIndex, const
   return chosen;
 }
 
+SInt16 item_named(MenuHandle m, const std::string& name) {
+  for (SInt16 k = 1, n = CountMItems(m); k <= n; ++k)
+    if (host_menu_name_matches(name, item_text(m, k))) return k;
+  return 0;
+}
+
 // The drive scripts' locator: the screen point of a title, or of an item of
-// the menu that title opens (whether it is open or not).
+// the menu that title opens (whether it is open or not). An item path
+// "Parent > Child" names an item of a submenu, found once that submenu is open.
 bool locate(const std::string& title, const std::string& item, int* x, int* y) {
   const auto& bar = bar_menus();
   for (size_t i = 0; i < bar.size(); ++i) {
@@ -264,18 +279,54 @@ bool locate(const std::string& title, const std::string& item, int* x, int* y) {
       *y = (t.top + t.bottom) / 2;
       return true;
     }
+    std::vector<std::string> path;
+    for (size_t from = 0;;) {
+      size_t at = item.find(" > ", from);
+      path.push_back(item.substr(from, at == std::string::npos ? std::string::npos : at - from));
+      if (at == std::string::npos) break;
+      from = at + 3;
+    }
     MenuHandle m = bar[i];
     Rect r = pulldown_rect(m, t.left, bar_rect().bottom);
-    SInt16 n = CountMItems(m);
-    for (SInt16 k = 1; k <= n; ++k)
-      if (host_menu_name_matches(item, item_text(m, k))) {
+    for (size_t level = 0; level < path.size(); ++level) {
+      SInt16 k = item_named(m, path[level]);
+      if (!k) return false;
+      if (level + 1 == path.size()) {
         *x = r.left + 20;
         *y = r.top + (k - 1) * item_height() + item_height() / 2;
         return true;
       }
+      MenuHandle sub = submenu_of(m, k);
+      if (!sub || !g_tracking) return false;
+      const OpenMenu* open = nullptr;
+      for (const OpenMenu& o : *g_tracking)
+        if (o.menu == sub) open = &o;
+      if (!open) return false;  // not pulled out yet
+      m = sub;
+      r = open->rect;
+    }
     return false;
   }
   return false;
+}
+
+// Every item of every menu in the bar, for a script's `menus` command.
+std::vector<std::string> list_menus() {
+  std::vector<std::string> lines;
+  for (MenuHandle m : bar_menus()) {
+    const std::string title = menu_title(m);
+    for (SInt16 k = 1, n = CountMItems(m); k <= n; ++k) {
+      VxMenuItemInfo info;
+      if (!vx_menu_item_info(m, k, &info) || info.separator) continue;
+      std::string text = item_text(m, k);
+      if (!text.empty() && UInt8(text.back()) == 0xC9) text.replace(text.size() - 1, 1, "...");  // the ellipsis
+      std::string line = title + ": " + text;
+      if (!info.enabled) line += " (off)";
+      if (info.mark) line += " (checked)";
+      lines.push_back(line);
+    }
+  }
+  return lines;
 }
 
 }  // namespace
@@ -286,6 +337,7 @@ void register_locator() {
   if (!done) {
     done = true;
     host_set_menu_locator(locate);
+    host_set_menu_lister(list_menus);
   }
 }
 }  // namespace menus

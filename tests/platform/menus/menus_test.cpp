@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/base/log.h"
 #include "platform/events/events.h"
 #include "platform/host/drive_api.h"
 #include "platform/memory/memory.h"
@@ -174,6 +175,35 @@ TEST_F(MenuBarTest, DriveScriptChoosesThroughMenuSelect) {
   EXPECT_EQ(chosen_, 0);
   EXPECT_EQ(vx_drive_pixel(30, 70), under);
   EXPECT_EQ(vx_menu_hilited(), 0);
+}
+
+TEST_F(MenuBarTest, AnItemAddedAfterTheMenuWasShownCanBeChosenAndLeavesNothingBehind) {
+  std::string err;
+  ASSERT_TRUE(vx_drive_run_script("menu file new\nidle\n", [&] { return pass(); }, &err)) << err;
+  const uint32_t under = vx_drive_pixel(30, 24 + 6 * 16 + 8);  // below the menu's old last item
+  AppendMenu(file_, P("Extra"));
+  chosen_ = -1;
+  ASSERT_TRUE(vx_drive_run_script("menu file extra\nidle\n", [&] { return pass(); }, &err)) << err;
+  EXPECT_EQ(chosen_, (20 << 16) | 6);
+  EXPECT_EQ(vx_drive_pixel(30, 24 + 6 * 16 + 8), under);
+  DelMenuItem(file_, 6);
+  EXPECT_EQ((**file_).menuHeight, CountMItems(file_) * ((**edit_).menuHeight / CountMItems(edit_)));
+}
+
+TEST_F(MenuBarTest, ScriptsChooseSubmenuItemsByPathAndListTheBar) {
+  std::string err;
+  ASSERT_TRUE(vx_drive_run_script("menu edit effects > sharpen\nidle\n", [&] { return pass(); }, &err)) << err;
+  EXPECT_EQ(chosen_, (11 << 16) | 2);
+  chosen_ = -1;
+  EXPECT_FALSE(vx_drive_run_script("menu edit effects > nothing\nidle\n", [&] { return pass(); }, &err));
+  EXPECT_NE(err.find("no item \"effects > nothing\""), std::string::npos) << err;
+  EXPECT_NE(chosen_, (11 << 16) | 2);
+  vx_log_clear();
+  ASSERT_TRUE(vx_drive_run_script("menus\n", [&] { return pass(); }, &err)) << err;
+  EXPECT_TRUE(vx_log_contains("menus", "File: Close (off)"));
+  EXPECT_TRUE(vx_log_contains("menus", "File: Open..."));
+  EXPECT_TRUE(vx_log_contains("menus", "Edit: Effects (checked)"));
+  EXPECT_FALSE(vx_log_contains("menus", "File: New (off)"));
 }
 
 TEST_F(MenuBarTest, PressOnTitleDrawsItHighlighted) {
