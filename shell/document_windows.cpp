@@ -44,6 +44,7 @@
 #include "shell/document_frame.h"
 #include "shell/document_title.h"
 #include "shell/lists.h"
+#include "shell/menu_commands.h"
 #include "shell/menu_enabling.h"
 #include "shell/messages.h"
 #include "shell/tool_palette.h"
@@ -284,18 +285,7 @@ Boolean document_close(WindowObject* object) {
 
 void switch_to_document(WindowPtr window) {
   WindowObject* o = window_object_of(window);
-  if (!has_class_bit(o, kClassDocument) || window == current_picture_window) return;
-  finish_tool_interaction();
-  bring_document_to_front(window);
-  if (WindowPtr old = current_picture_window) {
-    HiliteWindow(old, false);
-    draw_document_window_frame(old);
-  }
-  HiliteWindow(window, true);
-  current_picture = o->picture;
-  current_picture_window = window;
-  draw_document_window_frame(window);
-  document_change_refresh();
+  if (has_class_bit(o, kClassDocument)) make_document_current(o->picture);
 }
 
 void document_update(WindowObject* object, EventRecord*) {

@@ -37,7 +37,8 @@ Boolean interaction_in_progress(WindowPtr window = nullptr);
 void finish_tool_interaction();
 // Fills a rectangle selection with the paper colour (undoable) and ends it.
 void clear_selection_to_paper(PictureRecord* picture);
-// The current document becomes the one of `window` (activation and drag).
+// The current document becomes the one of `window` (activation and drag),
+// the same switch as the Window menu's (make_document_current).
 void switch_to_document(WindowPtr window);
 void document_change_refresh();
 // The frame around the canvas (the window frame module draws it).

@@ -2,7 +2,6 @@
 // mode, and the open documents, one of which becomes current.
 #include <string>
 
-#include "picture/floater_list_refresh.h"
 #include "picture/floater_palette.h"
 #include "picture/picture_record.h"
 #include "platform/base/log.h"
@@ -50,13 +49,6 @@ void show_palette(SInt16 item) {
   }
 }
 
-void window_document(SInt16 item) {
-  const SInt16 index = SInt16(item - document_menu_first_item);
-  if (index < 0 || index >= kOpenDocumentLimit) return;
-  PictureRecord* p = open_document_table[index];
-  if (p && p != current_picture) make_document_current(p);
-}
-
 }  // namespace
 
 void window_menu_command(SInt16 item) {
@@ -75,7 +67,7 @@ void window_menu_command(SInt16 item) {
     else
       enter_maximised_view();
   } else if (document_menu_first_item > 0 && item >= document_menu_first_item) {
-    window_document(item);
+    choose_window_menu_document(item);
   }
 }
 
@@ -92,12 +84,7 @@ void make_document_current(PictureRecord* picture) {
   current_picture_window = window;
   current_picture = picture;
   draw_document_window_frame(window);
-  sync_frisket_palette();
   end_text_mode(picture);
-  sync_text_tool_to_picture(picture);
-  rebuild_window_menu();
-  update_menu_items();
-  invalidate_floater_list();
-  refresh_floater_palette(true);
+  document_change_refresh();
   record_change_file(picture->file_name);
 }
