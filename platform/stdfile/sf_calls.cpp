@@ -33,6 +33,7 @@ void run(const Request& rq, SFReply* reply) {
   params.templateID = rq.templateID;
   params.folder = start_folder();
   params.fileName = rq.defaultName;
+  params.flags = kSfPathMustExist | (rq.save ? 0 : kSfFileMustExist);
   std::string what = std::string(rq.save ? "save file" : "open file") + ": " + rq.prompt;
   if (rq.save) what += " (" + rq.defaultName + ")";
   HostAnswer a;
@@ -100,12 +101,19 @@ void run(const Request& rq, SFReply* reply) {
   if (path.empty()) return;
   std::string folder, name;
   if (!split(path, &folder, &name)) return;
-  if (!rq.save && !shown(rq, folder, name)) {
+  // A hook may have lifted the checks (an open dialog then answers any name).
+  bool must_exist = (params.flags & kSfFileMustExist) != 0;
+  if (!rq.save && must_exist && !shown(rq, folder, name)) {
     vx_log("stdfile", what + ": " + path + " is not one of the files offered");
     return;
   }
-  if (rq.save) name = with_extension(name, rq.saveType);
-  if (!make_reply(folder, name, !rq.save, reply)) {
+  if (rq.save) {
+    // The kit's save type, else the program's chosen entry, names a bare name's extension.
+    OSType named = rq.saveType;
+    if (!named && !rq.saveTypes.empty()) named = entry_type(rq, params.typeIndex);
+    name = with_extension(name, named);
+  }
+  if (!make_reply(folder, name, !rq.save && must_exist, reply)) {
     vx_log("stdfile", what + ": cannot use " + path);
     return;
   }
@@ -129,6 +137,7 @@ Request put_request(ConstStringPtr prompt, ConstStringPtr origName, DlgHookProcP
   rq.defaultName = pstr(origName);
   rq.dlgHook = hook;
   rq.saveType = vx_kit_take_save_type();
+  rq.saveTypes = take_save_types();
   return rq;
 }
 

@@ -1,7 +1,6 @@
 // The file dialog itself: a dialog made in memory with a folder list, a file
 // list and a name field, run with ModalDialog and a filter that hands clicks
 // in the lists to the List Manager.
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -126,26 +125,7 @@ void fill(ListHandle l, const std::vector<std::string>& names) {
 void show_folder(State& s, const std::string& folder) {
   s.folder = folder;
   s.params->folder = folder;
-  s.folder_names.clear();
-  s.file_names.clear();
-  if (folder != "/") s.folder_names.push_back("..");
-  if (DIR* dir = ::opendir(folder.c_str())) {
-    std::vector<std::string> subs, files;
-    while (dirent* e = ::readdir(dir)) {
-      std::string n = e->d_name;
-      if (n == "." || n == ".." || n[0] == '.') continue;
-      struct stat st;
-      std::string path = folder + "/" + n;
-      if (::stat(path.c_str(), &st) != 0) continue;
-      if (S_ISDIR(st.st_mode)) subs.push_back(n);
-      else if (S_ISREG(st.st_mode) && (s.rq->save || shown(s.listing, folder, n))) files.push_back(n);
-    }
-    ::closedir(dir);
-    std::sort(subs.begin(), subs.end());
-    std::sort(files.begin(), files.end());
-    s.folder_names.insert(s.folder_names.end(), subs.begin(), subs.end());
-    s.file_names = files;
-  }
+  list_folder(s.listing, folder, &s.folder_names, &s.file_names);
   fill(s.folders, s.folder_names);
   fill(s.files, s.file_names);
   set_text(s.dialog, kPath, folder);
@@ -181,6 +161,11 @@ Boolean filter(DialogPtr d, EventRecord* ev, SInt16* item) {
       if (after != before && after >= 1 && size_t(after) <= s.type_choices.size()) {
         s.params->typeIndex = after - 1;
         s.listing.types = s.type_choices[size_t(after - 1)];
+        if (s.rq->save && s.listing.types.size() == 1) {
+          std::string renamed = with_type_extension(get_text(d, kName), s.listing.types[0]);
+          set_text(d, kName, renamed);
+          s.params->fileName = renamed;
+        }
         send_hook(*s.rq, WM_COMMAND, WPARAM(MAKELONG(kSfTypeCombo, kSfCbnSelChange)), 0);
         show_folder(s, s.folder);
       }
@@ -226,6 +211,9 @@ void type_choices(const Request& rq, std::vector<std::vector<OSType>>* choices, 
   bool every_one = false;  // each type its own entry, none for all of them
   if (rq.save && rq.saveType) {
     all = {rq.saveType};
+  } else if (rq.save && !rq.saveTypes.empty()) {
+    all = rq.saveTypes;  // the program's own list: one entry each, in its order
+    every_one = true;
   } else if (rq.save) {
     // A save dialog offers the program's file types, in the order of its table.
     for (const FileTypeEntry* e = vx_kit_file_types(); e && e->type; ++e) all.push_back(e->type);
@@ -315,7 +303,7 @@ std::string run_dialog(const Request& rq, VxFileDialogParams* params) {
         enter(s, name);
         continue;
       }
-      if (!rq.save && !exists) {
+      if ((params->flags & kSfFileMustExist) && !exists) {
         SysBeep(1);
         continue;
       }

@@ -44,8 +44,10 @@ constexpr UINT kSfEnChange = 0x0300, kSfLbnSelChange = 1, kSfCbnSelChange = 1;
 // The file-OK message (sent with the parameter record before the dialog closes).
 constexpr UINT kSfFileOkMessage = 0xC100;
 constexpr UINT kSfInitDialog = 0x0110;
-// The checks of an open dialog's OK, in VxFileDialogParams::flags (a hook may remove them).
-constexpr DWORD kSfPathMustExist = 0x0800, kSfFileMustExist = 0x1000;
+// The checks of an open dialog's OK, in VxFileDialogParams::flags (a hook may
+// remove them). With kSfNoValidate any name passes, an empty one too: the
+// dialog ends on OK and its reply is not good (the folder is the params').
+constexpr DWORD kSfNoValidate = 0x0100, kSfPathMustExist = 0x0800, kSfFileMustExist = 0x1000;
 
 // What the hook sees of the dialog (the lParam of WM_INITDIALOG and of the file-OK message).
 struct VxFileDialogParams {
@@ -66,6 +68,10 @@ void SFPGetFile(Point where, ConstStringPtr prompt, FileFilterProcPtr fileFilter
 void SFPPutFile(Point where, ConstStringPtr prompt, ConstStringPtr origName, DlgHookProcPtr dlgHook,
                 SFReply* reply, SInt16 dlgID, VxFileDialogHook filterProc);
 
+// The type list of the next save dialog only, each type one entry of its
+// type combo in this order; without it a save dialog offers the kit's
+// file-type table. A name without an extension gets the chosen entry's.
+void vx_sf_set_save_types(const OSType* types, int count);
 // Stand-in: the folder the next dialog opens in (host path; empty: the current one).
 void vx_sf_set_folder(const std::string& hostPath);
 std::string vx_sf_folder();

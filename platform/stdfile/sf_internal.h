@@ -17,7 +17,19 @@ struct Request {
   VxFileDialogHook winHook = nullptr;
   SInt16 templateID = 0;
   OSType saveType = 0;  // the kit's type for this save dialog (0: none)
+  std::vector<OSType> saveTypes;  // the program's type list for this save dialog (empty: none)
 };
+// The save types set for the next save dialog, taken once.
+std::vector<OSType> take_save_types();
+// The extension of a type in the kit's table ("" when none).
+std::string extension_of(OSType type);
+// The type of a type-list entry that stands for one type (0: none).
+OSType entry_type(const Request& rq, int index);
+// A save dialog's name after its type changed: a known extension becomes the type's.
+std::string with_type_extension(const std::string& name, OSType type);
+// The folders (".." first unless at the root) and the listed files of a folder, sorted.
+void list_folder(const Request& listing, const std::string& folder, std::vector<std::string>* folders,
+                 std::vector<std::string>* files);
 // The name with the save type's extension added when it has none.
 std::string with_extension(const std::string& name, OSType type);
 // The file's type as the Finder info (or its extension) gives it.

@@ -1,6 +1,9 @@
 // Replies of the file dialogs: host paths to file locations, the listed files.
+#include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "platform/kit/session.h"
@@ -97,15 +100,74 @@ HWND g_hook_window = nullptr;
 
 void set_hook_window(HWND hwnd) { g_hook_window = hwnd; }
 
-std::string with_extension(const std::string& name, OSType type) {
-  if (!type || name.find('.') != std::string::npos) return name;
+std::string extension_of(OSType type) {
   for (const FileTypeEntry* e = vx_kit_file_types(); e && e->type; ++e) {
     if (e->type != type) continue;
     std::string ext(e->extension, strnlen(e->extension, sizeof e->extension));
     while (!ext.empty() && ext.back() == ' ') ext.pop_back();
-    return ext.empty() ? name : name + "." + ext;
+    return ext;
   }
-  return name;
+  return "";
+}
+
+std::string with_extension(const std::string& name, OSType type) {
+  if (!type || name.find('.') != std::string::npos) return name;
+  std::string ext = extension_of(type);
+  return ext.empty() ? name : name + "." + ext;
+}
+
+std::string with_type_extension(const std::string& name, OSType type) {
+  std::string ext = extension_of(type);
+  size_t dot = name.find_last_of('.');
+  if (ext.empty() || dot == std::string::npos || dot == 0) return name;
+  std::string had = name.substr(dot + 1);
+  for (char& c : had) c = char(std::toupper(static_cast<unsigned char>(c)));
+  for (const FileTypeEntry* e = vx_kit_file_types(); e && e->type; ++e)
+    if (had == extension_of(e->type)) return name.substr(0, dot + 1) + ext;
+  return name;  // an extension the kit does not know is the user's own
+}
+
+OSType entry_type(const Request& rq, int index) {
+  std::vector<std::vector<OSType>> choices;
+  std::vector<std::string> names;
+  type_choices(rq, &choices, &names);
+  if (index < 0 || size_t(index) >= choices.size() || choices[size_t(index)].size() != 1) return 0;
+  return choices[size_t(index)][0];
+}
+
+namespace {
+std::vector<OSType>& next_save_types() {
+  static std::vector<OSType> types;
+  return types;
+}
+}  // namespace
+
+std::vector<OSType> take_save_types() {
+  std::vector<OSType> t;
+  t.swap(next_save_types());
+  return t;
+}
+
+void list_folder(const Request& listing, const std::string& folder, std::vector<std::string>* folders,
+                 std::vector<std::string>* files) {
+  folders->clear();
+  files->clear();
+  if (folder != "/") folders->push_back("..");
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> subs;
+  while (dirent* e = ::readdir(dir)) {
+    std::string n = e->d_name;
+    if (n.empty() || n[0] == '.') continue;
+    struct stat st;
+    if (::stat((folder == "/" ? "/" + n : folder + "/" + n).c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) subs.push_back(n);
+    else if (S_ISREG(st.st_mode) && (listing.save || shown(listing, folder, n))) files->push_back(n);
+  }
+  ::closedir(dir);
+  std::sort(subs.begin(), subs.end());
+  std::sort(files->begin(), files->end());
+  folders->insert(folders->end(), subs.begin(), subs.end());
 }
 
 UINT send_hook(const Request& rq, UINT msg, WPARAM w, LPARAM l) {
@@ -116,6 +178,9 @@ UINT send_hook(const Request& rq, UINT msg, WPARAM w, LPARAM l) {
 }  // namespace sf
 
 void vx_sf_set_folder(const std::string& hostPath) { sf::current_folder() = hostPath; }
+void vx_sf_set_save_types(const OSType* types, int count) {
+  sf::next_save_types().assign(types, types + std::max(count, 0));
+}
 std::string vx_sf_folder() { return sf::current_folder(); }
 
 std::string vx_sf_reply_path(const SFReply& reply) {

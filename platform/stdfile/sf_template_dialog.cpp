@@ -1,7 +1,6 @@
 // The file dialog as a Windows dialog box made from the program's template:
 // the dialog procedure does the common dialog's part (lists, type combo,
 // name box, OK) after the hook has seen each message.
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -77,36 +76,10 @@ void fill_list(HWND dlg, int id, const std::vector<std::string>& rows) {
 void show_folder(State& s, const std::string& folder) {
   s.folder = folder;
   s.params->folder = folder;
-  s.folder_names.clear();
-  s.file_names.clear();
-  if (folder != "/") s.folder_names.push_back("..");
-  if (DIR* dir = ::opendir(folder.c_str())) {
-    std::vector<std::string> subs, files;
-    while (dirent* e = ::readdir(dir)) {
-      std::string n = e->d_name;
-      if (n.empty() || n[0] == '.') continue;
-      struct stat st;
-      if (::stat(join(folder, n).c_str(), &st) != 0) continue;
-      if (S_ISDIR(st.st_mode)) subs.push_back(n);
-      else if (S_ISREG(st.st_mode) && (s.rq->save || shown(s.listing, folder, n))) files.push_back(n);
-    }
-    ::closedir(dir);
-    std::sort(subs.begin(), subs.end());
-    std::sort(files.begin(), files.end());
-    s.folder_names.insert(s.folder_names.end(), subs.begin(), subs.end());
-    s.file_names = files;
-  }
+  list_folder(s.listing, folder, &s.folder_names, &s.file_names);
   fill_list(s.dlg, kSfFolderList, s.folder_names);
   fill_list(s.dlg, kSfFileList, s.file_names);
   SetDlgItemText(s.dlg, kFolderText, folder.c_str());
-}
-
-void choose_type(State& s, int index) {
-  if (index < 0 || size_t(index) >= s.choices.size()) return;
-  s.params->typeIndex = index;
-  s.listing.types = s.choices[size_t(index)];
-  SendDlgItemMessage(s.dlg, kSfTypeCombo, CB_SETCURSEL, WPARAM(index), 0);
-  show_folder(s, s.folder);
 }
 
 // The name box changed under the program's hand: it tells as typing would.
@@ -115,6 +88,20 @@ void set_name(State& s, const std::string& name) {
   s.params->fileName = name;
   HWND box = GetDlgItem(s.dlg, kSfNameBox);
   SendMessage(s.dlg, WM_COMMAND, WPARAM(kSfNameBox), MAKELPARAM(LOWORD(reinterpret_cast<uintptr_t>(box)), EN_CHANGE));
+}
+
+// `picked`: the user chose the type, so a save dialog's name takes its extension.
+void choose_type(State& s, int index, bool picked) {
+  if (index < 0 || size_t(index) >= s.choices.size()) return;
+  s.params->typeIndex = index;
+  s.listing.types = s.choices[size_t(index)];
+  SendDlgItemMessage(s.dlg, kSfTypeCombo, CB_SETCURSEL, WPARAM(index), 0);
+  show_folder(s, s.folder);
+  if (picked && s.rq->save && s.listing.types.size() == 1) {
+    std::string name = item_text(s.dlg, kSfNameBox);
+    std::string renamed = with_type_extension(name, s.listing.types[0]);
+    if (renamed != name) set_name(s, renamed);
+  }
 }
 
 void press(HWND dlg, int id) {
@@ -131,6 +118,13 @@ void refuse(const State& s, const std::string& why) {
 void ok_pressed(State& s) {
   std::string name = item_text(s.dlg, kSfNameBox);
   s.params->fileName = name;
+  if (name.empty() && (s.params->flags & kSfNoValidate)) {
+    // Nothing to check: the hook answers for the dialog as it is.
+    if (send_hook(*s.rq, kSfFileOkMessage, 0, reinterpret_cast<LPARAM>(s.params))) return;
+    s.chosen.clear();
+    EndDialog(s.dlg, IDOK);
+    return;
+  }
   if (name.empty()) return refuse(s, "no name");
   std::string path = name[0] == '/' ? name : join(s.folder, name);
   std::string folder, leaf;
@@ -176,7 +170,8 @@ void command(State& s, int id, WORD code) {
       }
       break;
     case kSfTypeCombo:
-      if (code == CBN_SELCHANGE) choose_type(s, int(SendDlgItemMessage(s.dlg, kSfTypeCombo, CB_GETCURSEL, 0, 0)));
+      if (code == CBN_SELCHANGE)
+        choose_type(s, int(SendDlgItemMessage(s.dlg, kSfTypeCombo, CB_GETCURSEL, 0, 0)), true);
       break;
     case kSfNameBox:
       if (code == EN_CHANGE) s.params->fileName = item_text(s.dlg, kSfNameBox);
@@ -203,7 +198,7 @@ void init_dialog(State& s, HWND dlg) {
   int before = s.params->typeIndex;
   send_hook(*s.rq, kSfInitDialog, 0, reinterpret_cast<LPARAM>(s.params));
   // The hook may choose the type shown first.
-  if (s.params->typeIndex != before) choose_type(s, s.params->typeIndex);
+  if (s.params->typeIndex != before) choose_type(s, s.params->typeIndex, false);
   if (!s.answer_path.empty()) PostMessage(dlg, kApplyAnswer, 0, 0);
 }
 
@@ -225,6 +220,10 @@ BOOL file_dialog_proc(HWND dlg, UINT m, WPARAM w, LPARAM l) {
   State& s = *sp;
   switch (m) {
     case WM_INITDIALOG: init_dialog(s, dlg); return TRUE;
+    // Shown: the hook's first chance to work on the dialog as it stands.
+    case WM_SHOWWINDOW:
+      if (w) send_hook(*s.rq, m, w, l);
+      return FALSE;
     case WM_DRAWITEM: return send_hook(*s.rq, m, w, l) ? TRUE : FALSE;
     case WM_COMMAND:
       if (hook_command(s, w, l)) return TRUE;
@@ -247,8 +246,6 @@ std::string run_template_dialog(const Request& rq, VxFileDialogParams* params, H
   s.rq = &rq;
   s.listing = rq;
   s.params = params;
-  params->flags |= kSfPathMustExist;
-  if (!rq.save) params->flags |= kSfFileMustExist;
   VxTakenAnswer first;
   first.result = result;
   first.answer = answer;

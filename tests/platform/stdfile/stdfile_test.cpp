@@ -11,63 +11,22 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/log.h"
-#include "platform/events/events.h"
-#include "platform/files/files.h"
-#include "platform/host/answers.h"
-#include "platform/host/drive_api.h"
 #include "platform/kit/filenames.h"
-#include "platform/quickdraw/quickdraw.h"
-#include "platform/stdfile/sf_dialogs.h"
-#include "platform/wm/definitions.h"
-#include "platform/wm/windows.h"
-#include "tests/support/scratch.h"
+#include "tests/platform/stdfile/file_dialog_fixture.h"
 
 namespace {
 
-const unsigned char* P(const char* s) {
-  static std::deque<std::string> keep;  // elements never move
-  keep.push_back(std::string(1, char(std::strlen(s))) + s);
-  return reinterpret_cast<const unsigned char*>(keep.back().data());
-}
-
-class StdFileTest : public ::testing::Test {
+class StdFileTest : public FileDialogTest {
  protected:
+  StdFileTest() : FileDialogTest(false) {}
   void SetUp() override {
-    ASSERT_TRUE(vx_drive_start_headless(640, 480));
-    vx_events_reset();
-    InitGraf(&qd);
-    vx_wm_reset();
-    vx_forget_dialogs();
-    vx_definitions_reset();
-    InitWindows();
-    host_clear_answers();
-    host_clear_unanswered();
-    dir_ = vx_scratch_dir();
+    FileDialogTest::SetUp();
     make("pic.rif", FOURCC("RIFF"), FOURCC("QVVG"));
     make("notes.txt", FOURCC("TEXT"), FOURCC("ttxt"));
     make("other.rif", FOURCC("RIFF"), FOURCC("XXXX"));
     ASSERT_EQ(std::system(("mkdir -p '" + dir_ + "/sub'").c_str()), 0);
     make("sub/deep.rif", FOURCC("RIFF"), FOURCC("QVVG"));
-    vx_sf_set_folder(dir_);
   }
-  void TearDown() override {
-    vx_wm_reset();
-    vx_forget_dialogs();
-    vx_events_reset();
-    host_clear_answers();
-    host_clear_unanswered();
-    vx_drive_stop();
-  }
-  void make(const std::string& rel, OSType type, OSType creator) {
-    SInt16 vol;
-    SInt32 dir;
-    Str255 name;
-    ASSERT_EQ(vx_path_to_location(dir_ + "/" + rel, &vol, &dir, name), noErr);
-    ASSERT_EQ(HCreate(vol, dir, name, creator, type), noErr);
-  }
-  static std::string name_of(const SFReply& r) { return std::string(reinterpret_cast<const char*>(r.fName + 1), r.fName[0]); }
-  std::string dir_;
 };
 
 const OSType kRiff[] = {FOURCC("RIFF")};

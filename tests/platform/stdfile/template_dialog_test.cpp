@@ -11,32 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/log.h"
-#include "platform/events/events.h"
-#include "platform/files/files.h"
-#include "platform/host/answers.h"
-#include "platform/host/drive_api.h"
 #include "platform/kit/session.h"
-#include "platform/quickdraw/quickdraw.h"
-#include "platform/stdfile/sf_dialogs.h"
 #include "platform/win/dialog.h"
 #include "platform/win/gdi.h"
 #include "platform/win/gdi_draw.h"
 #include "platform/win/list_controls.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
-#include "platform/win/winres.h"
-#include "platform/wm/definitions.h"
-#include "platform/wm/windows.h"
-#include "tests/support/scratch.h"
+#include "tests/platform/stdfile/file_dialog_fixture.h"
 
 namespace {
-
-const unsigned char* P(const char* s) {
-  static std::deque<std::string> keep;
-  keep.push_back(std::string(1, char(std::strlen(s))) + s);
-  return reinterpret_cast<const unsigned char*>(keep.back().data());
-}
 
 struct Msg {
   UINT msg;
@@ -76,27 +60,14 @@ void click_in(HWND dlg, int id, int dx = 10, int dy = 8) {
   vx_drive_click(r.left + dx, r.top + dy);
 }
 
-class TemplateDialogTest : public ::testing::Test {
+class TemplateDialogTest : public FileDialogTest {
  protected:
+  TemplateDialogTest() : FileDialogTest(true) {}
   void SetUp() override {
-    ASSERT_TRUE(vx_drive_start_headless(640, 480));
-    vx_events_reset();
-    InitGraf(&qd);
-    vx_wm_reset();
-    vx_forget_dialogs();
-    vx_definitions_reset();
-    InitWindows();
-    host_clear_answers();
-    host_clear_unanswered();
-    vx_log_clear();
-    std::string err;
-    ASSERT_TRUE(vx_win_load_resource_file(nullptr, std::string(VX_SOURCE_DIR) + "/resources/VELMORIX.WRC", &err))
-        << err;
-    dir_ = vx_scratch_dir();
+    FileDialogTest::SetUp();
     make("pic.rif", FOURCC("RIFF"));
     make("notes.txt", FOURCC("TEXT"));
     make("other.rif", FOURCC("RIFF"));
-    vx_sf_set_folder(dir_);
     hook_ = Hook{};
     g_hook = &hook_;
   }
@@ -104,20 +75,7 @@ class TemplateDialogTest : public ::testing::Test {
     EXPECT_EQ(vx_dialogs_open(), 0);
     EXPECT_EQ(vx_sf_window(), nullptr);
     g_hook = nullptr;
-    vx_wm_reset();
-    vx_forget_dialogs();
-    vx_events_reset();
-    host_clear_answers();
-    host_clear_unanswered();
-    vx_winres_reset();
-    vx_drive_stop();
-  }
-  void make(const std::string& rel, OSType type) {
-    SInt16 vol;
-    SInt32 dir;
-    Str255 name;
-    ASSERT_EQ(vx_path_to_location(dir_ + "/" + rel, &vol, &dir, name), noErr);
-    ASSERT_EQ(HCreate(vol, dir, name, FOURCC("QVE5"), type), noErr);
+    FileDialogTest::TearDown();
   }
   std::vector<UINT> kinds() const {
     std::vector<UINT> v;
@@ -139,8 +97,6 @@ class TemplateDialogTest : public ::testing::Test {
     SFPPutFile(Point{80, 100}, P("Save as"), P(name), nullptr, &r, 1602, test_hook);
     return r;
   }
-  static std::string name_of(const SFReply& r) { return std::string(reinterpret_cast<const char*>(r.fName + 1), r.fName[0]); }
-  std::string dir_;
   Hook hook_;
 };
 
