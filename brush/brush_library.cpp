@@ -8,7 +8,9 @@
 #include "brush/brush_palette.h"
 #include "brush/brush_variant.h"
 #include "brush/icon_windows.h"
+#include "brush/list_palette.h"
 #include "brush/brush_library_files.h"
+#include "brush/res_file_scope.h"
 #include "brush/variants_menu.h"
 #include "platform/base/log.h"
 #include "platform/dialogs/dialogs.h"
@@ -33,10 +35,7 @@ constexpr SInt16 kTextBuiltIn = 128;
 constexpr SInt16 kTextOwn = 129;
 constexpr SInt16 kNameLimit = 32;
 
-struct ResFileScope {
-  SInt16 saved = CurResFile();
-  ~ResFileScope() { UseResFile(saved); }
-};
+Boolean has_variants() { return Count1Resources(kVariantType) > 0; }
 
 void list3_item(Str255 out, SInt16 index) {
   out[0] = 0;
@@ -52,9 +51,7 @@ void list1_item(Str255 out, SInt16 index) {
 SInt16 brush_cell_of(ConstStringPtr name) {
   for (SInt16 i = 0; brush_list && i < brush_count; ++i) {
     Str255 text;
-    SInt16 len = 255;
-    LGetCell(text + 1, &len, Cell{0, i}, brush_list);
-    text[0] = UInt8(std::max<SInt16>(len, 0));
+    cell_row_name(brush_list, i, text);
     if (equal_pstrings(text, name)) return i;
   }
   return -1;
@@ -70,9 +67,7 @@ void make_brush_current(SInt16 index) {
   LSetSelect(true, Cell{0, index}, brush_list);
   current_brush_index = index;
   Str255 text;
-  SInt16 len = 255;
-  LGetCell(text + 1, &len, Cell{0, index}, brush_list);
-  text[0] = UInt8(std::max<SInt16>(len, 0));
+  cell_row_name(brush_list, index, text);
   copy_pstring(current_brush_name, text, sizeof(Str63));
   build_variants_menu();
 }
@@ -105,26 +100,8 @@ Boolean ask_name(SInt16 dialog_id, StringPtr name) {
 }  // namespace
 
 Boolean open_brush_library(ConstStringPtr file_name, SInt16 volume) {
-  ResFileScope scope;
-  const SInt16 ref = OpenRFPerm(file_name, volume, fsRdWrPerm);
-  if (ref == -1) {
-    ParamText(file_name, nullptr, nullptr, nullptr);
-    show_message(kMessageNotOpened);
-    return false;
-  }
-  UseResFile(ref);
-  if (Count1Resources(kVariantType) == 0) {
-    // A file the program holds for another purpose stays open.
-    if (ref != brush_library_file && !file_held_by_other(ref, &brush_library_file)) CloseResFile(ref);
-    ParamText(file_name, nullptr, nullptr, nullptr);
-    show_message(kMessageNoVariants);
-    return false;
-  }
-  if (brush_library_file > 0 && brush_library_file != ref && !file_held_by_other(brush_library_file, &brush_library_file))
-    CloseResFile(brush_library_file);
-  brush_library_file = ref;
-  copy_pstring(brush_library_name, file_name, sizeof(Str63));
-  brush_library_volume = volume;
+  const LibrarySlot slot{&brush_library_file, brush_library_name, &brush_library_volume};
+  if (!open_library_file(file_name, volume, slot, has_variants, kMessageNotOpened, kMessageNoVariants)) return false;
   mark_icon_window(kIconWindowBrush, false, nullptr);
   vx_log("brush", "library " + std::string(reinterpret_cast<const char*>(file_name + 1), file_name[0]));
   return true;

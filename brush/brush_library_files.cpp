@@ -2,9 +2,13 @@
 
 #include "brush/brush_library_state.h"
 #include "brush/paper_grain.h"
+#include "brush/res_file_scope.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/files/files.h"
 #include "session/session_library_files.h"
 #include "platform/resources/resources.h"
 #include "shell/app_startup.h"
+#include "shell/messages.h"
 #include "shell/strings.h"
 
 Boolean file_held_by_other(SInt16 ref, const SInt16* own) {
@@ -23,4 +27,27 @@ Boolean open_library_or_default(LibraryOpener opener, ConstStringPtr name, SInt1
   GetIndString(fallback, 3, default_item);
   if (fallback[0] == 0 || equal_pstrings(name, fallback)) return false;
   return opener(fallback, volume);
+}
+
+Boolean open_library_file(ConstStringPtr file_name, SInt16 volume, const LibrarySlot& slot, Boolean (*usable)(),
+                          SInt16 not_opened, SInt16 turned_down) {
+  ResFileScope scope;
+  const SInt16 ref = OpenRFPerm(file_name, volume, fsRdWrPerm);
+  if (ref == -1) {
+    ParamText(file_name, nullptr, nullptr, nullptr);
+    show_message(not_opened);
+    return false;
+  }
+  UseResFile(ref);
+  if (!usable()) {
+    if (ref != *slot.file && !file_held_by_other(ref, slot.file)) CloseResFile(ref);
+    ParamText(file_name, nullptr, nullptr, nullptr);
+    show_message(turned_down);
+    return false;
+  }
+  if (*slot.file > 0 && *slot.file != ref && !file_held_by_other(*slot.file, slot.file)) CloseResFile(*slot.file);
+  *slot.file = ref;
+  copy_pstring(slot.name, file_name, sizeof(Str63));
+  *slot.volume = volume;
+  return true;
 }

@@ -14,3 +14,20 @@ Boolean file_held_by_other(SInt16 ref, const SInt16* own);
 // default. True when one of them opened.
 using LibraryOpener = Boolean (*)(ConstStringPtr file_name, SInt16 volume);
 Boolean open_library_or_default(LibraryOpener opener, ConstStringPtr name, SInt16 default_item, SInt16 volume);
+
+// Where an open library is kept: its file, name and volume.
+struct LibrarySlot {
+  SInt16* file;
+  StringPtr name;  // a Str63
+  SInt16* volume;
+};
+
+// Opens `file_name` read-write as the library of `slot` when `usable` (asked
+// with the file current) accepts it. Not openable: message `not_opened`;
+// turned down: the file is closed unless the program holds it for another
+// purpose, message `turned_down`; in both cases (^0 the file name) the
+// previous library stays. Accepted: the previous library is closed when it
+// is another file no one else holds, and the slot names the new one. The
+// current resource file is left as it was.
+Boolean open_library_file(ConstStringPtr file_name, SInt16 volume, const LibrarySlot& slot, Boolean (*usable)(),
+                          SInt16 not_opened, SInt16 turned_down);

@@ -7,6 +7,8 @@
 #include "brush/brush_library_state.h"
 #include "brush/brush_palette.h"
 #include "brush/colour_samplers.h"
+#include "brush/res_file_scope.h"
+#include "brush/resource_listing.h"
 #include "fileio/volumes.h"
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
@@ -27,11 +29,6 @@ constexpr SInt16 kAlertReplaceBrush = 8;
 constexpr SInt16 kTextBuiltIn = 128;
 constexpr SInt16 kTextOwn = 129;
 
-struct ResFileScope {
-  SInt16 saved = CurResFile();
-  ~ResFileScope() { UseResFile(saved); }
-};
-
 PixMapHandle direct_pixmap(UInt32* pixels, SInt16 height, SInt16 width) {
   PixMapHandle pm = NewPixMap();
   if (!pm) return nullptr;
@@ -43,28 +40,6 @@ PixMapHandle direct_pixmap(UInt32* pixels, SInt16 height, SInt16 width) {
   (**pm).cmpCount = 3;
   (**pm).cmpSize = 8;
   return pm;
-}
-
-// An icon id unused in the current file, 32 or more.
-SInt16 new_icon_id() {
-  for (int tries = 0; tries < 64; ++tries) {
-    const SInt16 id = Unique1ID(kBrushIconType);
-    if (id >= kFirstUserBrushIconId) return id;
-  }
-  std::vector<SInt16> used;
-  SetResLoad(false);
-  for (SInt16 i = 1; i <= Count1Resources(kBrushIconType); ++i)
-    if (Handle h = Get1IndResource(kBrushIconType, i)) {
-      SInt16 id;
-      ResType type;
-      Str255 name;
-      GetResInfo(h, &id, &type, name);
-      used.push_back(id);
-    }
-  SetResLoad(true);
-  for (SInt32 id = kFirstUserBrushIconId; id <= 32767; ++id)
-    if (std::find(used.begin(), used.end(), SInt16(id)) == used.end()) return SInt16(id);
-  return 0;
 }
 
 }  // namespace
@@ -144,7 +119,7 @@ void save_brush(ConstStringPtr brush_name) {
     return;
   }
   UseResFile(brush_library_file);
-  if (id == 0) id = new_icon_id();
+  if (id == 0) id = unused_resource_id(kBrushIconType, kFirstUserBrushIconId);
   if (id == 0) {
     DisposeHandle(stored);
     return;

@@ -1,5 +1,6 @@
 #include "brush/brush_palette.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -8,6 +9,11 @@
 #include "brush/brush_methods.h"
 #include "brush/brush_settings.h"
 #include "brush/icon_windows.h"
+#include "brush/library_file_dialog.h"
+#include "brush/list_palette.h"
+#include "brush/port_scope.h"
+#include "brush/res_file_scope.h"
+#include "brush/resource_listing.h"
 #include "brush/sample_stroke_redraw.h"
 #include "brush/variants_menu.h"
 #include "platform/osutils/osutils.h"
@@ -60,9 +66,6 @@ enum : SInt16 {
   kItemLibrary = 9,
 };
 constexpr SInt16 kWindowMenuItem = 2;
-constexpr SInt16 kCellHeight = 84;
-constexpr SInt16 kCellWidth = 70;
-constexpr SInt16 kScrollBarHeight = 15;
 constexpr Fixed kSliderStep = 0x28F;  // 0.01
 constexpr SInt16 kPromptLibrary = 120;
 
@@ -70,42 +73,7 @@ SliderControl penetration_slider{};
 SliderControl concentration_slider{};
 SInt16 method_item = 1;  // the method pop-up's value
 
-struct ResFileScope {
-  SInt16 saved = CurResFile();
-  ~ResFileScope() { UseResFile(saved); }
-};
-
-struct PortScope {
-  GrafPtr saved;
-  explicit PortScope(GrafPtr port) {
-    GetPort(&saved);
-    SetPort(port);
-  }
-  ~PortScope() { SetPort(saved); }
-};
-
-Rect item_rect(SInt16 item) {
-  SInt16 type;
-  Handle h;
-  Rect r{0, 0, 0, 0};
-  GetDItem(brush_palette_window, item, &type, &h, &r);
-  return r;
-}
-
-void make_user_item(SInt16 item) {
-  SInt16 type;
-  Handle h;
-  Rect r;
-  GetDItem(brush_palette_window, item, &type, &h, &r);
-  SetDItem(brush_palette_window, item, userItem, vx_user_item_handle(BP_DRAW_ITEM_PROC), &r);
-}
-
-// The list's cells lie above its scroll bar, both inside item 1.
-Rect list_view_rect() {
-  Rect r = item_rect(kItemList);
-  r.bottom = SInt16(r.bottom - kScrollBarHeight);
-  return r;
-}
+Rect item_rect(SInt16 item) { return dialog_item_rect(brush_palette_window, item); }
 
 void slider_title(SInt16 index, char* out) {
   Str255 s;
@@ -115,19 +83,11 @@ void slider_title(SInt16 index, char* out) {
   out[s[0]] = 0;
 }
 
-void percent_text(Fixed value, StringPtr text) { format_percent((SInt32(value) * 100 + 0x8000) >> 16, text); }
-
 Boolean resource_id_greater(const void* a, const void* b) {
   return *static_cast<const SInt16*>(a) > *static_cast<const SInt16*>(b);
 }
 
-void cell_name(SInt16 column, Str255 name) {
-  name[0] = 0;
-  if (!brush_list) return;
-  SInt16 len = 255;
-  LGetCell(name + 1, &len, Cell{0, column}, brush_list);
-  name[0] = UInt8(len < 0 ? 0 : len);
-}
+void cell_name(SInt16 column, Str255 name) { cell_row_name(brush_list, column, name); }
 
 void current_variant_text(Str255 text) {
   text[0] = 0;
@@ -150,27 +110,11 @@ void init_brush_palette_class(WindowObject* o) {
 }
 
 void choose_library() {
-  Str255 prompt;
-  prompt[0] = 0;
-  GetIndString(prompt, 1, kPromptLibrary);
-  pstring_to_cstring(prompt);
-  open_file_types[0] = kBrushLibraryType;
-  open_file_types[1] = 0;
-  char chosen[64] = {};
-  // The dialog opens in the last library folder, as the file dialogs read it.
-  if (saved_folders[3].volume != 0) {
-    sf_save_disk = saved_folders[3].volume;
-    cur_dir_store = saved_folders[3].dir_id;
-  }
-  if (!get_file_of_type(reinterpret_cast<char*>(prompt), chosen)) return;
-  WDPBRec wd{};
-  wd.ioVRefNum = last_file_volume;
-  if (PBGetWDInfo(&wd, false) == noErr) saved_folders[3] = SavedFolder{SInt16(-wd.ioWDVRefNum), wd.ioWDDirID};
   Str255 name;
-  std::memcpy(name, chosen, sizeof chosen);
-  cstring_to_pstring(name);
+  SInt16 volume;
+  if (!choose_library_file(kPromptLibrary, kBrushLibraryType, 0, name, &volume)) return;
   // The present library stays open until the chosen one proves usable.
-  if (!open_brush_library(name, last_file_volume)) return;
+  if (!open_brush_library(name, volume)) return;
   {
     PortScope port(brush_palette_window);
     const Rect r = item_rect(kItemList);
@@ -183,18 +127,15 @@ void choose_library() {
 }  // namespace
 
 void create_brush_palette() {
-  WindowPtr behind = splash_dialog ? splash_dialog : reinterpret_cast<WindowPtr>(-1);
-  DialogPtr w = GetNewDialog(kBrushPaletteId, nullptr, behind);
-  if (!w) {
-    show_message(11);
-    return;
-  }
+  DialogPtr w = new_list_palette_dialog(kBrushPaletteId);
+  if (!w) return;
   brush_palette_window = w;
   Boolean shown = false, zoomed = false;
   restore_palette_position(w, &shown, &zoomed);
   PortScope port(w);
 
-  for (SInt16 item : {kItemList, kItemPenetration, kItemMethod, kItemConcentration}) make_user_item(item);
+  for (SInt16 item : {kItemList, kItemPenetration, kItemMethod, kItemConcentration})
+    make_user_item(w, item, BP_DRAW_ITEM_PROC);
   // Both tracks start after the wider title and leave room for "100%".
   char title[64];
   widest_label_width = 0;
@@ -206,12 +147,12 @@ void create_brush_palette() {
   inset_item_rect(&r, w, title_width, value_width);
   slider_title(1, title);
   create_slider(&penetration_slider, &r, 0, 0x10000, &current_stroke_block.penetration, w, nullptr, title,
-                percent_text, kSliderStep);
+                percent_slider_text, kSliderStep);
   r = item_rect(kItemConcentration);
   inset_item_rect(&r, w, title_width, value_width);
   slider_title(22, title);
   create_slider(&concentration_slider, &r, 0, 0x10000, &current_stroke_block.concentration, w, nullptr, title,
-                percent_text, kSliderStep);
+                percent_slider_text, kSliderStep);
 
   popup_list_init(w);
   method_item = 1;  // until the list loads a variant
@@ -221,27 +162,13 @@ void create_brush_palette() {
   popup_attach(&variants_popup, w, kBrushPaletteId, kItemVariants, kItemVariantsTitle, -1, variants_menu,
                &current_variant, POPUP_WINDOID_UPDATE, false);
 
-  auto* object = reinterpret_cast<WindowObject*>(NewPtrClear(sizeof(WindowObject)));
-  if (!object) {
-    show_message(11);
-    return;
-  }
-  register_window_class(kClassBrushPalette, init_brush_palette_class);
-  init_window_object(object, kClassBrushPalette);
-  object->attach(object, w);
-  object->window_item = kWindowMenuItem;
+  WindowObject* object = attach_list_palette_object(w, kClassBrushPalette, init_brush_palette_class, kWindowMenuItem);
+  if (!object) return;
   brush_palette_object = object;
 
   build_brush_list();
   refresh_method_popup();
-
-  if (zoomed) object->zoom(object, true);
-  if (shown) {
-    ShowWindow(w);
-    object->open = true;
-    object->shown = true;
-    if (window_menu) CheckItem(window_menu, kWindowMenuItem, true);
-  }
+  place_list_palette(object, shown, zoomed);
 }
 
 void build_brush_list() {
@@ -249,59 +176,28 @@ void build_brush_list() {
   current_brush_index = 0;
   if (!brush_palette_window) return;
   // The list definition is the stub in the program's file, jumping here.
-  vx_allow_ldef_proc(BP_LIST_PROC);
-  if (Handle stub = GetResource(FOURCC("LDEF"), kBrushListLdef)) vx_write_jump_stub(stub, reinterpret_cast<const void*>(BP_LIST_PROC));
-  else vx_register_ldef(kBrushListLdef, BP_LIST_PROC);
+  install_list_definition(kBrushListLdef, BP_LIST_PROC);
 
-  std::vector<SInt16> ids;
   std::vector<std::vector<UInt8>> names;
   if (brush_library_file > 0) {
     ResFileScope scope;
     UseResFile(brush_library_file);
-    SetResLoad(false);
-    const SInt16 n = Count1Resources(kBrushIconType);
-    for (SInt16 i = 1; i <= n; ++i)
-      if (Handle h = Get1IndResource(kBrushIconType, i)) {
-        SInt16 id;
-        ResType type;
-        Str255 name;
-        GetResInfo(h, &id, &type, name);
-        ids.push_back(id);
-      }
-    SetResLoad(true);
+    const std::vector<ListedResource> icons = list_resources(kBrushIconType);
+    std::vector<SInt16> ids;
+    for (const ListedResource& r : icons) ids.push_back(r.id);
     sort_items(ids.data(), SInt32(ids.size()), sizeof(SInt16), resource_id_greater);
     for (SInt16 id : ids) {
-      SetResLoad(false);
-      Handle h = Get1Resource(kBrushIconType, id);
-      SetResLoad(true);
-      Str255 name;
-      name[0] = 0;
-      if (h) {
-        SInt16 got;
-        ResType type;
-        GetResInfo(h, &got, &type, name);
-      }
-      names.emplace_back(name + 1, name + 1 + name[0]);
+      const auto icon = std::find_if(icons.begin(), icons.end(), [&](const ListedResource& r) { return r.id == id; });
+      names.emplace_back(icon->name + 1, icon->name + 1 + icon->name[0]);
     }
   }
-  brush_count = SInt16(names.size());
-
-  PortScope port(brush_palette_window);
-  const Rect view = list_view_rect();
-  const Rect bounds{0, 0, 1, brush_count};
-  ASI_LSETSELFLAGS(lOnlyOne);
-  brush_list = LNew(&view, &bounds, Point{kCellHeight, kCellWidth}, kBrushListLdef, brush_palette_window, false, false,
-                    true, false);
-  ASI_LSETSELFLAGS(0);
+  brush_list = new_cell_row(brush_palette_window, kItemList, kBrushListLdef, names);
   if (!brush_list) {
     show_message(11);
-    brush_count = 0;
     return;
   }
-  Point tear{kCellHeight, kCellWidth};
-  ASI_LTEAROFF(brush_list, 1, &tear);
-  for (SInt16 i = 0; i < brush_count; ++i)
-    LSetCell(names[i].data(), SInt16(names[i].size()), Cell{0, i}, brush_list);
+  brush_count = SInt16(names.size());
+  PortScope port(brush_palette_window);
   LDoDraw(true, brush_list);
 
   if (brush_count > 0) {
@@ -337,14 +233,7 @@ void dispose_brush_palette() {
   brush_count = 0;
   remove_slider(&penetration_slider);
   remove_slider(&concentration_slider);
-  if (brush_palette_object) {
-    const intptr_t popups = brush_palette_object->saved_ref_con;
-    brush_palette_object->dispose(brush_palette_object);
-    DisposePtr(reinterpret_cast<Ptr>(brush_palette_object));
-    brush_palette_object = nullptr;
-    SetWRefCon(w, popups);
-  }
-  popup_list_dispose(w);
+  dispose_list_palette_object(w, &brush_palette_object);
   if (variants_menu) {
     DeleteMenu(kVariantsMenuId);
     DisposeMenu(variants_menu);
@@ -357,18 +246,7 @@ void dispose_brush_palette() {
 }
 
 void show_brush_name() {
-  if (!brush_palette_window) return;
-  PortScope port(brush_palette_window);
-  SInt16 type;
-  Handle h;
-  Rect r;
-  GetDItem(brush_palette_window, kItemName, &type, &h, &r);
-  Str255 text;
-  copy_pstring(text, current_brush_name);
-  if (text[0] > 254) text[0] = 254;
-  const SInt16 width = SInt16(r.right - r.left);
-  shorten_with_ellipsis(text, SInt16(width - 10), SInt16(width - 14));
-  SetIText(h, text);
+  if (brush_palette_window) show_item_name(brush_palette_window, kItemName, current_brush_name);
 }
 
 SInt16 method_menu_item(SInt16 method) {
@@ -406,11 +284,7 @@ void brush_palette_item_hit(WindowObject*, SInt16 item, EventRecord* event) {
     case kItemList: {
       if (!brush_list || brush_count == 0) return;
       const SInt16 before = current_brush_index;
-      LClick(where, event->modifiers, brush_list);
-      Cell c{0, 0};
-      SInt16 index = LGetSelect(true, &c, brush_list) ? c.h : before;
-      if (index >= brush_count) index = SInt16(brush_count - 1);
-      if (index < 0) index = 0;
+      const SInt16 index = click_cell_row(brush_list, where, event->modifiers, brush_count, before);
       LSetSelect(true, Cell{0, index}, brush_list);
       current_brush_index = index;
       Point drop{0, 0};
@@ -431,7 +305,7 @@ void brush_palette_item_hit(WindowObject*, SInt16 item, EventRecord* event) {
         redraw_sample_stroke();
       }
       if (torn) {
-        const Rect r{SInt16(drop.v - 36), SInt16(drop.h - 35), SInt16(drop.v + 48), SInt16(drop.h + 35)};
+        const Rect r = torn_cell_window_rect(drop);
         create_icon_window(&r, kIconWindowBrush);
       }
       if (changed) {
@@ -480,41 +354,23 @@ void brush_palette_item_hit(WindowObject*, SInt16 item, EventRecord* event) {
   }
 }
 
-void brush_palette_zoom(WindowObject* object, Boolean zoomed) {
-  if (!object || !object->window) return;
-  SInt16 width, height;
-  get_palette_size(kBrushPaletteId, zoomed, &width, &height);
-  if (object->shown) BringToFront(object->window);
-  SizeWindow(object->window, width, height, true);
-}
+void brush_palette_zoom(WindowObject* object, Boolean zoomed) { zoom_list_palette(object, kBrushPaletteId, zoomed); }
 
 void BP_LIST_PROC(SInt16 message, Boolean selected, Rect* cell_rect, Cell, SInt16 data_offset, SInt16 data_length,
                   ListHandle list) {
   if (message == lDrawMsg) {
     Str255 name;
-    name[0] = 0;
-    Handle cells = (*list)->cells;
-    if (cells && *cells && data_length > 0 && data_offset >= 0 && data_offset + data_length <= GetHandleSize(cells)) {
-      name[0] = UInt8(data_length > 255 ? 255 : data_length);
-      std::memcpy(name + 1, *cells + data_offset, name[0]);
-    }
+    list_proc_cell_name(list, data_offset, data_length, name);
     draw_brush_cell(name, cell_rect, selected);
   } else if (message == lHiliteMsg) {
-    const Rect r{SInt16(cell_rect->top + 3), SInt16(cell_rect->left + 3), SInt16(cell_rect->bottom - 2),
-                 SInt16(cell_rect->right - 2)};
-    invert_frame_rect(&r);
+    invert_cell_frame(cell_rect);
   }
 }
 
 void BP_DRAW_ITEM_PROC(WindowPtr dialog, SInt16 item) {
   if (dialog != brush_palette_window) return;
   if (item == kItemList) {
-    Rect r = list_view_rect();
-    InsetRect(&r, -1, -1);
-    r.right = SInt16(r.right + 1);
-    r.bottom = SInt16(r.bottom + 1);
-    FrameRect(&r);
-    if (brush_list) LUpdate(dialog->visRgn, brush_list);
+    draw_cell_row_item(dialog, kItemList, brush_list);
   } else if (item == kItemPenetration) {
     redraw_slider(&penetration_slider);
   } else if (item == kItemConcentration) {
@@ -523,10 +379,7 @@ void BP_DRAW_ITEM_PROC(WindowPtr dialog, SInt16 item) {
 }
 
 void draw_brush_cell(ConstStringPtr name, const Rect* cell_rect, Boolean selected) {
-  EraseRect(cell_rect);
-  MoveTo(cell_rect->left, SInt16(cell_rect->bottom - 1));
-  LineTo(cell_rect->left, cell_rect->top);
-  LineTo(SInt16(cell_rect->right - 1), cell_rect->top);
+  draw_cell_edges(cell_rect);
   const Rect icon{SInt16(cell_rect->top + 3), SInt16(cell_rect->left + 3), SInt16(cell_rect->top + 3 + kBrushIconHeight),
                   SInt16(cell_rect->left + 3 + kBrushIconWidth)};
   PicHandle pict = nullptr;
@@ -539,9 +392,5 @@ void draw_brush_cell(ConstStringPtr name, const Rect* cell_rect, Boolean selecte
   if (pict && *pict) DrawPicture(pict, &icon);
   else FillRect(&icon, &qd.ltGray);
   draw_cell_name(name, cell_rect->left, SInt16(cell_rect->right - cell_rect->left), SInt16(cell_rect->bottom - 3));
-  if (selected) {
-    const Rect r{SInt16(cell_rect->top + 3), SInt16(cell_rect->left + 3), SInt16(cell_rect->bottom - 2),
-                 SInt16(cell_rect->right - 2)};
-    invert_frame_rect(&r);
-  }
+  if (selected) invert_cell_frame(cell_rect);
 }

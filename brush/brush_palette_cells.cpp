@@ -34,10 +34,12 @@ void get_palette_size(SInt16 dialog_id, Boolean large, SInt16* width, SInt16* he
   if (!h || !*h) return;
   const SInt32 index = large ? 1 : 0;
   const SInt32 at = 2 + 8 * index;
+  // The Resource Manager's swap hook has turned every word of the record
+  // into machine order when it was read.
   const uint8_t* p = reinterpret_cast<const uint8_t*>(*h);
-  if (GetHandleSize(h) < at + 8 || SInt16(get_be16(p)) <= index) return;
-  const SInt16 top = SInt16(get_be16(p + at)), left = SInt16(get_be16(p + at + 2));
-  const SInt16 bottom = SInt16(get_be16(p + at + 4)), right = SInt16(get_be16(p + at + 6));
+  if (GetHandleSize(h) < at + 8 || SInt16(get_le16(p)) <= index) return;
+  const SInt16 top = SInt16(get_le16(p + at)), left = SInt16(get_le16(p + at + 2));
+  const SInt16 bottom = SInt16(get_le16(p + at + 4)), right = SInt16(get_le16(p + at + 6));
   *width = SInt16(right - left);
   *height = SInt16(bottom - top);
 }

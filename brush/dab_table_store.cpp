@@ -6,6 +6,7 @@
 #include "brush/dab_table.h"
 #include "brush/memory_reserve.h"
 #include "brush/variant_store.h"
+#include "brush/res_file_scope.h"
 #include "fileio/volumes.h"
 #include "platform/base/log.h"
 #include "platform/base/pending.h"
@@ -16,11 +17,6 @@
 namespace {
 
 constexpr SInt16 kMessageNoMemory = 11;
-
-struct ResFileScope {
-  SInt16 saved = CurResFile();
-  ~ResFileScope() { UseResFile(saved); }
-};
 
 // Stop alert 3: the dab settings changed since the last build.
 void alert_unbuilt_settings() { stop_alert(3); }

@@ -5,6 +5,7 @@
 
 #include "brush/paper_grain.h"
 #include "brush/paper_record.h"
+#include "brush/res_file_scope.h"
 #include "fileio/volumes.h"
 #include "picture/picture_record.h"
 #include "picture/tile_lending.h"
@@ -21,11 +22,6 @@ namespace {
 
 constexpr SInt16 kMessageNoMemory = 11;
 constexpr Fixed kHalfPi = 0x1921F;
-
-struct ResFileScope {
-  SInt16 saved = CurResFile();
-  ~ResFileScope() { UseResFile(saved); }
-};
 
 // Moves a toward b by weight w (Fixed), rounded.
 inline uint8_t blend_toward(uint8_t a, uint8_t b, Fixed w) {

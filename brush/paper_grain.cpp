@@ -5,6 +5,7 @@
 
 #include "brush/paper_record.h"
 #include "brush/paper_rescale.h"
+#include "brush/res_file_scope.h"
 #include "picture/tile_lending.h"
 #include "picture/tile_pool.h"
 #include "platform/memory/memory.h"
@@ -34,11 +35,6 @@ constexpr SInt16 kMessageNoMemory = 11;
 constexpr SInt16 kMessageBadPaper = 15;
 constexpr SInt16 kMessageEmptyPaper = 91;
 constexpr SInt32 kLoadReserve = 131072;
-
-struct ResFileScope {
-  SInt16 saved = CurResFile();
-  ~ResFileScope() { UseResFile(saved); }
-};
 
 SInt32 wrap(SInt32 v, SInt32 size) {
   SInt32 r = v % size;

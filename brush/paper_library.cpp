@@ -10,6 +10,7 @@
 #include "brush/paper_grain.h"
 #include "brush/paper_palette.h"
 #include "brush/paper_record.h"
+#include "brush/res_file_scope.h"
 #include "fileio/volumes.h"
 #include "platform/base/log.h"
 #include "platform/events/events.h"
@@ -33,37 +34,18 @@ constexpr SInt16 kPaperNameDialog = 98;
 constexpr SInt16 kBlendTitle = 66;
 constexpr SInt16 kNameLimit = 32;
 
-struct ResFileScope {
-  SInt16 saved = CurResFile();
-  ~ResFileScope() { UseResFile(saved); }
-};
+Boolean has_papers() { return Count1Resources(kGreyPaperType) > 0 || Count1Resources(kColourPaperType) > 0; }
 
 }  // namespace
 
 Boolean open_paper_library(ConstStringPtr file_name, SInt16 volume) {
-  ResFileScope scope;
-  const SInt16 ref = OpenRFPerm(file_name, volume, fsRdWrPerm);
-  if (ref == -1) {
-    ParamText(file_name, nullptr, nullptr, nullptr);
-    show_message(kMessageNotOpened);
-    return false;
+  const LibrarySlot slot{&paper_library_file, paper_library_name, &paper_library_volume};
+  if (!open_library_file(file_name, volume, slot, has_papers, kMessageNotOpened, kMessageNoPapers)) return false;
+  {
+    ResFileScope scope;
+    UseResFile(paper_library_file);
+    paper_library_is_color = Count1Resources(kGreyPaperType) == 0;
   }
-  UseResFile(ref);
-  const bool grey = Count1Resources(kGreyPaperType) > 0;
-  const bool colour = Count1Resources(kColourPaperType) > 0;
-  if (!grey && !colour) {
-    // A file the program holds for another purpose stays open.
-    if (ref != paper_library_file && !file_held_by_other(ref, &paper_library_file)) CloseResFile(ref);
-    ParamText(file_name, nullptr, nullptr, nullptr);
-    show_message(kMessageNoPapers);
-    return false;
-  }
-  if (paper_library_file > 0 && paper_library_file != ref && !file_held_by_other(paper_library_file, &paper_library_file))
-    CloseResFile(paper_library_file);
-  paper_library_file = ref;
-  paper_library_is_color = !grey;
-  copy_pstring(paper_library_name, file_name, sizeof(Str63));
-  paper_library_volume = volume;
   mark_icon_window(kIconWindowPaper, false, nullptr);
   vx_log("paper", "library " + std::string(reinterpret_cast<const char*>(file_name + 1), file_name[0]));
   return true;

@@ -8,6 +8,11 @@
 #include "brush/brush_palette.h"
 #include "brush/brush_settings.h"
 #include "brush/icon_windows.h"
+#include "brush/library_file_dialog.h"
+#include "brush/list_palette.h"
+#include "brush/port_scope.h"
+#include "brush/res_file_scope.h"
+#include "brush/resource_listing.h"
 #include "brush/paper_capture.h"
 #include "brush/paper_grain.h"
 #include "brush/paper_library.h"
@@ -66,11 +71,8 @@ enum : SInt16 {
   kItemGrainPosition = 7,
 };
 constexpr SInt16 kWindowMenuItem = 6;
-constexpr SInt16 kCellHeight = 84;
-constexpr SInt16 kCellWidth = 70;
 constexpr SInt16 kSampleHeight = 64;
 constexpr SInt16 kSampleWidth = 65;
-constexpr SInt16 kScrollBarHeight = 15;
 constexpr Fixed kScaleMin = 0x4000;   // 0.25
 constexpr Fixed kScaleMax = 0x40000;  // 4.0
 constexpr Fixed kSliderStep = 0x28F;  // 0.01
@@ -78,35 +80,8 @@ constexpr SInt16 kPromptLibrary = 25;
 constexpr SInt32 kDrawReserve = 65536;
 constexpr SInt16 kOptionsDialog = 120;
 
-struct ResFileScope {
-  SInt16 saved = CurResFile();
-  ~ResFileScope() { UseResFile(saved); }
-};
-
-struct PortScope {
-  GrafPtr saved;
-  explicit PortScope(GrafPtr port) {
-    GetPort(&saved);
-    SetPort(port);
-  }
-  ~PortScope() { SetPort(saved); }
-};
-
-Rect item_rect(DialogPtr d, SInt16 item) {
-  SInt16 type;
-  Handle h;
-  Rect r{0, 0, 0, 0};
-  GetDItem(d, item, &type, &h, &r);
-  return r;
-}
-
-Handle item_handle(DialogPtr d, SInt16 item) {
-  SInt16 type;
-  Handle h = nullptr;
-  Rect r;
-  GetDItem(d, item, &type, &h, &r);
-  return h;
-}
+Rect item_rect(DialogPtr d, SInt16 item) { return dialog_item_rect(d, item); }
+Handle item_handle(DialogPtr d, SInt16 item) { return dialog_item_handle(d, item); }
 
 void set_box(SInt16 item, bool on) {
   if (!paper_palette_window) return;
@@ -114,21 +89,9 @@ void set_box(SInt16 item, bool on) {
     SetCtlValue(reinterpret_cast<ControlHandle>(h), on ? 1 : 0);
 }
 
-Rect list_view_rect() {
-  Rect r = item_rect(paper_palette_window, kItemList);
-  r.bottom = SInt16(r.bottom - kScrollBarHeight);
-  return r;
-}
-
 OSType listed_type() { return paper_library_is_color ? kColourPaperType : kGreyPaperType; }
 
-void cell_name(SInt16 column, Str255 name) {
-  name[0] = 0;
-  if (!paper_list) return;
-  SInt16 len = 255;
-  LGetCell(name + 1, &len, Cell{0, column}, paper_list);
-  name[0] = UInt8(len < 0 ? 0 : len);
-}
+void cell_name(SInt16 column, Str255 name) { cell_row_name(paper_list, column, name); }
 
 SInt16 cell_of(ConstStringPtr name) {
   for (SInt16 i = 0; i < paper_count; ++i) {
@@ -138,8 +101,6 @@ SInt16 cell_of(ConstStringPtr name) {
   }
   return -1;
 }
-
-void percent_text(Fixed value, StringPtr text) { format_percent((SInt32(value) * 100 + 0x8000) >> 16, text); }
 
 // Loads the paper of a cell at scale 1.0 and not inverted. When the record
 // cannot be loaded the previous paper stays, and so do its scale, its
@@ -177,26 +138,10 @@ void choose_library(EventRecord* event) {
     convert_colour_papers();
     return;
   }
-  Str255 prompt;
-  prompt[0] = 0;
-  GetIndString(prompt, 1, kPromptLibrary);
-  pstring_to_cstring(prompt);
-  open_file_types[0] = kPaperLibraryType;
-  open_file_types[1] = kColourPaperType;
-  char chosen[64] = {};
-  // The dialog opens in the last library folder, as the file dialogs read it.
-  if (saved_folders[3].volume != 0) {
-    sf_save_disk = saved_folders[3].volume;
-    cur_dir_store = saved_folders[3].dir_id;
-  }
-  if (!get_file_of_type(reinterpret_cast<char*>(prompt), chosen)) return;
-  WDPBRec wd{};
-  wd.ioVRefNum = last_file_volume;
-  if (PBGetWDInfo(&wd, false) == noErr) saved_folders[3] = SavedFolder{SInt16(-wd.ioWDVRefNum), wd.ioWDDirID};
   Str255 name;
-  std::memcpy(name, chosen, sizeof chosen);
-  cstring_to_pstring(name);
-  if (!open_paper_library(name, last_file_volume)) return;
+  SInt16 volume;
+  if (!choose_library_file(kPromptLibrary, kPaperLibraryType, kColourPaperType, name, &volume)) return;
+  if (!open_paper_library(name, volume)) return;
   rebuild_paper_palette(false);
   if (session_recording) record_texture(paper_library_name, current_paper_name);
   redraw_sample_stroke();
@@ -205,11 +150,7 @@ void choose_library(EventRecord* event) {
 void list_click(EventRecord* event, Point where) {
   if (!paper_list || paper_count == 0) return;
   const SInt16 before = current_paper_index;
-  LClick(where, event->modifiers, paper_list);
-  Cell c{0, 0};
-  SInt16 index = LGetSelect(true, &c, paper_list) ? c.h : before;
-  if (index >= paper_count) index = SInt16(paper_count - 1);
-  if (index < 0) index = 0;
+  const SInt16 index = click_cell_row(paper_list, where, event->modifiers, paper_count, before);
   Point drop{0, 0};
   const Boolean torn = ASI_LTEAROFF(paper_list, 2, &drop);
   bool changed = false;
@@ -226,7 +167,7 @@ void list_click(EventRecord* event, Point where) {
     select_paper_cell();
   }
   if (torn) {
-    const Rect r{SInt16(drop.v - 36), SInt16(drop.h - 35), SInt16(drop.v + 48), SInt16(drop.h + 35)};
+    const Rect r = torn_cell_window_rect(drop);
     create_icon_window(&r, kIconWindowPaper);
   }
   if (changed) mark_icon_window_by_names(kIconWindowPaper, paper_library_name, current_paper_name, nullptr);
@@ -235,23 +176,13 @@ void list_click(EventRecord* event, Point where) {
 }  // namespace
 
 void open_paper_palette() {
-  WindowPtr behind = splash_dialog ? splash_dialog : reinterpret_cast<WindowPtr>(-1);
-  DialogPtr w = GetNewDialog(kPaperPaletteId, nullptr, behind);
-  if (!w) {
-    show_message(11);
-    return;
-  }
+  DialogPtr w = new_list_palette_dialog(kPaperPaletteId);
+  if (!w) return;
   paper_palette_window = w;
   Boolean shown = false, zoomed = false;
   restore_palette_position(w, &shown, &zoomed);
   PortScope port(w);
-  for (SInt16 item : {kItemList, kItemScale}) {
-    SInt16 type;
-    Handle h;
-    Rect r;
-    GetDItem(w, item, &type, &h, &r);
-    SetDItem(w, item, userItem, vx_user_item_handle(PP_DRAW_ITEM_PROC), &r);
-  }
+  for (SInt16 item : {kItemList, kItemScale}) make_user_item(w, item, PP_DRAW_ITEM_PROC);
   paper_inverted = 0;
   set_box(kItemInvert, false);
   set_box(kItemRandomGrain, false);
@@ -263,26 +194,13 @@ void open_paper_palette() {
                   string_width_in_font(reinterpret_cast<ConstStringPtr>("\x04" "400%"), 4, 9));
   pstring_to_cstring(title);
   create_slider(&paper_scale_slider, &r, kScaleMin, kScaleMax, &paper_scale, w, nullptr,
-                reinterpret_cast<char*>(title), percent_text, kSliderStep);
+                reinterpret_cast<char*>(title), percent_slider_text, kSliderStep);
   popup_list_init(w);
 
-  auto* object = reinterpret_cast<WindowObject*>(NewPtrClear(sizeof(WindowObject)));
-  if (!object) {
-    show_message(11);
-    return;
-  }
-  register_window_class(kClassPaperPalette, init_paper_palette_class);
-  init_window_object(object, kClassPaperPalette);
-  object->attach(object, w);
-  object->window_item = kWindowMenuItem;
+  WindowObject* object = attach_list_palette_object(w, kClassPaperPalette, init_paper_palette_class, kWindowMenuItem);
+  if (!object) return;
   paper_palette_object = object;
-  if (zoomed) object->zoom(object, true);
-  if (shown) {
-    ShowWindow(w);
-    object->open = true;
-    object->shown = true;
-    if (window_menu) CheckItem(window_menu, kWindowMenuItem, true);
-  }
+  place_list_palette(object, shown, zoomed);
 }
 
 void rebuild_paper_palette(Boolean select_remembered) {
@@ -299,47 +217,22 @@ void rebuild_paper_palette(Boolean select_remembered) {
 void build_paper_list(Boolean select_remembered) {
   paper_count = 0;
   if (!paper_palette_window) return;
-  vx_allow_ldef_proc(PP_LIST_PROC);
-  if (Handle stub = GetResource(FOURCC("LDEF"), kPaperListLdef)) vx_write_jump_stub(stub, reinterpret_cast<const void*>(PP_LIST_PROC));
-  else vx_register_ldef(kPaperListLdef, PP_LIST_PROC);
+  install_list_definition(kPaperListLdef, PP_LIST_PROC);
 
   std::vector<std::vector<UInt8>> names;
   if (paper_library_file > 0) {
     ResFileScope scope;
     UseResFile(paper_library_file);
-    SetResLoad(false);
-    const SInt16 n = Count1Resources(listed_type());
-    for (SInt16 i = 1; i <= n; ++i) {
-      Str255 name;
-      name[0] = 0;
-      if (Handle h = Get1IndResource(listed_type(), i)) {
-        SInt16 id;
-        ResType type;
-        GetResInfo(h, &id, &type, name);
-      }
-      names.emplace_back(name + 1, name + 1 + name[0]);
-    }
-    SetResLoad(true);
+    for (const ListedResource& r : list_resources(listed_type())) names.emplace_back(r.name + 1, r.name + 1 + r.name[0]);
+  }
+  paper_list = new_cell_row(paper_palette_window, kItemList, kPaperListLdef, names);
+  if (!paper_list) {
+    show_message(11);
+    return;
   }
   paper_count = SInt16(names.size());
 
   PortScope port(paper_palette_window);
-  const Rect view = list_view_rect();
-  const Rect bounds{0, 0, 1, paper_count};
-  ASI_LSETSELFLAGS(lOnlyOne);
-  paper_list = LNew(&view, &bounds, Point{kCellHeight, kCellWidth}, kPaperListLdef, paper_palette_window, false, false,
-                    true, false);
-  ASI_LSETSELFLAGS(0);
-  if (!paper_list) {
-    paper_count = 0;
-    show_message(11);
-    return;
-  }
-  Point tear{kCellHeight, kCellWidth};
-  ASI_LTEAROFF(paper_list, 1, &tear);
-  for (SInt16 i = 0; i < paper_count; ++i)
-    LSetCell(names[i].data(), SInt16(names[i].size()), Cell{0, i}, paper_list);
-
   SInt16 chosen = paper_count > 0 ? 0 : -1;
   if (select_remembered) chosen = cell_of(paper_name_to_select);
   if (chosen >= 0) {
@@ -365,14 +258,7 @@ void dispose_paper_palette() {
   paper_list = nullptr;
   paper_count = 0;
   remove_slider(&paper_scale_slider);
-  if (paper_palette_object) {
-    const intptr_t popups = paper_palette_object->saved_ref_con;
-    paper_palette_object->dispose(paper_palette_object);
-    DisposePtr(reinterpret_cast<Ptr>(paper_palette_object));
-    paper_palette_object = nullptr;
-    SetWRefCon(w, popups);
-  }
-  popup_list_dispose(w);
+  dispose_list_palette_object(w, &paper_palette_object);
   paper_palette_window = nullptr;
   DisposeDialog(w);
 }
@@ -386,18 +272,7 @@ void select_paper_by_name(ConstStringPtr name) {
 
 void set_current_paper_name(ConstStringPtr name) {
   if (name != current_paper_name) copy_pstring(current_paper_name, name, sizeof(Str63));
-  if (!paper_palette_window) return;
-  PortScope port(paper_palette_window);
-  SInt16 type;
-  Handle h;
-  Rect r;
-  GetDItem(paper_palette_window, kItemName, &type, &h, &r);
-  Str255 text;
-  copy_pstring(text, current_paper_name);
-  if (text[0] > 254) text[0] = 254;
-  const SInt16 width = SInt16(r.right - r.left);
-  shorten_with_ellipsis(text, SInt16(width - 10), SInt16(width - 14));
-  SetIText(h, text);
+  if (paper_palette_window) show_item_name(paper_palette_window, kItemName, current_paper_name);
 }
 
 void select_paper_cell() {
@@ -461,13 +336,7 @@ void paper_palette_item_hit(WindowObject*, SInt16 item, EventRecord* event) {
   }
 }
 
-void paper_palette_zoom(WindowObject* object, Boolean zoomed) {
-  if (!object || !object->window) return;
-  SInt16 width, height;
-  get_palette_size(kPaperPaletteId, zoomed, &width, &height);
-  SizeWindow(object->window, width, height, true);
-  if (object->shown) BringToFront(object->window);
-}
+void paper_palette_zoom(WindowObject* object, Boolean zoomed) { zoom_list_palette(object, kPaperPaletteId, zoomed); }
 
 Boolean run_paper_options_dialog(SInt16* row, SInt16* column, SInt16* operation) {
   DialogPtr d = show_dialog_centred(kOptionsDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
@@ -530,39 +399,24 @@ void PP_LIST_PROC(SInt16 message, Boolean selected, Rect* cell_rect, Cell, SInt1
                   ListHandle list) {
   if (message == lDrawMsg) {
     Str255 name;
-    name[0] = 0;
-    Handle cells = (*list)->cells;
-    if (cells && *cells && data_length > 0 && data_offset >= 0 && data_offset + data_length <= GetHandleSize(cells)) {
-      name[0] = UInt8(data_length > 255 ? 255 : data_length);
-      std::memcpy(name + 1, *cells + data_offset, name[0]);
-    }
+    list_proc_cell_name(list, data_offset, data_length, name);
     draw_paper_cell(name, cell_rect, selected);
   } else if (message == lHiliteMsg) {
-    const Rect r{SInt16(cell_rect->top + 3), SInt16(cell_rect->left + 3), SInt16(cell_rect->bottom - 2),
-                 SInt16(cell_rect->right - 2)};
-    invert_frame_rect(&r);
+    invert_cell_frame(cell_rect);
   }
 }
 
 void PP_DRAW_ITEM_PROC(WindowPtr dialog, SInt16 item) {
   if (dialog != paper_palette_window) return;
   if (item == kItemList) {
-    Rect r = list_view_rect();
-    InsetRect(&r, -1, -1);
-    r.right = SInt16(r.right + 1);
-    r.bottom = SInt16(r.bottom + 1);
-    FrameRect(&r);
-    if (paper_list) LUpdate(dialog->visRgn, paper_list);
+    draw_cell_row_item(dialog, kItemList, paper_list);
   } else if (item == kItemScale) {
     redraw_slider(&paper_scale_slider);
   }
 }
 
 void draw_paper_cell(ConstStringPtr name, const Rect* cell_rect, Boolean selected) {
-  EraseRect(cell_rect);
-  MoveTo(cell_rect->left, SInt16(cell_rect->bottom - 1));
-  LineTo(cell_rect->left, cell_rect->top);
-  LineTo(SInt16(cell_rect->right - 1), cell_rect->top);
+  draw_cell_edges(cell_rect);
   const Rect sample{SInt16(cell_rect->top + 3), SInt16(cell_rect->left + 3), SInt16(cell_rect->top + 3 + kSampleHeight),
                     SInt16(cell_rect->left + 3 + kSampleWidth)};
   bool drawn = false;
@@ -613,11 +467,7 @@ void draw_paper_cell(ConstStringPtr name, const Rect* cell_rect, Boolean selecte
   }
   if (!drawn) FillRect(&sample, &qd.ltGray);
   draw_cell_name(name, cell_rect->left, SInt16(cell_rect->right - cell_rect->left), SInt16(cell_rect->bottom - 3));
-  if (selected) {
-    const Rect r{SInt16(cell_rect->top + 3), SInt16(cell_rect->left + 3), SInt16(cell_rect->bottom - 2),
-                 SInt16(cell_rect->right - 2)};
-    invert_frame_rect(&r);
-  }
+  if (selected) invert_cell_frame(cell_rect);
 }
 
 void tile_picture_into_rect(PixMapHandle pixmap, const Rect* r, GrafPtr port) {

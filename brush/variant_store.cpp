@@ -8,6 +8,8 @@
 #include "brush/brush_library_state.h"
 #include "brush/brush_variant.h"
 #include "brush/dab_table.h"
+#include "brush/res_file_scope.h"
+#include "brush/resource_listing.h"
 #include "brush/variant_replace_alert.h"
 #include "color/color_block.h"
 #include "fileio/volumes.h"
@@ -16,12 +18,6 @@
 
 namespace {
 
-// Restores the current resource file when it goes out of scope.
-struct ResFileScope {
-  SInt16 saved = CurResFile();
-  ~ResFileScope() { UseResFile(saved); }
-};
-
 bool read_record(Handle h, uint8_t* out) {
   if (!h || !*h || GetHandleSize(h) < kVariantRecordSize) return false;
   std::memcpy(out, *h, kVariantRecordSize);
@@ -29,32 +25,6 @@ bool read_record(Handle h, uint8_t* out) {
 }
 
 bool same_name(ConstStringPtr a, ConstStringPtr b) { return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0; }
-
-// An id unused by 'QVVG' in the current file, 1024 or more. Unique1ID answers
-// ids below 1024 too; after a few tries the ids in use are scanned instead,
-// so a Resource Manager that keeps answering the same low id cannot loop.
-SInt16 new_variant_id() {
-  for (int tries = 0; tries < 64; ++tries) {
-    const SInt16 id = Unique1ID(kVariantType);
-    if (id >= kFirstUserVariantId) return id;
-  }
-  std::vector<SInt16> used;
-  SetResLoad(false);
-  const SInt16 n = Count1Resources(kVariantType);
-  for (SInt16 i = 1; i <= n; ++i) {
-    Handle h = Get1IndResource(kVariantType, i);
-    if (!h) continue;
-    SInt16 id;
-    ResType type;
-    Str255 name;
-    GetResInfo(h, &id, &type, name);
-    used.push_back(id);
-  }
-  SetResLoad(true);
-  for (SInt32 id = kFirstUserVariantId; id <= 32767; ++id)
-    if (std::find(used.begin(), used.end(), SInt16(id)) == used.end()) return SInt16(id);
-  return 0;
-}
 
 }  // namespace
 
@@ -174,7 +144,7 @@ void save_variant(ConstStringPtr name) {
   }
 
   // 6, 7. Add it under a user id with the brush's name.
-  const SInt16 id = new_variant_id();
+  const SInt16 id = unused_resource_id(kVariantType, kFirstUserVariantId);
   if (id < kFirstUserVariantId) {
     DisposeHandle(rec);
     return;

@@ -8,6 +8,8 @@
 #include "brush/brush_palette.h"
 #include "brush/brush_variant.h"
 #include "brush/dab_table.h"
+#include "brush/res_file_scope.h"
+#include "brush/resource_listing.h"
 #include "brush/variant_store.h"
 #include "session/recording_hooks.h"
 #include "shell/menu_enabling.h"
@@ -28,11 +30,6 @@ const unsigned char kVariantsTitle[] = "\x08Variants";
 // Every item is appended as this and then renamed with SetItem, so that
 // characters AppendMenu would read as commands stay part of the name.
 const unsigned char kPlaceholder[] = "\x01x";
-
-struct ResFileScope {
-  SInt16 saved = CurResFile();
-  ~ResFileScope() { UseResFile(saved); }
-};
 
 Boolean id_greater(const void* a, const void* b) {
   return *static_cast<const SInt16*>(a) > *static_cast<const SInt16*>(b);
@@ -82,19 +79,9 @@ void build_variants_menu() {
     ResFileScope scope;
     UseResFile(brush_library_file);
     // The names first, without reading the records.
-    SetResLoad(false);
     std::vector<SInt16> matching;
-    const SInt16 n = Count1Resources(kVariantType);
-    for (SInt16 i = 1; i <= n; ++i) {
-      Handle h = Get1IndResource(kVariantType, i);
-      if (!h) continue;
-      SInt16 id;
-      ResType type;
-      Str255 name;
-      GetResInfo(h, &id, &type, name);
-      if (equal_pstrings(name, current_brush_name)) matching.push_back(id);
-    }
-    SetResLoad(true);
+    for (const ListedResource& r : list_resources(kVariantType))
+      if (equal_pstrings(r.name, current_brush_name)) matching.push_back(r.id);
     sort_items(matching.data(), SInt32(matching.size()), sizeof(SInt16), id_greater);
 
     // The menu holds 32 variants: the lowest ids that are readable records.

@@ -28,6 +28,7 @@
 #include "shell/app_startup.h"
 #include "shell/document_windows.h"
 #include "shell/event_loop.h"
+#include "shell/resource_byte_order.h"
 #include "shell/tool_palette.h"
 #include "shell/window_objects.h"
 #include "tests/picture/pool_fixture.h"
@@ -53,6 +54,8 @@ class ToolPalette : public PoolTest {
     InitGraf(&qd.thePort);
     InitWindows();
     init_window_object_list();
+    // The program's own records come through the byte-order hook, as in a run.
+    vx_res_set_swap_hook(own_resource_type_list, MYAPPBYTESWAP);
     const SInt16 ref = vx_open_res_path(std::string(VX_PROGRAM_DIR) + "/VELMORIX.RSR", 1);
     ASSERT_GT(ref, 0);
     app_resource_file = ref;
@@ -64,7 +67,10 @@ class ToolPalette : public PoolTest {
     tool_palette_object->shown = true;
     tool_palette_object->zoom(tool_palette_object, true);
   }
-  static void TearDownTestSuite() { vx_drive_stop(); }
+  static void TearDownTestSuite() {
+    vx_res_set_swap_hook(nullptr, nullptr);
+    vx_drive_stop();
+  }
 
   void SetUp() override {
     if (!wait_mouse_region) wait_mouse_region = NewRgn();
