@@ -8,7 +8,7 @@
 #include "brush/colour_samplers.h"
 #include "brush/dab_state.h"
 #include "brush/dab_table.h"
-#include "brush/stroke_buffer.h"
+#include "brush/recorded_strokes.h"
 #include "brush/stroke_engine.h"
 #include "brush/stroke_input.h"
 #include "color/painting_colour_forms.h"

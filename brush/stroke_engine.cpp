@@ -10,7 +10,7 @@
 #include "brush/dab_state.h"
 #include "brush/rake_stroke.h"
 #include "brush/sample_pad_recording.h"
-#include "brush/stroke_buffer.h"
+#include "brush/recorded_strokes.h"
 #include "brush/wet_paint.h"
 #include "color/painting_colour_forms.h"
 #include "color/painting_colours.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "brush/sampling.h"
-#include "brush/stroke_buffer.h"
+#include "brush/recorded_strokes.h"
 #include "brush/stroke_engine.h"
 #include "picture/grid_snap.h"
 #include "picture/picture_globals.h"

@@ -2,7 +2,7 @@
 
 #include "brush/brush_library_state.h"
 #include "brush/clone_state.h"
-#include "brush/stroke_buffer.h"
+#include "brush/recorded_strokes.h"
 #include "brush/stroke_input.h"
 #include "fileio/plugin_menus.h"
 #include "fileio/twain.h"

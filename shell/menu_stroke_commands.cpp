@@ -1,7 +1,7 @@
 // The Stroke menu: freehand or straight lines, the recorded stroke, auto
 // playback, and session recording and playback.
 #include "brush/auto_painting.h"
-#include "brush/stroke_buffer.h"
+#include "brush/recorded_strokes.h"
 #include "brush/stroke_input.h"
 #include "picture/picture_record.h"
 #include "platform/menus/menus.h"

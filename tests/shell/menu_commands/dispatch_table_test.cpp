@@ -16,7 +16,7 @@
 #include "session/recording_hooks.h"
 #include "session/session_library_files.h"
 #include "brush/clone_state.h"
-#include "brush/stroke_buffer.h"
+#include "brush/recorded_strokes.h"
 #include "brush/stroke_input.h"
 #include "color/painting_colours.h"
 #include "picture/grid.h"

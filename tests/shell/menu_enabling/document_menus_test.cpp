@@ -9,7 +9,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "brush/stroke_buffer.h"
+#include "brush/recorded_strokes.h"
 #include "fileio/plugin_menus.h"
 #include "fileio/twain.h"
 #include "picture/canvas_redraw.h"
