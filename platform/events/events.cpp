@@ -89,9 +89,10 @@ void fill_null(EventRecord* ev) {
   ev->modifiers = current_modifiers();
 }
 
-void pump(uint32_t wait) {
-  if (g_pump) g_pump(wait);
-  else vx_events_default_pump(wait);
+bool pump(uint32_t wait) {
+  if (g_pump) return g_pump(wait);
+  vx_events_default_pump(wait);
+  return false;  // input alone wakes nobody: it becomes events or a new pointer place
 }
 
 // The next event by priority: activate, queued input, update; `take` removes it.
@@ -218,8 +219,12 @@ Boolean WaitNextEvent(UInt16 mask, EventRecord* ev, UInt32 sleep, void* mouseRgn
     }
     uint32_t elapsed = TickCount() - start;
     if (elapsed >= sleep) break;
-    // Sleeps until input comes or the time is up (the pump really waits).
-    pump(sleep - elapsed);
+    // Sleeps until input comes or the time is up (the pump really waits); a
+    // window message handled meanwhile ends the sleep early with a null event.
+    if (pump(sleep - elapsed)) {
+      if (next_event(mask, ev, true)) return true;
+      break;
+    }
   }
   fill_null(ev);
   return false;

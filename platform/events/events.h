@@ -129,9 +129,11 @@ void vx_events_set_region_test(VxRegionTest fn);
 using VxGlobalToLocal = void (*)(Point* p);
 void vx_events_set_global_to_local(VxGlobalToLocal fn);
 // The pump run by every waiting call: takes input and dispatches messages,
-// waiting up to `waitTicks` for something to happen (0: do not wait). The
-// kit installs it; without one, host input is turned into events directly.
-using VxEventPump = void (*)(uint32_t waitTicks);
+// waiting up to `waitTicks` for something to happen (0: do not wait); true
+// when it handed out something that came (a window message), which wakes
+// WaitNextEvent before its sleep is over. The kit installs it; without one,
+// host input is turned into events directly.
+using VxEventPump = bool (*)(uint32_t waitTicks);
 void vx_events_set_pump(VxEventPump fn);
 // The mouse position and button state as the Event Manager tracks them
 // (updated from input as it is pumped).

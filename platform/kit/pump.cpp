@@ -38,17 +38,19 @@ bool dispatch_waiting() {
 
 }  // namespace
 
-void vx_kit_pump(uint32_t waitTicks) {
+bool vx_kit_pump(uint32_t waitTicks) {
   vx_kit_sync_globals();
-  if (!dispatch_waiting() && waitTicks > 0) {
+  bool handled = dispatch_waiting();
+  if (!handled && waitTicks > 0) {
     vx_pump_host_input(waitTicks);
-    dispatch_waiting();
+    handled = dispatch_waiting();
   }
   // The pointer and button as Windows knows them now, wherever the pointer is.
   POINT p;
   GetCursorPos(&p);
   vx_events_note_mouse(Point{int16_t(p.y), int16_t(p.x)}, GetKeyState(VK_LBUTTON) < 0);
   vx_kit_sync_globals();
+  return handled;
 }
 
 bool vx_kit_quit_seen() { return g_quit_seen; }

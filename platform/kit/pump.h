@@ -6,6 +6,6 @@
 #pragma once
 #include <cstdint>
 
-void vx_kit_pump(uint32_t waitTicks);
+bool vx_kit_pump(uint32_t waitTicks);
 // A quit message reached the pump (ExitToShell, or PostQuitMessage by the program).
 bool vx_kit_quit_seen();

@@ -70,7 +70,8 @@ class StraightLine : public DocumentStroke {
     const Point g = screen_point(p, x, y);
     return vx_drive_pixel(g.h, g.v);
   }
-  const UInt32 ink = primary_color & 0x00FFFFFF;
+  // The fixture sets the painting colour in SetUp, after members are made.
+  UInt32 ink_colour() const { return primary_color & 0x00FFFFFF; }
 };
 
 TEST_F(StraightLine, TheFirstClickPlacesTheAnchorWithAMarker) {
@@ -110,9 +111,9 @@ TEST_F(StraightLine, TheRubberBandFollowsThePointerAndTheMouseUpPaintsTheSegment
   release();
   EXPECT_FALSE(brush_stroke_active);
   EXPECT_FALSE(rubber_band_shown);
-  for (SInt16 x : {50, 100, 150, 200}) EXPECT_EQ(pixel(p, x, 60), ink) << x;
+  for (SInt16 x : {50, 100, 150, 200}) EXPECT_EQ(pixel(p, x, 60), ink_colour()) << x;
   EXPECT_EQ(pixel(p, 120, 30), kWhite);
-  EXPECT_EQ(on_screen(125, 60), ink);
+  EXPECT_EQ(on_screen(125, 60), ink_colour());
   EXPECT_EQ(line_anchor.x, 200 * kOne);  // the next segment starts here
   EXPECT_TRUE(line_anchor_set);
 
@@ -121,7 +122,7 @@ TEST_F(StraightLine, TheRubberBandFollowsThePointerAndTheMouseUpPaintsTheSegment
   ASSERT_TRUE(begin_brush_stroke(&e));
   drag_to(200, 150);
   release();
-  EXPECT_EQ(pixel(p, 200, 120), ink);
+  EXPECT_EQ(pixel(p, 200, 120), ink_colour());
   EXPECT_EQ(line_anchor.y, 150 * kOne);
   EventRecord enter{};
   enter.what = keyDown;
@@ -129,7 +130,7 @@ TEST_F(StraightLine, TheRubberBandFollowsThePointerAndTheMouseUpPaintsTheSegment
   EXPECT_FALSE(line_anchor_set);
   EXPECT_EQ(line_anchor.x, 50 * kOne);
   EXPECT_EQ(line_anchor.y, 60 * kOne);
-  EXPECT_EQ(pixel(p, 125, 105), ink);  // the closing diagonal from (200, 150) to (50, 60)
+  EXPECT_EQ(pixel(p, 125, 105), ink_colour());  // the closing diagonal from (200, 150) to (50, 60)
 }
 
 TEST_F(StraightLine, ReleasingOnTheAnchorPaintsNothingAndKeepsIt) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/osutils/clock.h"
 #include "tests/platform/kit/kit_fixture.h"
 
 using namespace kittest;
@@ -46,6 +47,33 @@ TEST_F(KitTest, ADriveScriptWorksTheProgramThroughHostInput) {
   COLORREF ws = GetSysColor(COLOR_APPWORKSPACE);
   EXPECT_EQ(vx_drive_pixel(wc.right - 5, wc.bottom - 5),
             (uint32_t(GetRValue(ws)) << 16) | (GetGValue(ws) << 8) | GetBValue(ws));
+}
+
+TEST_F(KitTest, AWindowMessageDuringTheSleepWakesWaitNextEventWithANullEvent) {
+  HWND doc = open_document(kDoc, "Untitled-1");
+  ASSERT_NE(doc, nullptr);
+  RECT cr = vx_client_screen_rect(doc);
+  // A pointer move over the document is a window message: the wait ends
+  // there, before its 30 ticks, with a null event (the pointer is no event).
+  std::string script = "wait 3\nmove " + std::to_string(cr.left + 20) + " " + std::to_string(cr.top + 20) + "\n";
+  struct Wait {
+    SInt16 what;
+    UInt32 ticks;
+  };
+  std::vector<Wait> waits;
+  std::string error;
+  bool ok = vx_drive_run_script(script, [&] {
+    EventRecord ev;
+    UInt32 start = TickCount();
+    WaitNextEvent(everyEvent, &ev, 30, nullptr);
+    if (ev.what == updateEvt) fake_windows()[0].update = Rect{};
+    waits.push_back({ev.what, TickCount() - start});
+    return true;
+  }, &error);
+  ASSERT_TRUE(ok) << error;
+  bool early = false;
+  for (const Wait& w : waits) early = early || (w.what == nullEvent && w.ticks < 30);
+  EXPECT_TRUE(early) << "no wait ended before its sleep";
 }
 
 }  // namespace
