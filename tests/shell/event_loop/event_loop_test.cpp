@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "platform/events/events.h"
 #include "platform/host/drive_api.h"
 #include "platform/osutils/clock.h"
 #include "platform/quickdraw/ports.h"
@@ -76,6 +79,26 @@ TEST_F(EventLoop, OnlyTheFirstObjectThatWantsIdleTimeGetsIt) {
   a->wants_idle = false;
   for (int i = 0; i < 3; ++i) event_loop_pass();
   EXPECT_GT(g_idle_calls[1], 0);
+}
+
+std::vector<uint32_t> g_pump_waits;
+
+TEST_F(EventLoop, ANullEventBeforeTheSleepIsOverWaitsForTheRest) {
+  // A pump that wakes the first wait after 5 of its 30 ticks (a window
+  // message came) and lets later waits run out.
+  g_pump_waits.clear();
+  vx_events_set_pump([](uint32_t wait) -> bool {
+    if (wait == 0) return false;
+    g_pump_waits.push_back(wait);
+    vx_clock_advance(g_pump_waits.size() == 1 ? 5 : wait);
+    return g_pump_waits.size() == 1;
+  });
+  event_sleep_ticks = 30;
+  event_loop_pass();
+  vx_events_set_pump(nullptr);
+  ASSERT_EQ(g_pump_waits.size(), 2u);
+  EXPECT_EQ(g_pump_waits[0], 30u);
+  EXPECT_EQ(g_pump_waits[1], 25u);  // the rest of the sleep, in the same pass
 }
 
 TEST_F(EventLoop, HideAllLeavesIconWindowsAndShowAllBringsBackOpenPalettes) {
