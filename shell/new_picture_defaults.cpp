@@ -56,11 +56,15 @@ bool load_new_picture_defaults(NewPictureDefaults* out) {
   SInt16 saved = CurResFile();
   UseResFile(settings_resource_file);
   bool ok = false;
+  bool damaged = false;
   if (Handle h = Get1Resource(kNewpType, kNewpId)) {
     ok = decode_new_picture_defaults(reinterpret_cast<const UInt8*>(*h), SInt32(GetHandleSize(h)), out);
     ReleaseResource(h);
+    damaged = !ok;
   }
   UseResFile(saved);
+  // A record that cannot be read is dropped, so the next OK writes a good one.
+  if (damaged) remove_settings_record(kNewpType, kNewpId);
   return ok;
 }
 

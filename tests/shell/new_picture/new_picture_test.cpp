@@ -10,11 +10,13 @@
 #include "platform/base/log.h"
 #include "platform/files/files.h"
 #include "platform/host/drive_api.h"
+#include "platform/memory/memory.h"
 #include "platform/quickdraw/ports.h"
 #include "platform/resources/resources.h"
 #include "platform/wm/windows.h"
 #include "shell/app_startup.h"
 #include "shell/new_picture_defaults.h"
+#include "shell/settings_records.h"
 #include "shell/resource_byte_order.h"
 #include "tests/support/scratch.h"
 
@@ -147,6 +149,27 @@ TEST_F(NewPicture, TheProgramsFirstValuesMakeAPictureWithoutStoredOnes) {
   EXPECT_FALSE(vx_log_contains("message", "13"));
 }
 
+TEST_F(NewPicture, ADamagedStoredRecordIsIgnoredAndRemoved) {
+  UInt8 shortRecord[10] = {};
+  ASSERT_EQ(replace_settings_record(FOURCC("NEWP"), 0, shortRecord, sizeof shortRecord), noErr);
+  Answer a;
+  a.width = 300;
+  ASSERT_TRUE(vx_drive_answer("2"));
+  EXPECT_FALSE(run(&a));
+  const SInt16 saved = CurResFile();
+  UseResFile(settings_resource_file);
+  EXPECT_EQ(Get1Resource(FOURCC("NEWP"), 0), nullptr) << "the damaged record is gone even after Cancel";
+  UseResFile(saved);
+  ASSERT_TRUE(vx_drive_answer("1"));
+  ASSERT_TRUE(run(&a));
+  EXPECT_EQ(a.width, 300);  // the incoming values, not the damaged ones
+  UseResFile(settings_resource_file);
+  Handle h = Get1Resource(FOURCC("NEWP"), 0);
+  ASSERT_NE(h, nullptr) << "OK stores a good record again";
+  EXPECT_EQ(GetHandleSize(h), kNewPictureDefaultsSize);
+  UseResFile(saved);
+}
+
 TEST_F(NewPicture, TooLargeAPictureIsRefusedAndTheDialogStays) {
   remember(110.0, 2, 1.0, 2, 300.0, 1);  // 33,000 pixels wide
   Answer a;
@@ -183,6 +206,7 @@ TEST_F(NewPicture, AResolutionBelowTheLimitIsRefused) {
 
 #include "platform/events/events.h"
 #include "platform/host/drive_api.h"
+#include "platform/memory/memory.h"
 
 namespace {
 
