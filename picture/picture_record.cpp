@@ -125,13 +125,20 @@ PictureRecord* new_picture_record_from_grid(SInt16 height, SInt16 width, const F
 
 PictureRecord* new_floater_record(SInt16 height, SInt16 width) {
   if (height < 0 || width < 0) return nullptr;
+  // As for a document: the watch while the tiles are made; the caller's
+  // work goes on under it, a failure gives the arrow back.
+  show_watch_cursor();
   PictureRecord* r = alloc_record();
-  if (!r) return nullptr;
+  if (!r) {
+    show_arrow_cursor();
+    return nullptr;
+  }
   r->zoom_level = kFloaterZoomLevel;
   r->height = height;
   r->width = width;
   if (height > 0 && width > 0 && !create_tile_grid(&r->pixel_grid, r, width, height, kGridWithTiles)) {
     DisposePtr(reinterpret_cast<Ptr>(r));
+    show_arrow_cursor();
     return nullptr;
   }
   return r;
