@@ -115,14 +115,48 @@ SInt16 read_wintab() {
 Point g_mouse{0, 0};        // global, as the last mouse message or the pointer gave it
 Point g_sampled{0, 0};      // where the last sample was taken, and when
 UInt32 g_sampled_tick = 0;
+bool g_press_waiting = false;  // the press a stroke starts from is still to be reported
+Point g_press{0, 0};
 
 bool same_point(Point a, Point b) { return a.h == b.h && a.v == b.v; }
 
+// The pointer as the kit has handed it out (not input still waiting at the host).
+Point kit_pointer() {
+  POINT p{};
+  GetCursorPos(&p);
+  return Point{int16_t(p.y), int16_t(p.x)};
+}
+
+bool button_down() { return GetKeyState(VK_LBUTTON) < 0; }
+
+void fill_mouse_record(UInt32 now) {
+  TabletRecord& r = state().record;
+  r.pressure = 0;
+  r.time_stamp = SInt32(now);
+  r.x = g_mouse.h, r.y = g_mouse.v;
+  r.button = button_down() ? 1 : 0;
+  r.status = kTabletMouseSample;
+}
+
+// Sampling starts once the program has taken the press: the pointer may
+// have moved on since, but the stroke begins where the button went down.
+void start_mouse() {
+  g_press_waiting = button_down();
+  g_press = kit_pointer();
+}
+
 SInt16 read_mouse() {
-  DriverState& s = state();
+  UInt32 now = TickCount();
+  if (g_press_waiting) {
+    g_press_waiting = false;
+    g_mouse = g_sampled = g_press;
+    g_sampled_tick = now;
+    fill_mouse_record(now);
+    state().record.button = 1;
+    return 1;
+  }
   SInt16 answer = -1;
   HWND frame = vx_kit_session().frame;
-  UInt32 now = TickCount();
   MSG m;
   if (frame && IsWindow(frame) && PeekMessage(&m, frame, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
     POINT p{int16_t(LOWORD(uintptr_t(m.lParam))), int16_t(HIWORD(uintptr_t(m.lParam)))};
@@ -134,18 +168,10 @@ SInt16 read_mouse() {
     // The kit's pump has usually handed the mouse messages out before the
     // program pumps the retrace emulation; while the button is down the
     // pointer still gives a sample whenever it moved or a tick went by.
-    int x = 0, y = 0;
-    bool down = false;
-    host_mouse(&x, &y, &down);
-    g_mouse = Point{int16_t(y), int16_t(x)};
-    if (GetKeyState(VK_LBUTTON) < 0 && (!same_point(g_mouse, g_sampled) || now != g_sampled_tick)) answer = 1;
+    g_mouse = kit_pointer();
+    if (button_down() && (!same_point(g_mouse, g_sampled) || now != g_sampled_tick)) answer = 1;
   }
-  TabletRecord& r = s.record;
-  r.pressure = 0;
-  r.time_stamp = SInt32(now);
-  r.x = g_mouse.h, r.y = g_mouse.v;
-  r.button = GetKeyState(VK_LBUTTON) < 0 ? 1 : 0;
-  r.status = kTabletMouseSample;
+  fill_mouse_record(now);
   if (answer == 1) g_sampled = g_mouse, g_sampled_tick = now;
   return answer;
 }
@@ -242,11 +268,9 @@ void open_mouse() {
   s.record.status = kTabletInProximity;
   s.record.tablet_right = SInt16(GetSystemMetrics(SM_CXSCREEN));
   s.record.tablet_bottom = SInt16(GetSystemMetrics(SM_CYSCREEN));
-  int x = 0, y = 0;
-  bool down = false;
-  host_mouse(&x, &y, &down);
-  g_mouse = g_sampled = Point{int16_t(y), int16_t(x)};
+  g_mouse = g_sampled = kit_pointer();
   g_sampled_tick = TickCount();
+  g_press_waiting = false;
   s.backend = kTabletMouse;
 }
 
@@ -279,6 +303,9 @@ void start_backend() {
     case kTabletWinTab:
       flush_packets();
       break;
+    case kTabletMouse:
+      start_mouse();
+      break;
     default:
       break;
   }
@@ -291,6 +318,9 @@ void stop_backend() {
       break;
     case kTabletWinTab:
       flush_packets();
+      break;
+    case kTabletMouse:
+      g_press_waiting = false;
       break;
     default:
       break;

@@ -4,6 +4,7 @@
 
 #include "platform/host/host.h"
 #include "platform/osutils/clock.h"
+#include "platform/win/message.h"
 #include "tablet/wintab.h"
 
 namespace {
@@ -18,6 +19,7 @@ struct Context {
   int queue_size = 0;
   HostPen last_pen;
   bool pen_seen = false;
+  bool pen_pointing = false;  // the last poll took the pen as the pointing device
   int puck_x = 0, puck_y = 0;
   bool puck_down = false;
   UInt32 last_tick = 0;
@@ -61,23 +63,36 @@ void queue_packet(const PACKET& p) {
   if (int(g_ctx->queue.size()) < g_ctx->queue_size) g_ctx->queue.push_back(p);
 }
 
+// A pen in range points until the mouse is used: a lifted pen left the
+// pointer where it was, so a mouse that moved from there, or pressed its
+// button, has taken over.
+bool pen_points(const HostPen& pen, int mouse_x, int mouse_y, bool mouse_down) {
+  if (!pen.in_proximity) return false;
+  if (pen.touching) return true;
+  return !mouse_down && mouse_x == pen.x && mouse_y == pen.y;
+}
+
 // Turns what the host reports now into packets: a pen packet for each change
-// of the pen (and one a tick while it is held still), puck packets while the
-// pen is away and the mouse button is down.
+// of the pen (and one a tick while it is held still), one packet out of the
+// context when the pen stops pointing, and puck packets while the mouse is
+// the pointing device and its button is down.
 void poll() {
   Context& c = *g_ctx;
   HostPen pen = host_pen();
+  int x = 0, y = 0;
+  bool down = false;
+  host_mouse(&x, &y, &down);
   UInt32 now = TickCount();
-  bool pen_now = pen.in_proximity, pen_before = c.pen_seen && c.last_pen.in_proximity;
-  if (pen_now || pen_before) {
-    bool changed = !c.pen_seen || !same_pen(pen, c.last_pen);
+  const bool pen_now = pen_points(pen, x, y, down);
+  if (pen_now || c.pen_pointing) {
+    bool changed = !c.pen_seen || !same_pen(pen, c.last_pen) || pen_now != c.pen_pointing;
     if (c.enabled && (changed || (pen_now && now != c.last_tick))) {
       PACKET p;
       p.pkStatus = pen_now ? 0 : TPS_PROXIMITY;
-      p.pkButtons = pen.touching ? 1 : 0;
+      p.pkButtons = pen_now && pen.touching ? 1 : 0;
       place(&p, pen.x, pen.y);
       int pmax = std::max(0, device().pressure_max);
-      p.pkNormalPressure = UINT(std::lround(std::clamp(pen.pressure, 0.0, 1.0) * pmax));
+      p.pkNormalPressure = pen_now ? UINT(std::lround(std::clamp(pen.pressure, 0.0, 1.0) * pmax)) : 0;
       p.pkOrientation.orAzimuth = int(std::lround(std::fmod(pen.bearing + 1.0, 1.0) * 3600)) % 3600;
       double lean = std::min(1.0, std::hypot(pen.tilt_x, pen.tilt_y));
       p.pkOrientation.orAltitude = int(std::lround((1.0 - lean) * 900));
@@ -85,12 +100,19 @@ void poll() {
     }
     c.last_pen = pen;
     c.pen_seen = true;
+    c.pen_pointing = pen_now;
     c.last_tick = now;
-    return;
+    if (pen_now) return;
+    // The pen has just given way: the mouse goes on from this poll.
+    c.puck_down = false;
   }
-  int x = 0, y = 0;
-  bool down = false;
-  host_mouse(&x, &y, &down);
+  if (down && !c.puck_down && GetKeyState(VK_LBUTTON) < 0) {
+    // The press as the system took it: the pointer may have moved on since,
+    // and the stroke begins where the button went down.
+    POINT at{};
+    GetCursorPos(&at);
+    x = at.x, y = at.y;
+  }
   if (down || c.puck_down) {
     bool changed = down != c.puck_down || x != c.puck_x || y != c.puck_y;
     if (c.enabled && (changed || now != c.last_tick)) {
@@ -154,6 +176,7 @@ HCTX wt_open(HWND, LOGCONTEXT* lc, BOOL enable) {
   g_ctx->last_pen = host_pen();
   g_ctx->pen_seen = true;
   host_mouse(&g_ctx->puck_x, &g_ctx->puck_y, &g_ctx->puck_down);
+  g_ctx->pen_pointing = pen_points(g_ctx->last_pen, g_ctx->puck_x, g_ctx->puck_y, g_ctx->puck_down);
   g_ctx->last_tick = TickCount();
   return g_ctx;
 }
@@ -167,7 +190,9 @@ BOOL wt_close(HCTX ctx) {
 
 int wt_packets_get(HCTX ctx, int max, void* buffer) {
   if (!valid(ctx) || max <= 0) return 0;
-  poll();
+  // Emptying the queue drops what the device queued so far; what it
+  // reports next starts from how things are then (a press, a pen that left).
+  if (buffer) poll();
   int n = std::min<int>(max, int(g_ctx->queue.size()));
   for (int i = 0; i < n; ++i) {
     if (buffer) static_cast<PACKET*>(buffer)[i] = g_ctx->queue.front();

@@ -1,3 +1,6 @@
+#include <vector>
+
+#include "platform/win/message.h"
 #include "tests/tablet/tablet_fixture.h"
 
 namespace {
@@ -132,6 +135,122 @@ TEST_F(TabletTest, StoppingEmptiesTheQueue) {
   ASSERT_EQ(VRemove(&task), noErr);  // the last task: sampling stops
   EXPECT_EQ(vx_wintab_queued(), 0);
   EXPECT_EQ(read_tablet_sample(), -1);
+}
+
+
+// Where the retrace task found a sample of the record, in screen pixels.
+struct Seen {
+  SInt32 x, y;
+  SInt16 pressure, button;
+};
+std::vector<Seen> g_samples;
+VBLTask* g_task = nullptr;  // the fixture's task, run again at each retrace
+void sample_routine() {
+  TabletRecord* r = vx_tablet_record();
+  if ((r->status & 0xC0) == 0x80) g_samples.push_back(Seen{r->x / 10, r->y / 10, r->pressure, r->button});
+  g_task->vblCount = 1;
+}
+
+TEST_F(TabletTest, OnceThePenIsLiftedOrAwayMouseStrokesFollowTheMouse) {
+  for (bool away : {false, true}) {
+    SCOPED_TRACE(away ? "pen away" : "pen lifted");
+    TabletRecord* rec = open();
+    ASSERT_NE(rec, nullptr);
+    task.vblAddr = sample_routine;
+    g_task = &task;
+    start();
+    vx_drive_pen(100, 50, 0.5);
+    vx_drive_pen(110, 55, 0.6);
+    ASI_VBL_INTERRUPT();
+    if (away)
+      vx_drive_pen_away();
+    else
+      vx_drive_pen_up();
+    ASI_VBL_INTERRUPT();
+    // The stroke ends; a mouse stroke elsewhere starts sampling again.
+    ASSERT_EQ(VRemove(&task), noErr);
+    vx_drive_move(20, 30);
+    vx_drive_down();
+    g_samples.clear();
+    start();
+    ASI_VBL_INTERRUPT();
+    vx_drive_move(25, 35);
+    ASI_VBL_INTERRUPT();
+    ASSERT_EQ(g_samples.size(), 2u);
+    EXPECT_EQ(g_samples[0].x, 20);
+    EXPECT_EQ(g_samples[0].y, 30);
+    EXPECT_EQ(g_samples[0].pressure, 1023);
+    EXPECT_EQ(g_samples[0].button, 1);
+    EXPECT_EQ(g_samples[1].x, 25);
+    EXPECT_EQ(g_samples[1].y, 35);
+    vx_drive_up();
+    ASI_VBL_INTERRUPT();
+    // The pen touching again takes the pointer back.
+    g_samples.clear();
+    vx_drive_pen(300, 200, 0.5);
+    ASI_VBL_INTERRUPT();
+    ASSERT_FALSE(g_samples.empty());
+    EXPECT_EQ(g_samples.back().x, 300);
+    EXPECT_EQ(g_samples.back().pressure, 512);
+    vx_drive_pen_away();
+    ASI_VBL_INTERRUPT();
+    ASSERT_EQ(VRemove(&task), noErr);
+    ASSERT_EQ(CloseDriver(ref), noErr);
+    ref = 0;
+  }
+}
+
+TEST_F(TabletTest, AHoveringPenKeepsThePointerUntilTheMouseIsUsed) {
+  TabletRecord* rec = open();
+  ASSERT_NE(rec, nullptr);
+  task.vblAddr = sample_routine;
+  g_task = &task;
+  start();
+  vx_drive_pen(100, 50, 0.5);
+  vx_drive_pen_up();
+  ASI_VBL_INTERRUPT();
+  // Hovering, untouched: samples stay at the pen, button up.
+  g_samples.clear();
+  vx_clock_advance(1);
+  EXPECT_EQ(ASI_VBL_INTERRUPT(), 1);
+  ASSERT_EQ(g_samples.size(), 1u);
+  EXPECT_EQ(g_samples[0].x, 100);
+  EXPECT_EQ(g_samples[0].button, 0);
+  // A mouse press where the pen left the pointer is the mouse's.
+  g_samples.clear();
+  vx_drive_down();
+  ASI_VBL_INTERRUPT();
+  ASSERT_FALSE(g_samples.empty());
+  EXPECT_EQ(g_samples.back().x, 100);
+  EXPECT_EQ(g_samples.back().pressure, 1023);
+  EXPECT_EQ(g_samples.back().button, 1);
+  vx_drive_up();
+  ASI_VBL_INTERRUPT();
+}
+
+
+TEST_F(TabletTest, AMouseStrokeBeginsWhereTheButtonWentDownThoughThePointerMovedOn) {
+  TabletRecord* rec = open();
+  ASSERT_NE(rec, nullptr);
+  vx_drive_move(30, 40);
+  vx_drive_down();
+  // The system takes the press; before the stroke begins the pointer moves on.
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  vx_drive_move(60, 70);
+  task.vblAddr = sample_routine;
+  g_task = &task;
+  g_samples.clear();
+  start();
+  EXPECT_EQ(ASI_VBL_INTERRUPT(), 2);
+  ASSERT_EQ(g_samples.size(), 2u);
+  EXPECT_EQ(g_samples[0].x, 30);
+  EXPECT_EQ(g_samples[0].y, 40);
+  EXPECT_EQ(g_samples[0].button, 1);
+  EXPECT_EQ(g_samples[1].x, 60);
+  EXPECT_EQ(g_samples[1].y, 70);
+  vx_drive_up();
+  ASI_VBL_INTERRUPT();
 }
 
 }  // namespace
