@@ -77,6 +77,8 @@ void run_option_flags_dialog(UInt16* options) {
 #include "platform/quickdraw/ports.h"
 #include "platform/quickdraw/rects.h"
 #include "shell/app_startup.h"
+#include "shell/document_windows.h"
+#include "shell/window_objects.h"
 #include "shell/messages.h"
 #include "shell/number_fields.h"
 #include "shell/pixmaps.h"
@@ -141,6 +143,14 @@ void draw_cursor(DialogPtr d, const Cursor* c, const Rect& dst, UInt8 ground) {
   Rect src = (**pm).bounds;
   CopyBits(reinterpret_cast<const BitMap*>(*pm), &d->portBits, &src, &dst, srcCopy, nullptr);
   DisposePixMap(pm);
+}
+
+// The cursor a painting-cursor number stands for, found by its id as
+// set_painting_cursor finds it (the start-up table is in id order, not in
+// number order).
+const Cursor* painting_cursor_of(SInt16 number) {
+  const SInt16 id = painting_cursor_id(number);
+  return id ? get_cursor_resource(id) : nullptr;
 }
 
 void set_radio(DialogPtr d, SInt16 item, bool on) {
@@ -216,8 +226,7 @@ void PREFS_USER_PROC(WindowPtr dialog, SInt16 item) {
     dst.top = SInt16((preview_rect.top + preview_rect.bottom) / 2 - 8);
     dst.right = SInt16(dst.left + 16);
     dst.bottom = SInt16(dst.top + 16);
-    if (cursor_choice_edit >= 1 && cursor_choice_edit <= kPaintingCursorCount)
-      draw_cursor(dialog, painting_cursor_table[cursor_choice_edit - 1], dst, 0xFF);
+    draw_cursor(dialog, painting_cursor_of(cursor_choice_edit), dst, 0xFF);
     return;
   }
   if (item < 23 || item > 26) return;
@@ -231,7 +240,8 @@ void PREFS_USER_PROC(WindowPtr dialog, SInt16 item) {
   PaintRect(&r);
   set_fore_colour_rgb(0);
   Rect dst{SInt16(r.top + 3), SInt16(r.left + 9), SInt16(r.top + 19), SInt16(r.left + 25)};
-  draw_cursor(dialog, painting_cursor_table[k], dst, 0xB0);
+  // Shape 0 in orientation k.
+  draw_cursor(dialog, painting_cursor_of(cursor_choice_of(0, k)), dst, 0xB0);
   if (k == cursor_orientation_edit) draw_cursor_choice_frame(dialog, &r);
 }
 
