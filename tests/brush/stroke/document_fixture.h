@@ -1,6 +1,5 @@
-// A document window fixture for strokes: a headless screen, a tile pool, a
-// built dab table for a cover brush, and helpers that map picture pixels to
-// the screen and run a mouse stroke through the stroke input.
+// Document windows for strokes: a built dab table for a cover brush, a
+// white picture to paint on and a mouse stroke run through the stroke input.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -39,32 +38,19 @@
 #include "tablet/wintab.h"
 #include "tests/brush/dabs/dab_fixture.h"
 #include "tests/picture/pool_fixture.h"
+#include "tests/support/document_fixture.h"
 
 
 constexpr UInt32 kWhite = 0x00FFFFFF;
 
-class DocumentStroke : public PoolTest {
+class DocumentStroke : public DocumentTest {
  protected:
   DensityTables density;
   FlatGrain grain{128};
-  // One headless screen for the whole run: QuickDraw keeps the screen it
-  // was started on.
-  static void SetUpTestSuite() {
-    static bool started = false;
-    if (started) return;
-    ASSERT_TRUE(vx_drive_start_headless(1024, 768));
-    InitGraf(&qd.thePort);
-    InitWindows();
-    started = true;
-  }
   void SetUp() override {
     vx_clock_set_virtual(true);
     vx_vbl_reset();
-    init_window_object_list();
-    if (!wait_mouse_region) wait_mouse_region = NewRgn();
-    if (!mouse_region_work) mouse_region_work = NewRgn();
-    make_pool(60);
-    drag_bounds = (**GetGrayRgn()).rgnBBox;
+    DocumentTest::SetUp();
 
     ASSERT_TRUE(alloc_sample_buffers());
     reset_dab_globals();
@@ -93,19 +79,13 @@ class DocumentStroke : public PoolTest {
     straight_line_mode = false;
   }
   void TearDown() override {
-    while (current_picture_window) {
-      if (WindowObject* o = window_object_of(current_picture_window))
-        if (o->picture) o->picture->changed = false;
-      ASSERT_TRUE(close_document_window(current_picture_window));
-    }
+    close_all_documents();
     stop_sampling();
     free_sample_buffers();
     close_tablet_driver();
     vx_unregister_driver(".Tablet");
     free_live_dab_table();
-    dispose_display_pixmaps();
-    FlushEvents(everyEvent, 0);
-    PoolTest::TearDown();
+    DocumentTest::TearDown();
   }
 
   PictureRecord* open_white(SInt16 height, SInt16 width) {
@@ -117,16 +97,6 @@ class DocumentStroke : public PoolTest {
     select_dab_method();
     update_window_now(p->window);
     return p;
-  }
-  // The global (screen) point of a picture pixel.
-  static Point screen_point(PictureRecord* p, SInt16 x, SInt16 y) {
-    Point w = image_to_window_point(p, Point{y, x});
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPort(p->window);
-    LocalToGlobal(&w);
-    SetPort(saved);
-    return w;
   }
   static UInt32 pixel(PictureRecord* p, SInt32 x, SInt32 y) { return get_canvas_pixel(p, x, y) & 0x00FFFFFF; }
   // Rows at column x within 40 of row y0 whose pixel is painted (not white),

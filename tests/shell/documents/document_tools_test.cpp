@@ -37,28 +37,23 @@
 #include "shell/preferences.h"
 #include "shell/tool_state.h"
 #include "shell/window_objects.h"
-#include "tests/picture/pool_fixture.h"
+#include "tests/support/document_fixture.h"
 
 namespace {
 
-class DocumentTools : public PoolTest {
+class DocumentTools : public DocumentTest {
  protected:
   static void SetUpTestSuite() {
-    rsr_ = vx_open_res_path(std::string(VX_PROGRAM_DIR) + "/VELMORIX.RSR", 1);
-    ASSERT_GT(rsr_, 0);
+    open_program_resources();
     saved_app_ = app_resource_file;
-    app_resource_file = rsr_;
+    app_resource_file = resources_;
   }
   static void TearDownTestSuite() {
     app_resource_file = saved_app_;
-    CloseResFile(rsr_);
+    close_program_resources();
   }
   void SetUp() override {
-    init_window_object_list();
-    if (!wait_mouse_region) wait_mouse_region = NewRgn();
-    if (!mouse_region_work) mouse_region_work = NewRgn();
-    make_pool(60);
-    drag_bounds = (**GetGrayRgn()).rgnBBox;
+    DocumentTest::SetUp();
     saved_dab_ = current_dab_block;
     saved_built_ = last_built_dab_block;
     saved_routine_ = current_dab_routine;
@@ -71,11 +66,7 @@ class DocumentTools : public PoolTest {
   }
   void TearDown() override {
     clear_flags();
-    while (current_picture_window) {
-      if (WindowObject* o = window_object_of(current_picture_window))
-        if (o->picture) o->picture->changed = false;
-      ASSERT_TRUE(close_document_window(current_picture_window));
-    }
+    close_all_documents();
     current_tool = kToolBrush;
     clone_source_picture = nullptr;
     straight_line_mode = false;
@@ -89,8 +80,7 @@ class DocumentTools : public PoolTest {
     last_built_dab_block = saved_built_;
     current_dab_routine = saved_routine_;
     current_stroke_block.use_clone_color = saved_clone_color_;
-    FlushEvents(everyEvent, 0);
-    PoolTest::TearDown();
+    DocumentTest::TearDown();
   }
 
   static void clear_flags() {
@@ -103,25 +93,9 @@ class DocumentTools : public PoolTest {
     polygon_lasso_open = false;
   }
 
-  PictureRecord* open_doc(SInt16 height, SInt16 width) {
-    PictureRecord* p = new_picture_record(height, width, nullptr);
-    if (!p) return nullptr;
-    paint(&p->pixel_grid, width, height, 3);
-    if (!open_document_window(p)) return nullptr;
-    return p;
-  }
-  static Point global(WindowPtr w, SInt16 h, SInt16 v) {
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPort(w);
-    Point p = {v, h};
-    LocalToGlobal(&p);
-    SetPort(saved);
-    return p;
-  }
-  static void pump(int passes = 6) {
-    for (int i = 0; i < passes; ++i) event_loop_pass();
-  }
+  // The tests' pictures carry the pattern of seed 3.
+  PictureRecord* open_doc(SInt16 height, SInt16 width) { return DocumentTest::open_doc(height, width, 3); }
+  static void pump() { passes(6); }
   // Starts a recording into a chunk of its own; answers the bytes written so far.
   void start_recording() {
     chunk_ = NewHandle(65536);
@@ -142,7 +116,6 @@ class DocumentTools : public PoolTest {
     pump();
   }
 
-  static inline SInt16 rsr_ = 0;
   static inline SInt16 saved_app_ = 0;
   BrushDabSettings saved_dab_, saved_built_;
   DabRoutine saved_routine_ = nullptr;

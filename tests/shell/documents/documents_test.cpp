@@ -21,56 +21,11 @@
 #include "shell/event_loop.h"
 #include "shell/tool_state.h"
 #include "shell/window_objects.h"
-#include "tests/picture/pool_fixture.h"
+#include "tests/support/document_fixture.h"
 
 namespace {
 
-class Documents : public PoolTest {
- protected:
-  void SetUp() override {
-    init_window_object_list();
-    if (!wait_mouse_region) wait_mouse_region = NewRgn();
-    if (!mouse_region_work) mouse_region_work = NewRgn();
-    make_pool(60);
-    drag_bounds = (**GetGrayRgn()).rgnBBox;  // start-up sets it from the screens
-  }
-  void TearDown() override {
-    // The tests' pictures need no saving: closing a changed one would ask.
-    while (current_picture_window) {
-      if (WindowObject* o = window_object_of(current_picture_window))
-        if (o->picture) o->picture->changed = false;
-      ASSERT_TRUE(close_document_window(current_picture_window));
-    }
-    dispose_display_pixmaps();
-    FlushEvents(everyEvent, 0);
-    PoolTest::TearDown();
-  }
-
-  PictureRecord* open_doc(SInt16 height, SInt16 width, UInt32 seed = 1) {
-    PictureRecord* p = new_picture_record(height, width, nullptr);
-    if (!p) return nullptr;
-    paint(&p->pixel_grid, width, height, seed);
-    if (!open_document_window(p)) return nullptr;
-    return p;
-  }
-
-  static Point global(WindowPtr w, SInt16 h, SInt16 v) {
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPort(w);
-    Point p = {v, h};
-    LocalToGlobal(&p);
-    SetPort(saved);
-    return p;
-  }
-  // The screen pixel at a window-local point.
-  static UInt32 screen(WindowPtr w, SInt16 h, SInt16 v) {
-    Point g = global(w, h, v);
-    return vx_drive_pixel(g.h, g.v);
-  }
-  static SInt16 port_width(WindowPtr w) { return SInt16(w->portRect.right - w->portRect.left); }
-  static SInt16 port_height(WindowPtr w) { return SInt16(w->portRect.bottom - w->portRect.top); }
-};
+class Documents : public DocumentTest {};
 
 TEST_F(Documents, SmallPictureOpensCentredInAMinimumWindowWithGreySurround) {
   PictureRecord* p = open_doc(40, 50);
