@@ -9,6 +9,7 @@
 #include "brush/brush_variant.h"
 #include "brush/icon_windows.h"
 #include "brush/list_palette.h"
+#include "brush/name_field.h"
 #include "brush/brush_library_files.h"
 #include "brush/res_file_scope.h"
 #include "brush/variants_menu.h"
@@ -33,7 +34,6 @@ constexpr SInt16 kMessageBrushMissing = 199;
 constexpr SInt16 kAlertDeleteVariant = 31;
 constexpr SInt16 kTextBuiltIn = 128;
 constexpr SInt16 kTextOwn = 129;
-constexpr SInt16 kNameLimit = 32;
 
 Boolean has_variants() { return Count1Resources(kVariantType) > 0; }
 
@@ -78,21 +78,11 @@ Boolean ask_name(SInt16 dialog_id, StringPtr name) {
     show_message(11);
     return false;
   }
-  SInt16 type;
-  Handle h;
-  Rect r;
-  GetDItem(d, 3, &type, &h, &r);
-  SetIText(h, name);
-  SelIText(d, 3, 0, 32767);
+  Handle h = show_name_field(d, name);
   SInt16 hit = 0;
   do run_modal_dialog(nullptr, &hit);
   while (hit != 1 && hit != 2);
-  if (hit == 1) {
-    Str255 typed;
-    GetIText(h, typed);
-    if (typed[0] > kNameLimit) typed[0] = kNameLimit;
-    copy_pstring(name, typed);
-  }
+  if (hit == 1) read_name_field(h, name);
   DisposeDialog(d);
   return hit == 1;
 }

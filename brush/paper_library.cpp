@@ -7,6 +7,7 @@
 
 #include "brush/brush_library_files.h"
 #include "brush/icon_windows.h"
+#include "brush/name_field.h"
 #include "brush/paper_grain.h"
 #include "brush/paper_palette.h"
 #include "brush/paper_record.h"
@@ -32,7 +33,6 @@ constexpr SInt16 kMessageNoPapers = 143;
 constexpr SInt16 kAlertReplacePaper = 97;
 constexpr SInt16 kPaperNameDialog = 98;
 constexpr SInt16 kBlendTitle = 66;
-constexpr SInt16 kNameLimit = 32;
 
 Boolean has_papers() { return Count1Resources(kGreyPaperType) > 0 || Count1Resources(kColourPaperType) > 0; }
 
@@ -82,12 +82,8 @@ Boolean ask_paper_name(StringPtr name, SInt16* blend_width) {
   GrafPtr saved;
   GetPort(&saved);
   SetPort(d);
+  Handle h = show_name_field(d, name);
   SInt16 type;
-  Handle h;
-  Rect r;
-  GetDItem(d, 3, &type, &h, &r);
-  SetIText(h, name);
-  SelIText(d, 3, 0, 32767);
   Rect slider_rect;
   Handle ignored;
   GetDItem(d, 4, &type, &ignored, &slider_rect);
@@ -112,10 +108,7 @@ Boolean ask_paper_name(StringPtr name, SInt16* blend_width) {
     }
   }
   if (hit == 1) {
-    Str255 typed;
-    GetIText(h, typed);
-    if (typed[0] > kNameLimit) typed[0] = kNameLimit;
-    copy_pstring(name, typed);
+    read_name_field(h, name);
     *blend_width = SInt16((value + 0x8000) >> 16);
   }
   remove_slider(&blend_slider);
