@@ -13,10 +13,10 @@
 #include "shell/document_windows.h"
 #include "shell/progress.h"
 #include "fileio/file_dialogs.h"
+#include "fileio/format_writers.h"
 #include "fileio/riff_file.h"
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
-#include "platform/base/pending.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/resources/resources.h"
 #include "shell/messages.h"
@@ -50,10 +50,20 @@ bool dry_before_foreign_save(PictureRecord* p, SInt16 format) {
   return true;
 }
 
-SInt16 write_in_format(PictureRecord* p, SInt16 format) {
-  if (format == kFormatNative) return save_riff_file(p);
-  VX_PENDING("TIFF, PICT, Photoshop, BMP, PCX, Targa and EPS writers");
-  return 1;
+// Each writer shows its own failure.
+SInt16 write_in_format(PictureRecord* p, SInt16 format, Boolean with_mask) {
+  switch (format) {
+    case kFormatNative: return save_riff_file(p);
+    case kFormatTiff: return write_tiff(p);
+    case kFormatPict: return write_pict_file(p);
+    case kFormatPhotoshop: return write_psd_file(p, with_mask, true);
+    case kFormatPhotoshopResource: return write_psd_file(p, with_mask, false);
+    case kFormatBmp: return write_bmp_file(p);
+    case kFormatPcx: return write_pcx_file(p);
+    case kFormatTarga: return write_targa_file(p);
+    case kFormatEps: return write_eps_file(p);
+    default: return 1;
+  }
 }
 
 const char* format_extension(SInt16 format) {
@@ -125,7 +135,7 @@ Boolean save_document(PictureRecord* picture, Boolean force_dialog) {
   if (picture == nullptr) return false;
   if (force_dialog || is_untitled(picture) || !picture->has_file) return save_document_as(picture);
   if (!dry_before_foreign_save(picture, picture->file_format)) return false;
-  if (write_in_format(picture, picture->file_format) != 0) return save_document_as(picture);
+  if (write_in_format(picture, picture->file_format, false) != 0) return save_document_as(picture);
   picture->has_file = true;
   picture->changed = false;
   return true;
@@ -159,7 +169,7 @@ Boolean save_document_as(PictureRecord* picture) {
     picture->file_volume = chosen.vRefNum;
     picture->file_directory = chosen.parID;
     std::memcpy(picture->file_name, chosen.name, size_t(chosen.name[0]) + 1);
-    if (write_in_format(picture, format) == 0) {
+    if (write_in_format(picture, format, s.save_mask) == 0) {
       picture->has_file = true;
       picture->changed = false;
       return true;
