@@ -26,7 +26,8 @@
 #include "shell/event_loop.h"
 #include "shell/menu_commands.h"
 #include "shell/window_objects.h"
-#include "tests/picture/pool_fixture.h"
+#include "tests/support/document_fixture.h"
+#include "tests/support/headless_screen.h"
 
 inline SInt32 choice(SInt16 menu, SInt16 item) { return (SInt32(menu) << 16) | UInt16(item); }
 
@@ -46,9 +47,7 @@ inline MenuItemState menu_item(SInt16 menu, SInt16 item) {
 class CommandEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    ASSERT_TRUE(vx_drive_start_headless(1024, 768));
-    InitGraf(&qd.thePort);
-    InitWindows();
+    start_headless_screen();
     app_resource_file = vx_open_res_path(std::string(VX_PROGRAM_DIR) + "/VELMORIX.RSR", fsRdPerm);
     ASSERT_GT(app_resource_file, 0);
     build_menu_bar();
@@ -94,14 +93,10 @@ class CommandEnvironment : public ::testing::Environment {
 inline ::testing::Environment* const command_environment =
     ::testing::AddGlobalTestEnvironment(new CommandEnvironment);
 
-class CommandTest : public PoolTest {
+class CommandTest : public DocumentTest {
  protected:
   void SetUp() override {
-    init_window_object_list();
-    if (!wait_mouse_region) wait_mouse_region = NewRgn();
-    if (!mouse_region_work) mouse_region_work = NewRgn();
-    make_pool(60);
-    drag_bounds = (**GetGrayRgn()).rgnBBox;
+    DocumentTest::SetUp();
     host_clear_answers();
     host_clear_unanswered();
     // The canvas toggles as start-up leaves them.
@@ -112,24 +107,8 @@ class CommandTest : public PoolTest {
     clone_source_picture = nullptr;
   }
   void TearDown() override {
-    while (current_picture_window) {
-      if (WindowObject* o = window_object_of(current_picture_window))
-        if (o->picture) o->picture->changed = false;
-      ASSERT_TRUE(close_document_window(current_picture_window));
-    }
-    dispose_display_pixmaps();
-    FlushEvents(everyEvent, 0);
+    close_all_documents();
     host_clear_answers();
-    PoolTest::TearDown();
+    DocumentTest::TearDown();
   }
-
-  PictureRecord* open_doc(SInt16 height, SInt16 width, UInt32 seed = 1) {
-    PictureRecord* p = new_picture_record(height, width, nullptr);
-    if (!p) return nullptr;
-    paint(&p->pixel_grid, width, height, seed);
-    if (!open_document_window(p)) return nullptr;
-    return p;
-  }
-  static SInt16 port_width(WindowPtr w) { return SInt16(w->portRect.right - w->portRect.left); }
-  static SInt16 port_height(WindowPtr w) { return SInt16(w->portRect.bottom - w->portRect.top); }
 };

@@ -85,18 +85,6 @@ class EverySwitch : public WindowSwitch {
     }
     return ops;
   }
-  static Point global(WindowPtr w, SInt16 h, SInt16 v) {
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPort(w);
-    Point p = {v, h};
-    LocalToGlobal(&p);
-    SetPort(saved);
-    return p;
-  }
-  static void passes(int n = 8) {
-    for (int i = 0; i < n; ++i) event_loop_pass();
-  }
   Handle chunk_ = nullptr;
 };
 
@@ -121,11 +109,11 @@ TEST_F(EverySwitch, ClickDragAndWindowMenuSwitchAlike) {
     } else if (way == kContentClick) {
       const Point g = global(a->window, 30, 30);
       vx_drive_click(g.h, g.v);
-      passes();
+      passes(8);
     } else {
       const Point g = global(a->window, 30, 0);
       vx_drive_drag(g.h, SInt16(g.v - 8), g.h + 20, SInt16(g.v + 2), 4);
-      passes();
+      passes(8);
     }
     session_recording = false;
     EXPECT_EQ(current_picture, a);

@@ -29,38 +29,28 @@
 #include "shell/wet_layer_toggle.h"
 #include "shell/window_menu.h"
 #include "shell/window_objects.h"
-#include "tests/picture/pool_fixture.h"
+#include "tests/support/document_fixture.h"
 #include "tests/shell/menu_enabling/menu_fixture.h"
 
 namespace {
 
-class DocumentMenus : public PoolTest {
+class DocumentMenus : public DocumentTest {
  protected:
   void SetUp() override {
-    start_screen_once();
+    start_headless_screen();
     load_program_menus();
     vx_res_set_swap_hook(own_resource_type_list, MYAPPBYTESWAP);
     UseResFile(app_resource_file);
-    init_window_object_list();
-    if (!wait_mouse_region) wait_mouse_region = NewRgn();
-    if (!mouse_region_work) mouse_region_work = NewRgn();
-    make_pool(60);
-    drag_bounds = (**GetGrayRgn()).rgnBBox;
+    prepare_documents();
     checked_scale_item = 0;
     host_clear_answers();
     host_clear_unanswered();
   }
   void TearDown() override {
-    while (current_picture_window) {
-      if (WindowObject* o = window_object_of(current_picture_window))
-        if (o->picture) o->picture->changed = false;
-      ASSERT_TRUE(close_document_window(current_picture_window));
-    }
-    dispose_display_pixmaps();
-    FlushEvents(everyEvent, 0);
+    close_all_documents();
     EXPECT_TRUE(host_unanswered().empty());
     host_clear_answers();
-    PoolTest::TearDown();
+    DocumentTest::TearDown();
     vx_res_set_swap_hook(nullptr, nullptr);
     unload_program_menus();
   }
@@ -70,7 +60,7 @@ class DocumentMenus : public PoolTest {
     if (!p) return nullptr;
     p->file_name[0] = UInt8(name.size());
     std::memcpy(p->file_name + 1, name.data(), name.size());
-    if (!open_document_window(p)) return nullptr;
+    if (!open_in_window(p)) return nullptr;
     set_document_window_title(p->window, p);
     rebuild_window_menu();
     return p;

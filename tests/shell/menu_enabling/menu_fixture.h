@@ -13,17 +13,8 @@
 #include "platform/resources/resources.h"
 #include "shell/app_menus.h"
 #include "shell/app_startup.h"
+#include "tests/support/headless_screen.h"
 
-// One headless screen for the whole test program (restarting it under a
-// live Window Manager would leave the desktop drawing into the old screen).
-inline void start_screen_once() {
-  static bool started = false;
-  if (started) return;
-  ASSERT_TRUE(vx_drive_start_headless(1024, 768));
-  InitGraf(&qd.thePort);
-  InitWindows();
-  started = true;
-}
 
 struct ItemState {
   bool enabled;

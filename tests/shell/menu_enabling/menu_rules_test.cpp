@@ -18,7 +18,7 @@ namespace {
 class MenuRules : public ::testing::Test {
  protected:
   void SetUp() override {
-    start_screen_once();
+    start_headless_screen();
     load_program_menus();
     checked_scale_item = 0;
     // Two plug-in filter groups after the effect items.

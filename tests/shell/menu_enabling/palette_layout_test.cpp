@@ -41,7 +41,7 @@ namespace {
 class PaletteLayout : public ::testing::Test {
  protected:
   void SetUp() override {
-    start_screen_once();
+    start_headless_screen();
     init_window_object_list();
     palette_layout_loaded = false;
     std::memset(palette_layout, 0, sizeof palette_layout);
