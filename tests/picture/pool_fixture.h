@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
@@ -69,6 +70,30 @@ class PoolTest : public ::testing::Test {
       ASSERT_TRUE(tile_grid_write_row(g, y, 0, width, row.data()));
     }
   }
+
+  // One pixel of a picture, and all of them row by row.
+  static UInt32 px(PictureRecord* r, SInt32 x, SInt32 y) {
+    UInt32 v = 0;
+    tile_grid_read_row(&r->pixel_grid, y, x, 1, &v);
+    return v;
+  }
+  static std::vector<UInt32> snapshot(PictureRecord* r) {
+    std::vector<UInt32> all(size_t(r->width) * r->height);
+    for (SInt32 y = 0; y < r->height; ++y) tile_grid_read_row(&r->pixel_grid, y, 0, r->width, &all[size_t(y) * r->width]);
+    return all;
+  }
+
+  // An opaque floater over `at`, painted with the pattern of `seed`, put on
+  // top of a floater list (a picture's or a group's).
+  PictureRecord* add_floater(ListHead* list, Rect at, UInt32 seed) {
+    PictureRecord* f = new_floater_record(SInt16(at.bottom - at.top), SInt16(at.right - at.left));
+    f->selection_rect = at;
+    f->floater_opacity = 0xFFFF;
+    paint(&f->pixel_grid, f->width, f->height, seed);
+    list_insert_after(list->prev, &f->link);
+    return f;
+  }
+  PictureRecord* add_floater(PictureRecord* doc, Rect at, UInt32 seed) { return add_floater(&doc->floaters, at, seed); }
 
   // The first mismatching pixel as "x,y", or "" when every pixel matches.
   std::string check(TileGrid* g, SInt32 width, SInt32 height, UInt32 seed) {

@@ -110,11 +110,6 @@ class DocumentStroke : public DocumentTest {
     }
     return n;
   }
-  static std::vector<UInt32> all_pixels(PictureRecord* p) {
-    std::vector<UInt32> v(size_t(p->width) * p->height);
-    for (SInt32 y = 0; y < p->height; ++y) tile_grid_read_row(&p->pixel_grid, y, 0, p->width, &v[size_t(y) * p->width]);
-    return v;
-  }
   // A mouse stroke along picture row y from x0 to x1, called directly as the
   // document's click, idle and mouse-up methods call the stroke input.
   void mouse_stroke(PictureRecord* p, SInt16 x0, SInt16 x1, SInt16 y) {

@@ -50,16 +50,16 @@ TEST_F(DocumentStroke, AMouseStrokePaintsAtFullPressureAndUndoRestoresEveryPixel
     const Rect r = {SInt16(y), 0, SInt16(y + 2), 200};
     fill_image_rect(p, &r, 0x00C0A080 + UInt32(y), true, false);
   }
-  const std::vector<UInt32> before = all_pixels(p);
+  const std::vector<UInt32> before = snapshot(p);
   mouse_stroke(p, 20, 180, 75);
   // Full pressure: the widest dab at both ends.
   EXPECT_GE(painted_rows(p, 40, false, 75), 20);
   EXPECT_NEAR(painted_rows(p, 40, false, 75), painted_rows(p, 160, false, 75), 2);
   EXPECT_EQ(pixel(p, 100, 75), primary_color & 0x00FFFFFF);
-  EXPECT_NE(all_pixels(p), before);
+  EXPECT_NE(snapshot(p), before);
   EXPECT_TRUE(undo_available);
   undo_swap();
-  EXPECT_EQ(all_pixels(p), before);
+  EXPECT_EQ(snapshot(p), before);
   undo_swap();  // and redo
   EXPECT_EQ(pixel(p, 100, 75), primary_color & 0x00FFFFFF);
 }
@@ -122,9 +122,9 @@ TEST_F(DocumentStroke, AStrokeOnAFloaterLandsOnTheFloater) {
   ASSERT_TRUE(float_selection(p, true, true));
   PictureRecord* f = p->current_floater;
   ASSERT_NE(f, nullptr);
-  const std::vector<UInt32> picture_before = all_pixels(p);
+  const std::vector<UInt32> picture_before = snapshot(p);
   mouse_stroke(p, 60, 140, 80);
-  EXPECT_EQ(all_pixels(p), picture_before);  // the picture itself is untouched
+  EXPECT_EQ(snapshot(p), picture_before);  // the picture itself is untouched
   EXPECT_EQ(get_canvas_pixel(f, 50, 40) & 0x00FFFFFF, primary_color & 0x00FFFFFF);  // (100, 80) in the floater
   EXPECT_EQ(get_canvas_pixel(f, 2, 5) & 0x00FFFFFF, kWhite);
   // The screen shows the floater's paint.

@@ -136,11 +136,11 @@ TEST_F(StraightLine, TheRubberBandFollowsThePointerAndTheMouseUpPaintsTheSegment
 TEST_F(StraightLine, ReleasingOnTheAnchorPaintsNothingAndKeepsIt) {
   EventRecord e = click(80, 80);
   begin_brush_stroke(&e);
-  const std::vector<UInt32> before = all_pixels(p);
+  const std::vector<UInt32> before = snapshot(p);
   ASSERT_TRUE(begin_brush_stroke(&e));
   drag_to(80, 80);
   release();
-  EXPECT_EQ(all_pixels(p), before);
+  EXPECT_EQ(snapshot(p), before);
   EXPECT_TRUE(line_anchor_set);
   EXPECT_EQ(line_anchor.x, 80 * kOne);
 }

@@ -13,17 +13,14 @@
 #include "platform/quickdraw/ports.h"
 #include "platform/quickdraw/regions.h"
 #include "tests/picture/pool_fixture.h"
+#include "tests/support/headless_screen.h"
 
 constexpr SInt16 kPortW = 400, kPortH = 300;
 constexpr UInt32 kSentinel = 0x00123456;
 
 class RedrawTest : public PoolTest {
  protected:
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(vx_drive_start_headless(640, 480));
-    InitGraf(&qd.thePort);
-  }
-  static void TearDownTestSuite() { vx_drive_stop(); }
+  static void SetUpTestSuite() { start_headless_screen(640, 480); }
 
   void SetUp() override {
     make_pool(40);
@@ -59,14 +56,6 @@ class RedrawTest : public PoolTest {
     return p;
   }
 
-  PictureRecord* add_floater(PictureRecord* doc, Rect at, UInt32 seed) {
-    PictureRecord* f = new_floater_record(SInt16(at.bottom - at.top), SInt16(at.right - at.left));
-    f->selection_rect = at;
-    f->floater_opacity = 0xFFFF;
-    paint(&f->pixel_grid, f->width, f->height, seed);
-    list_insert_after(doc->floaters.prev, &f->link);
-    return f;
-  }
 
   void clear_port() { std::fill(pixels.begin(), pixels.end(), kSentinel); }
   UInt32 at(SInt32 x, SInt32 y) const { return pixels[size_t(y) * kPortW + x] & 0x00FFFFFF; }

@@ -16,6 +16,7 @@
 #include "session/session_recorder.h"
 #include "shell/preferences.h"
 #include "tests/picture/pool_fixture.h"
+#include "tests/support/headless_screen.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr UInt32 kPaper = 0x00C0B0A0;
 class SelectionState : public PoolTest {
  protected:
   static void SetUpTestSuite() {
-    res_file = vx_open_res_path(std::string(VX_PROGRAM_DIR) + "/VELMORIX.RSR", fsRdPerm);
+    res_file = open_program_file();
     ASSERT_GT(res_file, 0);
   }
   static void TearDownTestSuite() { CloseResFile(res_file); }
@@ -41,17 +42,7 @@ class SelectionState : public PoolTest {
     PoolTest::TearDown();
   }
 
-  UInt32 px(PictureRecord* r, SInt32 x, SInt32 y) {
-    UInt32 v = 0;
-    tile_grid_read_row(&r->pixel_grid, y, x, 1, &v);
-    return v;
-  }
   void set_px(PictureRecord* r, SInt32 x, SInt32 y, UInt32 v) { tile_grid_write_row(&r->pixel_grid, y, x, 1, &v); }
-  std::vector<UInt32> snapshot(PictureRecord* r) {
-    std::vector<UInt32> all(size_t(r->width) * r->height);
-    for (SInt32 y = 0; y < r->height; ++y) tile_grid_read_row(&r->pixel_grid, y, 0, r->width, &all[size_t(y) * r->width]);
-    return all;
-  }
   void select_rect(Rect r) {
     doc->selection_rect = r;
     doc->marked = true;
@@ -65,14 +56,6 @@ class SelectionState : public PoolTest {
     update_outline_bounds(o);
     append_outline(list, o);
     return o;
-  }
-  PictureRecord* leaf(ListHead* list, Rect at, UInt32 seed) {
-    PictureRecord* f = new_floater_record(SInt16(at.bottom - at.top), SInt16(at.right - at.left));
-    f->selection_rect = at;
-    f->floater_opacity = 0xFFFF;
-    paint(&f->pixel_grid, f->width, f->height, seed);
-    list_insert_after(list->prev, &f->link);
-    return f;
   }
   PictureRecord* group(ListHead* list) {
     PictureRecord* g = new_floater_record(0, 0);
@@ -90,7 +73,7 @@ class SelectionState : public PoolTest {
 SInt16 SelectionState::res_file = 0;
 
 TEST_F(SelectionState, KindsFollowTheTable) {
-  PictureRecord* f = leaf(&doc->floaters, Rect{10, 10, 20, 20}, 3);
+  PictureRecord* f = add_floater(&doc->floaters, Rect{10, 10, 20, 20}, 3);
   add_outline(&doc->outlines, 5 << 16, 5 << 16, 9 << 16, 9 << 16);
   struct Case {
     bool marked, floater, floater_outlines, display_on, tint;
@@ -136,7 +119,7 @@ TEST_F(SelectionState, PointsAreInTheSelectionByItsKind) {
   EXPECT_FALSE(f);
   EXPECT_FALSE(point_in_selection(doc, Point{30, 20}, &r, &f));  // the bottom edge is outside
   // A floater with outlines: its selected outline, in its own coordinates.
-  PictureRecord* fl = leaf(&doc->floaters, Rect{50, 50, 100, 100}, 3);
+  PictureRecord* fl = add_floater(&doc->floaters, Rect{50, 50, 100, 100}, 3);
   add_outline(&fl->outlines, 10 << 16, 10 << 16, 20 << 16, 20 << 16);
   doc->current_floater = fl;
   doc->selection_rect = fl->selection_rect;
@@ -308,7 +291,7 @@ TEST_F(SelectionState, DropBringsTheFloatersOutlinesBackSelected) {
 }
 
 TEST_F(SelectionState, DeselectKeepsTheFloaterAndDeleteEndsItsUndo) {
-  PictureRecord* f = leaf(&doc->floaters, Rect{10, 10, 40, 40}, 3);
+  PictureRecord* f = add_floater(&doc->floaters, Rect{10, 10, 40, 40}, 3);
   doc->current_floater = f;
   doc->marked = true;
   f->marked = true;
@@ -331,10 +314,10 @@ TEST_F(SelectionState, DeselectKeepsTheFloaterAndDeleteEndsItsUndo) {
 }
 
 TEST_F(SelectionState, DropAllCompositesBottomToTopAndLeavesNoFloaterOrGroup) {
-  PictureRecord* a = leaf(&doc->floaters, Rect{0, 0, 20, 20}, 11);
+  PictureRecord* a = add_floater(&doc->floaters, Rect{0, 0, 20, 20}, 11);
   PictureRecord* g = group(&doc->floaters);
-  leaf(&g->floaters, Rect{10, 10, 30, 30}, 12);
-  PictureRecord* top = leaf(&g->floaters, Rect{15, 15, 25, 25}, 13);
+  add_floater(&g->floaters, Rect{10, 10, 30, 30}, 12);
+  PictureRecord* top = add_floater(&g->floaters, Rect{15, 15, 25, 25}, 13);
   (void)a;
   (void)top;
   const UInt32 under = px(doc, 5, 5);
@@ -350,12 +333,12 @@ TEST_F(SelectionState, CopyOfAGroupIsDeepAndNamedWithTheSuffix) {
   PictureRecord* g = group(&doc->floaters);
   g->selection_rect = Rect{5, 5, 50, 60};
   set_picture_name(g, reinterpret_cast<const UInt8*>("Pair"), 4);
-  PictureRecord* m1 = leaf(&g->floaters, Rect{5, 5, 30, 30}, 21);
+  PictureRecord* m1 = add_floater(&g->floaters, Rect{5, 5, 30, 30}, 21);
   m1->floater_opacity = 0x8000;
   m1->composite_method = 4;
   add_outline(&m1->outlines, 1 << 16, 1 << 16, 9 << 16, 9 << 16);
   PictureRecord* inner = group(&g->floaters);
-  leaf(&inner->floaters, Rect{20, 20, 50, 60}, 22);
+  add_floater(&inner->floaters, Rect{20, 20, 50, 60}, 22);
 
   PictureRecord* c = copy_floater(g);
   ASSERT_NE(c, nullptr);
@@ -382,8 +365,8 @@ TEST_F(SelectionState, CopyOfAGroupIsDeepAndNamedWithTheSuffix) {
 }
 
 TEST_F(SelectionState, DuplicateInsertsAboveTheSourceWithUndo) {
-  PictureRecord* f = leaf(&doc->floaters, Rect{10, 10, 40, 40}, 3);
-  leaf(&doc->floaters, Rect{0, 0, 5, 5}, 4);
+  PictureRecord* f = add_floater(&doc->floaters, Rect{10, 10, 40, 40}, 3);
+  add_floater(&doc->floaters, Rect{0, 0, 5, 5}, 4);
   doc->current_floater = f;
   doc->marked = true;
   doc->selection_rect = f->selection_rect;
@@ -401,7 +384,7 @@ TEST_F(SelectionState, CopiesDeeperThanTheWalkAreRefused) {
   PictureRecord* outer = group(&doc->floaters);
   ListHead* list = &outer->floaters;
   for (int i = 1; i < kFloaterWalkLevels - 1; ++i) list = &group(list)->floaters;
-  PictureRecord* deepest = leaf(list, Rect{0, 0, 4, 4}, 5);
+  PictureRecord* deepest = add_floater(list, Rect{0, 0, 4, 4}, 5);
   doc->current_floater = outer;
   doc->marked = true;
   PictureRecord* c = insert_floater_copy(doc);
@@ -471,9 +454,9 @@ TEST_F(SelectionState, ApplyThroughMaskConfinesAnEffectToTheMask) {
 
 TEST_F(SelectionState, CompositesStayInsideTheFloatersOwnPixelsAndThePicture) {
   // Bounds larger than the pixels (a damaged file) and a floater off the picture.
-  PictureRecord* f = leaf(&doc->floaters, Rect{20, 30, 30, 40}, 9);
+  PictureRecord* f = add_floater(&doc->floaters, Rect{20, 30, 30, 40}, 9);
   f->selection_rect = Rect{20, 30, 60, 80};
-  PictureRecord* away = leaf(&doc->floaters, Rect{-50, -50, -10, -10}, 10);
+  PictureRecord* away = add_floater(&doc->floaters, Rect{-50, -50, -10, -10}, 10);
   (void)away;
   const auto before = snapshot(doc);
   drop_every_floater(doc);
@@ -516,8 +499,8 @@ TEST_F(SelectionState, EachOperationAppendsItsOwnRecordOnly) {
   ASSERT_TRUE(float_selection(doc, true, false));
   EXPECT_TRUE(recorded([&] { drop_current_floater(doc); }).empty());
   // Drop All too: its palette button records it.
-  leaf(&doc->floaters, Rect{0, 0, 5, 5}, 1);
-  leaf(&doc->floaters, Rect{5, 5, 9, 9}, 2);
+  add_floater(&doc->floaters, Rect{0, 0, 5, 5}, 1);
+  add_floater(&doc->floaters, Rect{5, 5, 9, 9}, 2);
   EXPECT_TRUE(recorded([&] { drop_every_floater(doc); }).empty());
   EXPECT_TRUE(list_is_empty(&doc->floaters));
   // A refused float records nothing; deselecting records even without a selection.

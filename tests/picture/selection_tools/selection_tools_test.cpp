@@ -23,7 +23,7 @@
 #include "shell/event_loop.h"
 #include "shell/tool_state.h"
 #include "shell/window_objects.h"
-#include "tests/picture/pool_fixture.h"
+#include "tests/support/document_fixture.h"
 
 namespace {
 
@@ -31,42 +31,27 @@ constexpr UInt32 kPaper = 0x00F0E0D0;
 
 // Documents in real windows, driven by host input through the event loop:
 // each gesture step is pumped before the next, as a user's hand would be.
-class SelectionTools : public PoolTest {
+class SelectionTools : public DocumentTest {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(vx_drive_start_headless(1024, 768));
-    InitGraf(&qd.thePort);
-    InitWindows();
-    kit_file = vx_open_res_path(std::string(VX_PROGRAM_DIR) + "/ASIPORT.RSR", fsRdPerm);  // the cross cursor
-    res_file = vx_open_res_path(std::string(VX_PROGRAM_DIR) + "/VELMORIX.RSR", fsRdPerm);
+    kit_file = open_program_file("ASIPORT.RSR");  // the cross cursor
+    open_program_resources();
     ASSERT_GT(kit_file, 0);
-    ASSERT_GT(res_file, 0);
     // Start-up reads the ant patterns from the program's pattern list.
     for (SInt16 i = 0; i < 8; ++i) GetIndPattern(&marching_ants_patterns[i], 1, SInt16(i + 1));
   }
   static void TearDownTestSuite() {
-    CloseResFile(res_file);
+    close_program_resources();
     CloseResFile(kit_file);
-    vx_drive_stop();
   }
   void SetUp() override {
-    init_window_object_list();
-    if (!wait_mouse_region) wait_mouse_region = NewRgn();
-    if (!mouse_region_work) mouse_region_work = NewRgn();
-    make_pool(60);
-    drag_bounds = (**GetGrayRgn()).rgnBBox;
+    DocumentTest::SetUp();
     floater_name_counter = 0;
   }
   void TearDown() override {
-    while (current_picture_window) {
-      if (WindowObject* o = window_object_of(current_picture_window))
-        if (o->picture) o->picture->changed = false;
-      ASSERT_TRUE(close_document_window(current_picture_window));
-    }
-    dispose_display_pixmaps();
-    FlushEvents(everyEvent, 0);
+    close_all_documents();
     current_tool = kToolBrush;
-    PoolTest::TearDown();
+    DocumentTest::TearDown();
   }
 
   PictureRecord* open_doc(SInt16 height, SInt16 width, UInt32 seed = 1) {
@@ -74,22 +59,9 @@ class SelectionTools : public PoolTest {
     if (!p) return nullptr;
     paint(&p->pixel_grid, width, height, seed);
     p->picture_paper_color = kPaper;
-    if (!open_document_window(p)) return nullptr;
-    for (int i = 0; i < 5; ++i) event_loop_pass();
+    if (!open_in_window(p)) return nullptr;
+    passes(5);
     return p;
-  }
-  // The global point of a picture pixel's window position.
-  Point at_pixel(PictureRecord* p, SInt16 x, SInt16 y) {
-    Point w = image_to_window_point(p, Point{y, x});
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPort(p->window);
-    LocalToGlobal(&w);
-    SetPort(saved);
-    return w;
-  }
-  static void passes(int n = 3) {
-    for (int i = 0; i < n; ++i) event_loop_pass();
   }
   // Press at a, move through the steps to b, release; pumped step by step,
   // and a second apart, so no two presses make a double-click. Modifiers
@@ -110,32 +82,12 @@ class SelectionTools : public PoolTest {
   }
   void drag_pixels(PictureRecord* p, SInt16 x1, SInt16 y1, SInt16 x2, SInt16 y2, UInt16 modifiers = 0,
                    UInt16 held = 0) {
-    drag(at_pixel(p, x1, y1), at_pixel(p, x2, y2), modifiers, 4, held);
-  }
-  UInt32 px(PictureRecord* r, SInt32 x, SInt32 y) {
-    UInt32 v = 0;
-    tile_grid_read_row(&r->pixel_grid, y, x, 1, &v);
-    return v;
-  }
-  std::vector<UInt32> snapshot(PictureRecord* r) {
-    std::vector<UInt32> all(size_t(r->width) * r->height);
-    for (SInt32 y = 0; y < r->height; ++y) tile_grid_read_row(&r->pixel_grid, y, 0, r->width, &all[size_t(y) * r->width]);
-    return all;
+    drag(screen_point(p, x1, y1), screen_point(p, x2, y2), modifiers, 4, held);
   }
   static UInt32 screen_at(Point g) { return vx_drive_pixel(g.h, g.v); }
-  PictureRecord* add_floater(PictureRecord* doc, Rect at, UInt32 seed) {
-    PictureRecord* f = new_floater_record(SInt16(at.bottom - at.top), SInt16(at.right - at.left));
-    f->selection_rect = at;
-    f->floater_opacity = 0xFFFF;
-    paint(&f->pixel_grid, f->width, f->height, seed);
-    list_insert_after(doc->floaters.prev, &f->link);
-    return f;
-  }
 
-  static SInt16 res_file, kit_file;
+  static inline SInt16 kit_file = 0;
 };
-SInt16 SelectionTools::res_file = 0;
-SInt16 SelectionTools::kit_file = 0;
 
 TEST_F(SelectionTools, MarqueeFloatMoveDropUndoThroughTheWindow) {
   PictureRecord* p = open_doc(100, 120);
@@ -165,8 +117,8 @@ TEST_F(SelectionTools, MarqueeFloatMoveDropUndoThroughTheWindow) {
     }
   // On screen the floater is drawn at its new place over the hole.
   update_window_now(p->window);
-  EXPECT_EQ(screen_at(at_pixel(p, 45, 45)), original[25 * 120 + 15] & 0x00FFFFFFu);
-  EXPECT_EQ(screen_at(at_pixel(p, 15, 25)), kPaper);
+  EXPECT_EQ(screen_at(screen_point(p, 45, 45)), original[25 * 120 + 15] & 0x00FFFFFFu);
+  EXPECT_EQ(screen_at(screen_point(p, 15, 25)), kPaper);
 
   const auto before_drop = snapshot(p);
   drop_current_floater(p);
@@ -208,7 +160,7 @@ TEST_F(SelectionTools, MagnifiedMarqueesBelowTheMinimumAreDiscarded) {
   update_visible_image_rect(p);
   current_tool = kToolRectangleSelection;
   // One picture pixel is 12 window pixels: not more than 12, no selection.
-  const Point a = at_pixel(p, 2, 2);
+  const Point a = screen_point(p, 2, 2);
   drag(a, Point{SInt16(a.v + 5), SInt16(a.h + 5)});
   EXPECT_FALSE(p->marked);
   drag(a, Point{SInt16(a.v + 13), SInt16(a.h + 2)});
@@ -307,7 +259,7 @@ TEST_F(SelectionTools, AntsFrameTheSelectionAtMostEveryFourTicks) {
   EXPECT_GT(white, 0);
   EXPECT_EQ(other, 0);
   // Inside the frame the picture shows as it is.
-  const Point inside = at_pixel(p, 30, 25);
+  const Point inside = screen_point(p, 30, 25);
   EXPECT_EQ(vx_drive_pixel(inside.h, inside.v), test_pixel(30, 25, 1) & 0x00FFFFFFu);
   animate_selection_outline(0);  // within four ticks: nothing
   EXPECT_EQ(marquee_phase, (phase + 1) & 7);
