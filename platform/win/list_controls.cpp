@@ -31,10 +31,7 @@ std::map<HWND, ListState>& states() {
   return m;
 }
 
-void notify(HWND h, WORD code) {
-  if (HWND parent = GetParent(h))
-    SendMessage(parent, WM_COMMAND, WPARAM(vx_window_id(h)), MAKELPARAM(LOWORD(reinterpret_cast<uintptr_t>(h)), code));
-}
+void notify(HWND h, WORD code) { vx_notify_parent(h, code); }
 
 POINT point_of(LPARAM l) { return POINT{int16_t(LOWORD(uintptr_t(l))), int16_t(HIWORD(uintptr_t(l)))}; }
 
@@ -133,11 +130,8 @@ void choose(HWND h, ListState& s, int row, WORD code) {
 
 void paint_list(HWND h) {
   PAINTSTRUCT ps;
-  HDC dc = BeginPaint(h, &ps);
   RECT r;
-  GetClientRect(h, &r);
-  FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
-  FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
+  HDC dc = vx_begin_field_paint(h, &ps, &r);
   const ListState& s = states()[h];
   draw_rows(dc, s, RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, s.top);
   EndPaint(h, &ps);

@@ -28,11 +28,7 @@ std::map<HWND, ControlState>& states() {
   return m;
 }
 
-void notify(HWND h, WORD code) {
-  HWND parent = GetParent(h);
-  if (parent)
-    SendMessage(parent, WM_COMMAND, WPARAM(vx_window_id(h)), MAKELPARAM(LOWORD(reinterpret_cast<uintptr_t>(h)), code));
-}
+void notify(HWND h, WORD code) { vx_notify_parent(h, code); }
 
 HBRUSH sys_brush(int index) { return GetSysColorBrush(index); }
 
@@ -118,11 +114,8 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 void paint_edit(HWND h) {
   PAINTSTRUCT ps;
-  HDC dc = BeginPaint(h, &ps);
   RECT r;
-  GetClientRect(h, &r);
-  FillRect(dc, &r, sys_brush(COLOR_WINDOW));
-  FrameRect(dc, &r, sys_brush(COLOR_WINDOWFRAME));
+  HDC dc = vx_begin_field_paint(h, &ps, &r);
   std::string t = vx_window_text(h);
   ControlState& st = states()[h];
   bool focused = GetFocus() == h;
@@ -229,6 +222,20 @@ LRESULT CALLBACK StaticProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 
 }  // namespace
+
+void vx_notify_parent(HWND control, WORD code) {
+  if (HWND parent = GetParent(control))
+    SendMessage(parent, WM_COMMAND, WPARAM(vx_window_id(control)),
+                MAKELPARAM(LOWORD(reinterpret_cast<uintptr_t>(control)), code));
+}
+
+HDC vx_begin_field_paint(HWND control, PAINTSTRUCT* ps, RECT* client) {
+  HDC dc = BeginPaint(control, ps);
+  GetClientRect(control, client);
+  FillRect(dc, client, sys_brush(COLOR_WINDOW));
+  FrameRect(dc, client, sys_brush(COLOR_WINDOWFRAME));
+  return dc;
+}
 
 namespace vxwin {
 

@@ -33,3 +33,9 @@ struct DRAWITEMSTRUCT {
   RECT rcItem;
   DWORD itemData = 0;
 };
+
+// Shared by the control classes: the notification sent to the control's
+// parent, and the start of painting a white framed field (edit fields and
+// list boxes): the device context to draw in, the client rectangle filled.
+void vx_notify_parent(HWND control, WORD code);
+HDC vx_begin_field_paint(HWND control, PAINTSTRUCT* ps, RECT* client);
