@@ -31,7 +31,7 @@
 #include "shell/resource_byte_order.h"
 #include "shell/tool_palette.h"
 #include "shell/window_objects.h"
-#include "tests/picture/pool_fixture.h"
+#include "tests/support/document_fixture.h"
 
 namespace {
 
@@ -47,12 +47,12 @@ void count_show(WindowObject* self) {
     if (&c->object == self) ++c->shows;
 }
 
-class ToolPalette : public PoolTest {
+// The palette lives for the whole suite, so each test keeps the window
+// object list it is in (the document fixture's set-up would start a new one).
+class ToolPalette : public DocumentTest {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(vx_drive_start_headless(1024, 768));
-    InitGraf(&qd.thePort);
-    InitWindows();
+    start_headless_screen();
     init_window_object_list();
     // The program's own records come through the byte-order hook, as in a run.
     vx_res_set_swap_hook(own_resource_type_list, MYAPPBYTESWAP);
@@ -67,10 +67,7 @@ class ToolPalette : public PoolTest {
     tool_palette_object->shown = true;
     tool_palette_object->zoom(tool_palette_object, true);
   }
-  static void TearDownTestSuite() {
-    vx_res_set_swap_hook(nullptr, nullptr);
-    vx_drive_stop();
-  }
+  static void TearDownTestSuite() { vx_res_set_swap_hook(nullptr, nullptr); }
 
   void SetUp() override {
     if (!wait_mouse_region) wait_mouse_region = NewRgn();
@@ -93,11 +90,7 @@ class ToolPalette : public PoolTest {
     vx_log_clear();
   }
   void TearDown() override {
-    while (current_picture_window) {
-      if (WindowObject* o = window_object_of(current_picture_window))
-        if (o->picture) o->picture->changed = false;
-      ASSERT_TRUE(close_document_window(current_picture_window));
-    }
+    close_all_documents();
     brush_palette_object = nullptr;
     frisket_palette_object = nullptr;
     fill_palette_object = nullptr;
@@ -106,8 +99,7 @@ class ToolPalette : public PoolTest {
     polygon_lasso_open = false;
     text_caret_shown = false;
     session_recording = false;
-    FlushEvents(everyEvent, 0);
-    PoolTest::TearDown();
+    DocumentTest::TearDown();
   }
 
   // Runs the loop until the posted input has been handled.
@@ -119,15 +111,7 @@ class ToolPalette : public PoolTest {
     const Rect& r = tool_button_rects[tool];
     return palette_point(SInt16((r.left + r.right) / 2), SInt16((r.top + r.bottom) / 2));
   }
-  static Point palette_point(SInt16 h, SInt16 v) {
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPort(tool_palette_window);
-    Point p = {v, h};
-    LocalToGlobal(&p);
-    SetPort(saved);
-    return p;
-  }
+  static Point palette_point(SInt16 h, SInt16 v) { return global(tool_palette_window, h, v); }
   // One click, handled at once so that the clock does not run on: two
   // clicks in a row are a double click.
   static void click(Point p, uint16_t modifiers = 0) {
