@@ -452,3 +452,128 @@ TEST_F(TemplateDialogTest, WithoutItsTemplateTheStandInsOwnDialogServesTheHook) 
 }
 
 }  // namespace
+
+namespace {
+
+// The kit's table in its own order; the program's save list in another.
+class SaveTypeListTest : public TemplateDialogTest {
+ protected:
+  void SetUp() override {
+    TemplateDialogTest::SetUp();
+    static FileTypeEntry table[5] = {{FOURCC("RIFF"), {'R', 'I', 'F'}, "RIFF Files (*.RIF)"},
+                                     {FOURCC("PCX "), {'P', 'C', 'X'}, "PC Paintbrush (*.PCX)"},
+                                     {FOURCC("BMP "), {'B', 'M', 'P'}, "Bitmap Files (*.BMP)"},
+                                     {FOURCC("8BPS"), {'P', 'S', 'D'}, "Photoshop Files (*.PSD)"},
+                                     {}};
+    static MenuExtraEntry extras[1];
+    extras[0].flags = kMenuExtraEnd;
+    ASI_SET_MACWIN(table, extras);
+  }
+  void TearDown() override {
+    vx_kit_reset();
+    TemplateDialogTest::TearDown();
+  }
+  static std::vector<std::string> entries(HWND h) {
+    std::vector<std::string> v;
+    int n = int(SendDlgItemMessage(h, kSfTypeCombo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+      char buf[64];
+      SendDlgItemMessage(h, kSfTypeCombo, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(buf));
+      v.push_back(buf);
+    }
+    return v;
+  }
+  // At init: open the combo and pick `entry`, then OK.
+  void pick_at_init(int entry, std::vector<std::string>* seen_entries) {
+    hook_.act = [this, entry, seen_entries](HWND h, UINT m, WPARAM, LPARAM) -> UINT {
+      if (m != kSfInitDialog) return 0;
+      *seen_entries = entries(h);
+      RECT c = screen_rect(h, kSfTypeCombo);
+      click_in(h, kSfTypeCombo);
+      vx_drive_click(c.left + 20, c.bottom + 1 + entry * kListRowHeight + 8);
+      click_in(h, IDOK);
+      return 0;
+    };
+  }
+};
+
+const OSType kProgramOrder[] = {FOURCC("RIFF"), FOURCC("8BPS"), FOURCC("BMP "), FOURCC("PCX ")};
+
+TEST_F(SaveTypeListTest, TheProgramsListIsTheComboForOneDialog) {
+  std::vector<std::string> seen;
+  pick_at_init(3, &seen);
+  ASSERT_TRUE(vx_drive_answer("manual"));
+  vx_sf_set_save_types(kProgramOrder, 4);
+  SFReply r = save("Shot.RIF");
+  ASSERT_TRUE(r.good);
+  EXPECT_EQ(seen, (std::vector<std::string>{"RIFF Files (*.RIF)", "Photoshop Files (*.PSD)", "Bitmap Files (*.BMP)",
+                                            "PC Paintbrush (*.PCX)"}));
+  EXPECT_EQ(name_of(r), "Shot.PCX");  // the picked entry's extension replaces the known one
+  // The next save dialog offers the kit's table again.
+  hook_ = Hook{};
+  pick_at_init(0, &seen);
+  ASSERT_TRUE(vx_drive_answer("manual"));
+  r = save("Again.RIF");
+  ASSERT_TRUE(r.good);
+  EXPECT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[1], "PC Paintbrush (*.PCX)");
+}
+
+TEST_F(SaveTypeListTest, PickingATypeNamesTheFileByIt) {
+  struct Case {
+    const char* offered;
+    int entry;
+    const char* reply;
+  } cases[] = {
+      {"Shot.rif", 1, "Shot.PSD"},     // a known extension, either case, follows the type
+      {"Bare", 2, "Bare.BMP"},         // a bare name gets the picked entry's at OK
+      {"notes.xyz", 3, "notes.xyz"},   // an extension the kit does not know is the user's
+      {"a.tif.rif", 3, "a.tif.PCX"},   // only the last extension
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offered);
+    hook_ = Hook{};
+    std::vector<std::string> seen;
+    pick_at_init(c.entry, &seen);
+    ASSERT_TRUE(vx_drive_answer("manual"));
+    vx_sf_set_save_types(kProgramOrder, 4);
+    SFReply r = save(c.offered);
+    ASSERT_TRUE(r.good);
+    EXPECT_EQ(name_of(r), c.reply);
+    EXPECT_TRUE(saw_command(kSfTypeCombo, CBN_SELCHANGE));
+  }
+}
+
+// A hook that lifts the checks: an open dialog answers a file that is not
+// there, and with no-validate an empty name ends the dialog without a reply.
+TEST_F(TemplateDialogTest, AHookMayLiftTheChecksOfOk) {
+  hook_.act = [](HWND, UINT m, WPARAM, LPARAM l) -> UINT {
+    if (m == kSfInitDialog) reinterpret_cast<VxFileDialogParams*>(l)->flags &= ~(kSfFileMustExist | kSfPathMustExist);
+    return 0;
+  };
+  ASSERT_TRUE(vx_drive_answer("file " + dir_ + "/missing.rif"));
+  SFReply r = open(1600, 1, kRiff);
+  ASSERT_TRUE(r.good);
+  EXPECT_EQ(name_of(r), "missing.rif");
+  EXPECT_EQ(r.fType, 0u);
+
+  hook_ = Hook{};
+  std::string folder_at_ok;
+  hook_.act = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> UINT {
+    if (m == kSfInitDialog) {
+      reinterpret_cast<VxFileDialogParams*>(l)->flags |= kSfNoValidate;
+      SetDlgItemText(h, kSfNameBox, "");
+    }
+    if (m == kSfFileOkMessage) folder_at_ok = reinterpret_cast<VxFileDialogParams*>(l)->folder;
+    (void)w;
+    return 0;
+  };
+  ASSERT_TRUE(vx_drive_answer("button OK"));
+  r = open(1600, 1, kRiff);
+  EXPECT_FALSE(r.good);
+  EXPECT_EQ(folder_at_ok, dir_);
+  EXPECT_FALSE(vx_log_contains("stdfile", "no name"));
+  EXPECT_EQ(hook_.seen.back().msg, kSfFileOkMessage);
+}
+
+}  // namespace
