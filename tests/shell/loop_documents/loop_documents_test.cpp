@@ -17,29 +17,16 @@
 #include "shell/event_loop.h"
 #include "shell/preferences.h"
 #include "shell/window_objects.h"
-#include "tests/picture/pool_fixture.h"
+#include "tests/support/document_fixture.h"
 
 namespace {
 
-class LoopWithDocuments : public PoolTest {
+class LoopWithDocuments : public DocumentTest {
  protected:
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(vx_drive_start_headless(1024, 768));
-    InitGraf(&qd.thePort);
-    InitWindows();
-    resources_ = vx_open_res_path(std::string(VX_PROGRAM_DIR) + "/VELMORIX.RSR", fsRdPerm);
-    ASSERT_GT(resources_, 0);
-  }
-  static void TearDownTestSuite() {
-    CloseResFile(resources_);
-    vx_drive_stop();
-  }
-  static inline SInt16 resources_ = 0;
+  static void SetUpTestSuite() { open_program_resources(); }
+  static void TearDownTestSuite() { close_program_resources(); }
   void SetUp() override {
-    init_window_object_list();
-    if (!wait_mouse_region) wait_mouse_region = NewRgn();
-    if (!mouse_region_work) mouse_region_work = NewRgn();
-    make_pool(60);
+    DocumentTest::SetUp();
     quit_done = false;
     app_active = true;
     preference_flags = 0;
@@ -47,19 +34,9 @@ class LoopWithDocuments : public PoolTest {
   void TearDown() override {
     brush_stroke_active = false;
     app_active = true;
-    while (current_picture_window) {
-      if (WindowObject* o = window_object_of(current_picture_window))
-        if (o->picture) o->picture->changed = false;
-      ASSERT_TRUE(close_document_window(current_picture_window));
-    }
-    FlushEvents(everyEvent, 0);
-    PoolTest::TearDown();
+    DocumentTest::TearDown();
   }
-  PictureRecord* open_doc(SInt16 height, SInt16 width) {
-    PictureRecord* p = new_picture_record(height, width, nullptr);
-    if (!p || !open_document_window(p)) return nullptr;
-    return p;
-  }
+  static PictureRecord* open_doc(SInt16 height, SInt16 width) { return open_blank(height, width); }
   // Passes until the window's update and activate events are through.
   static void settle() {
     for (int i = 0; i < 10; ++i) event_loop_pass();

@@ -20,29 +20,18 @@
 #include "shell/low_memory_globals.h"
 #include "shell/messages.h"
 #include "shell/progress.h"
+#include "tests/support/headless_screen.h"
 
 namespace {
 
-class Messages : public ::testing::Test {
+class Messages : public ProgramResourcesTest {
  protected:
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(vx_drive_start_headless(640, 480));
-    InitGraf(&qd.thePort);
-    InitWindows();
-    file_ = vx_open_res_path(std::string(VX_PROGRAM_DIR) + "/VELMORIX.RSR", fsRdPerm);
-    ASSERT_GT(file_, 0);
-  }
-  static void TearDownTestSuite() {
-    CloseResFile(file_);
-    vx_drive_stop();
-  }
   void SetUp() override {
     main_screen_rect = Rect{0, 0, 480, 640};
     menu_bar_height = 20;
     vx_log_clear();
     vx_clock_set_virtual(true);
   }
-  static inline SInt16 file_ = 0;
 };
 
 TEST_F(Messages, AMessageIsItsTextInAlertSixAndAnswersTheItem) {

@@ -17,22 +17,12 @@
 #include "platform/wm/windows.h"
 #include "shell/app_startup.h"
 #include "shell/strings.h"
+#include "tests/support/headless_screen.h"
 
 namespace {
 
-class NumberFields : public ::testing::Test {
+class NumberFields : public ProgramResourcesTest {
  protected:
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(vx_drive_start_headless(640, 480));
-    InitGraf(&qd.thePort);
-    InitWindows();
-    file_ = vx_open_res_path(std::string(VX_PROGRAM_DIR) + "/VELMORIX.RSR", fsRdPerm);
-    ASSERT_GT(file_, 0);
-  }
-  static void TearDownTestSuite() {
-    CloseResFile(file_);
-    vx_drive_stop();
-  }
   void SetUp() override {
     main_screen_rect = Rect{0, 0, 480, 640};
     decimal_separator = '.';
@@ -58,7 +48,6 @@ class NumberFields : public ::testing::Test {
     return 0;
   }
   Handle item_ = nullptr;
-  static inline SInt16 file_ = 0;
 };
 
 TEST_F(NumberFields, IntegerFieldsAcceptOneLeadingMinusAndCheckTheRange) {

@@ -16,27 +16,19 @@
 #include "shell/dialog_events.h"
 #include "shell/low_memory_globals.h"
 #include "shell/progress.h"
+#include "tests/support/headless_screen.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch.h"
 
 namespace {
 
-class ProgressDrive : public ::testing::Test {
+class ProgressDrive : public ProgramResourcesTest {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(vx_drive_start_headless(640, 480));
-    InitGraf(&qd.thePort);
-    InitWindows();
-    file_ = vx_open_res_path(std::string(VX_PROGRAM_DIR) + "/VELMORIX.RSR", fsRdPerm);
-    ASSERT_GT(file_, 0);
+    ProgramResourcesTest::SetUpTestSuite();
     main_screen_rect = Rect{0, 0, 480, 640};
     menu_bar_height = 20;
   }
-  static void TearDownTestSuite() {
-    CloseResFile(file_);
-    vx_drive_stop();
-  }
-  static inline SInt16 file_ = 0;
 };
 
 // Rows of work, each polling the cancel check as long operations do.

@@ -19,52 +19,31 @@
 #include "shell/quit.h"
 #include "shell/win_entry.h"
 #include "shell/window_objects.h"
-#include "tests/picture/pool_fixture.h"
+#include "tests/support/document_fixture.h"
 
 namespace {
 
-class QuitWithDocuments : public PoolTest {
+class QuitWithDocuments : public DocumentTest {
  protected:
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(vx_drive_start_headless(1024, 768));
-    InitGraf(&qd.thePort);
-    InitWindows();
-    resources_ = vx_open_res_path(std::string(VX_PROGRAM_DIR) + "/VELMORIX.RSR", fsRdPerm);
-    ASSERT_GT(resources_, 0);
-  }
-  static void TearDownTestSuite() {
-    CloseResFile(resources_);
-    vx_drive_stop();
-  }
-  static inline SInt16 resources_ = 0;
+  static void SetUpTestSuite() { open_program_resources(); }
+  static void TearDownTestSuite() { close_program_resources(); }
   void SetUp() override {
-    init_window_object_list();
     make_regions();
-    make_pool(60);
+    DocumentTest::SetUp();
     quit_done = false;
     vx_log_clear();
   }
   void TearDown() override {
-    while (current_picture_window) {
-      if (WindowObject* o = window_object_of(current_picture_window))
-        if (o->picture) o->picture->changed = false;
-      ASSERT_TRUE(close_document_window(current_picture_window));
-    }
+    close_all_documents();
     quit_done = false;
-    FlushEvents(everyEvent, 0);
-    PoolTest::TearDown();
+    DocumentTest::TearDown();
   }
   static void make_regions() {
     if (!wait_mouse_region) wait_mouse_region = NewRgn();
     if (!mouse_region_work) mouse_region_work = NewRgn();
     if (!document_drag_region) document_drag_region = NewRgn();
   }
-  PictureRecord* open_doc() {
-    PictureRecord* p = new_picture_record(200, 300, nullptr);
-    if (!p) return nullptr;
-    if (!open_document_window(p)) return nullptr;
-    return p;
-  }
+  static PictureRecord* open_doc() { return open_blank(200, 300); }
 };
 
 TEST_F(QuitWithDocuments, CancelOnTheSaveQuestionKeepsEverythingAndDontSaveEnds) {
