@@ -95,44 +95,24 @@ TEST_F(MouseTablet, EachMouseMessageIsOneSampleInScreenCoordinates) {
 }
 
 
-// Where the retrace task found the record at each run.
-std::vector<Point> g_seen;
-VBLTask* g_task = nullptr;  // the fixture's task, run again at each retrace
-void record_routine() {
-  TabletRecord* r = vx_tablet_record();
-  g_seen.push_back(Point{SInt16(r->y), SInt16(r->x)});
-  g_task->vblCount = 1;
-}
-
 TEST_F(MouseTablet, AStrokeBeginsWhereTheButtonWentDownThoughThePointerMovedOn) {
   make_frame();
   TabletRecord* rec = open();
   ASSERT_NE(rec, nullptr);
-  vx_drive_move(30, 40);
-  vx_drive_down();
-  // The kit hands the press out; before the program has begun its stroke
-  // the pointer has moved on.
-  MSG m;
-  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-  vx_drive_move(60, 70);
-  g_seen.clear();
-  task.vblAddr = record_routine;
-  g_task = &task;
+  press_then_move_on(30, 40, 60, 70);
   start();
   EXPECT_EQ(ASI_VBL_INTERRUPT(), 2);
-  ASSERT_EQ(g_seen.size(), 2u);
-  EXPECT_EQ(g_seen[0], (Point{40, 30}));
-  EXPECT_EQ(g_seen[1], (Point{70, 60}));
+  EXPECT_EQ(taken_points(), (std::vector<Point>{{40, 30}, {70, 60}}));
   EXPECT_EQ(rec->button, 1);
   EXPECT_EQ(rec->status, 0xA0);
-  // The press is reported once: the next stroke without a press starts from the pointer.
+  // The press is reported once: a stroke begun without a new press starts from the pointer.
   vx_drive_up();
   EXPECT_EQ(ASI_VBL_INTERRUPT(), 1);
   ASSERT_EQ(VRemove(&task), noErr);
-  g_seen.clear();
+  seen.clear();
   start();
   EXPECT_EQ(ASI_VBL_INTERRUPT(), 0);
-  EXPECT_TRUE(g_seen.empty());
+  EXPECT_TRUE(seen.empty());
 }
 
 }  // namespace

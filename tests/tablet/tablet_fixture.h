@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/host/drive_api.h"
 #include "platform/kit/driver.h"
@@ -12,6 +13,7 @@
 #include "platform/kit/vbl.h"
 #include "platform/osutils/clock.h"
 #include "platform/win/gdi.h"
+#include "platform/win/message.h"
 #include "platform/win/module.h"
 #include "platform/win/window.h"
 #include "tablet/tablet_driver.h"
@@ -24,9 +26,29 @@ class TabletTest : public ::testing::Test {
  protected:
   static inline VBLTask task;
   static inline int task_runs = 0;
+  static inline std::vector<TabletRecord> seen;  // the record as the task found it at each run
   static void task_routine() {
     task_runs++;
+    seen.push_back(*vx_tablet_record());
     task.vblCount = 1;
+  }
+  // The runs that were samples the program takes (status 0x80 without
+  // 0x40), their positions divided by `units_per_pixel`.
+  static std::vector<Point> taken_points(SInt32 units_per_pixel = 1) {
+    std::vector<Point> points;
+    for (const TabletRecord& r : seen)
+      if ((r.status & 0xC0) == 0x80)
+        points.push_back(Point{SInt16(r.y / units_per_pixel), SInt16(r.x / units_per_pixel)});
+    return points;
+  }
+  // A press the system takes, then the pointer moving on before anything
+  // samples it (a stroke begun after the press was handled).
+  static void press_then_move_on(int x, int y, int later_x, int later_y) {
+    vx_drive_move(x, y);
+    vx_drive_down();
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    vx_drive_move(later_x, later_y);
   }
 
   void SetUp() override {
@@ -45,6 +67,7 @@ class TabletTest : public ::testing::Test {
     task.vblAddr = task_routine;
     task.vblCount = 1;
     task_runs = 0;
+    seen.clear();
   }
   void TearDown() override {
     if (ref) CloseDriver(ref);

@@ -1,6 +1,6 @@
+#include <utility>
 #include <vector>
 
-#include "platform/win/message.h"
 #include "tests/tablet/tablet_fixture.h"
 
 namespace {
@@ -138,17 +138,12 @@ TEST_F(TabletTest, StoppingEmptiesTheQueue) {
 }
 
 
-// Where the retrace task found a sample of the record, in screen pixels.
-struct Seen {
-  SInt32 x, y;
-  SInt16 pressure, button;
-};
-std::vector<Seen> g_samples;
-VBLTask* g_task = nullptr;  // the fixture's task, run again at each retrace
-void sample_routine() {
-  TabletRecord* r = vx_tablet_record();
-  if ((r->status & 0xC0) == 0x80) g_samples.push_back(Seen{r->x / 10, r->y / 10, r->pressure, r->button});
-  g_task->vblCount = 1;
+// The pressure and button of each sample the program takes.
+std::vector<std::pair<SInt16, SInt16>> taken_pressures(const std::vector<TabletRecord>& runs) {
+  std::vector<std::pair<SInt16, SInt16>> out;
+  for (const TabletRecord& r : runs)
+    if ((r.status & 0xC0) == 0x80) out.emplace_back(r.pressure, r.button);
+  return out;
 }
 
 TEST_F(TabletTest, OnceThePenIsLiftedOrAwayMouseStrokesFollowTheMouse) {
@@ -156,8 +151,6 @@ TEST_F(TabletTest, OnceThePenIsLiftedOrAwayMouseStrokesFollowTheMouse) {
     SCOPED_TRACE(away ? "pen away" : "pen lifted");
     TabletRecord* rec = open();
     ASSERT_NE(rec, nullptr);
-    task.vblAddr = sample_routine;
-    g_task = &task;
     start();
     vx_drive_pen(100, 50, 0.5);
     vx_drive_pen(110, 55, 0.6);
@@ -171,27 +164,23 @@ TEST_F(TabletTest, OnceThePenIsLiftedOrAwayMouseStrokesFollowTheMouse) {
     ASSERT_EQ(VRemove(&task), noErr);
     vx_drive_move(20, 30);
     vx_drive_down();
-    g_samples.clear();
+    seen.clear();
     start();
     ASI_VBL_INTERRUPT();
     vx_drive_move(25, 35);
     ASI_VBL_INTERRUPT();
-    ASSERT_EQ(g_samples.size(), 2u);
-    EXPECT_EQ(g_samples[0].x, 20);
-    EXPECT_EQ(g_samples[0].y, 30);
-    EXPECT_EQ(g_samples[0].pressure, 1023);
-    EXPECT_EQ(g_samples[0].button, 1);
-    EXPECT_EQ(g_samples[1].x, 25);
-    EXPECT_EQ(g_samples[1].y, 35);
+    EXPECT_EQ(taken_points(10), (std::vector<Point>{{30, 20}, {35, 25}}));
+    const auto held = taken_pressures(seen);
+    ASSERT_FALSE(held.empty());
+    EXPECT_EQ(held[0], (std::pair<SInt16, SInt16>{1023, 1}));
     vx_drive_up();
     ASI_VBL_INTERRUPT();
     // The pen touching again takes the pointer back.
-    g_samples.clear();
+    seen.clear();
     vx_drive_pen(300, 200, 0.5);
     ASI_VBL_INTERRUPT();
-    ASSERT_FALSE(g_samples.empty());
-    EXPECT_EQ(g_samples.back().x, 300);
-    EXPECT_EQ(g_samples.back().pressure, 512);
+    EXPECT_EQ(taken_points(10), (std::vector<Point>{{200, 300}}));
+    EXPECT_EQ(taken_pressures(seen), (std::vector<std::pair<SInt16, SInt16>>{{512, 1}}));
     vx_drive_pen_away();
     ASI_VBL_INTERRUPT();
     ASSERT_EQ(VRemove(&task), noErr);
@@ -203,52 +192,34 @@ TEST_F(TabletTest, OnceThePenIsLiftedOrAwayMouseStrokesFollowTheMouse) {
 TEST_F(TabletTest, AHoveringPenKeepsThePointerUntilTheMouseIsUsed) {
   TabletRecord* rec = open();
   ASSERT_NE(rec, nullptr);
-  task.vblAddr = sample_routine;
-  g_task = &task;
   start();
   vx_drive_pen(100, 50, 0.5);
   vx_drive_pen_up();
   ASI_VBL_INTERRUPT();
   // Hovering, untouched: samples stay at the pen, button up.
-  g_samples.clear();
+  seen.clear();
   vx_clock_advance(1);
   EXPECT_EQ(ASI_VBL_INTERRUPT(), 1);
-  ASSERT_EQ(g_samples.size(), 1u);
-  EXPECT_EQ(g_samples[0].x, 100);
-  EXPECT_EQ(g_samples[0].button, 0);
+  EXPECT_EQ(taken_points(10), (std::vector<Point>{{50, 100}}));
+  EXPECT_EQ(taken_pressures(seen), (std::vector<std::pair<SInt16, SInt16>>{{0, 0}}));
   // A mouse press where the pen left the pointer is the mouse's.
-  g_samples.clear();
+  seen.clear();
   vx_drive_down();
   ASI_VBL_INTERRUPT();
-  ASSERT_FALSE(g_samples.empty());
-  EXPECT_EQ(g_samples.back().x, 100);
-  EXPECT_EQ(g_samples.back().pressure, 1023);
-  EXPECT_EQ(g_samples.back().button, 1);
+  EXPECT_EQ(taken_points(10), (std::vector<Point>{{50, 100}}));
+  EXPECT_EQ(taken_pressures(seen), (std::vector<std::pair<SInt16, SInt16>>{{1023, 1}}));
   vx_drive_up();
   ASI_VBL_INTERRUPT();
 }
 
-
 TEST_F(TabletTest, AMouseStrokeBeginsWhereTheButtonWentDownThoughThePointerMovedOn) {
   TabletRecord* rec = open();
   ASSERT_NE(rec, nullptr);
-  vx_drive_move(30, 40);
-  vx_drive_down();
-  // The system takes the press; before the stroke begins the pointer moves on.
-  MSG m;
-  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-  vx_drive_move(60, 70);
-  task.vblAddr = sample_routine;
-  g_task = &task;
-  g_samples.clear();
+  press_then_move_on(30, 40, 60, 70);
   start();
   EXPECT_EQ(ASI_VBL_INTERRUPT(), 2);
-  ASSERT_EQ(g_samples.size(), 2u);
-  EXPECT_EQ(g_samples[0].x, 30);
-  EXPECT_EQ(g_samples[0].y, 40);
-  EXPECT_EQ(g_samples[0].button, 1);
-  EXPECT_EQ(g_samples[1].x, 60);
-  EXPECT_EQ(g_samples[1].y, 70);
+  EXPECT_EQ(taken_points(10), (std::vector<Point>{{40, 30}, {70, 60}}));
+  EXPECT_EQ(taken_pressures(seen), (std::vector<std::pair<SInt16, SInt16>>{{1023, 1}, {1023, 1}}));
   vx_drive_up();
   ASI_VBL_INTERRUPT();
 }
