@@ -5,21 +5,19 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/support/program_run.h"
-#include "tests/support/scratch.h"
+#include "tests/support/program_scenario.h"
 
 namespace {
 
 TEST(ProgramFileDialog, SaveAsIsTheTemplatesDialogAndTakesATypedName) {
-  std::string folder = copy_program_folder(vx_scratch_dir());
-  ProgramRun run = run_program(folder,
-                               "idle\nmenu File New\nanswer 1\nidle\n"
-                               "answer manual\nmenu File Save As\n"
-                               "type typed.rif\nkey return\nidle\nmenu File Quit\n");
+  ProgramRun run = run_fresh_program(
+      "idle\nmenu File New\nanswer 1\nidle\n"
+      "answer manual\nmenu File Save As\n"
+      "type typed.rif\nkey return\nidle\nmenu File Quit\n");
   ASSERT_EQ(run.status, 0) << run.err << run.log;
-  EXPECT_NE(run.log.find("dialog: #1602: Save As"), std::string::npos) << run.log;
-  EXPECT_NE(run.log.find("#1602 item 1043: &Uncompressed"), std::string::npos) << run.log;
-  EXPECT_TRUE(std::filesystem::exists(folder + "/typed.rif"));
+  EXPECT_TRUE(has_text(run.log, "dialog: #1602: Save As")) << run.log;
+  EXPECT_TRUE(has_text(run.log, "#1602 item 1043: &Uncompressed")) << run.log;
+  EXPECT_TRUE(std::filesystem::exists(run.folder + "/typed.rif"));
 }
 
 }  // namespace

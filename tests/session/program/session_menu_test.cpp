@@ -7,8 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/support/program_run.h"
-#include "tests/support/scratch.h"
+#include "tests/support/program_scenario.h"
 
 namespace {
 
@@ -28,13 +27,13 @@ std::string session_chunks(const std::string& folder) {
 }
 
 TEST(SessionMenu, ARecordingIsNamedAsTypedAndATakenNameIsAskedAgain) {
-  std::string folder = copy_program_folder(vx_scratch_dir());
-  ProgramRun first = run_program(folder,
-                                 "idle\nmenu Stroke Record Session\nidle\n"
-                                 "answer manual\nmenu Stroke Stop Recording\n"
-                                 "type Morning\nkey return\nidle\nmenu File Quit\n");
+  ProgramRun first = run_fresh_program(
+      "idle\nmenu Stroke Record Session\nidle\n"
+      "answer manual\nmenu Stroke Stop Recording\n"
+      "type Morning\nkey return\nidle\nmenu File Quit\n");
+  const std::string folder = first.folder;
   ASSERT_EQ(first.status, 0) << first.err << first.log;
-  EXPECT_NE(first.log.find("shown dialog 58"), std::string::npos) << first.log;
+  EXPECT_TRUE(has_text(first.log, "shown dialog 58")) << first.log;
   std::string chunks = session_chunks(folder);
   ASSERT_EQ(chunks.substr(0, 15), "RECS 0 Morning ") << chunks;
 
@@ -44,7 +43,7 @@ TEST(SessionMenu, ARecordingIsNamedAsTypedAndATakenNameIsAskedAgain) {
                                   "answer manual\nanswer Cancel\nmenu Stroke Stop Recording\n"
                                   "type Morning\nkey return\ntype Evening\nkey return\nidle\nmenu File Quit\n");
   ASSERT_EQ(second.status, 0) << second.err << second.log;
-  EXPECT_NE(second.log.find("alert: 83"), std::string::npos) << second.log;
+  EXPECT_TRUE(has_text(second.log, "alert: 83")) << second.log;
   chunks = session_chunks(folder);
   EXPECT_NE(chunks.find("RECS 0 Morning "), std::string::npos) << chunks;
   EXPECT_NE(chunks.find("RECS 1 Evening "), std::string::npos) << chunks;
