@@ -99,7 +99,9 @@ TEST_F(Dabs, MethodTableChoosesApplicatorKernelAndSpan) {
   for (const Want& w : wants) {
     choose(w.method);
     EXPECT_EQ(current_dab_routine, w.dab) << w.method;
-    if (w.kernel) EXPECT_EQ(current_row_kernel, w.kernel) << w.method;
+    if (w.kernel) {
+      EXPECT_EQ(current_row_kernel, w.kernel) << w.method;
+    }
     EXPECT_EQ(current_stroke_block.wet_paint, w.method >= 22 && w.method <= 24) << w.method;
   }
   // Outside 1..32 nothing changes.
@@ -170,7 +172,7 @@ TEST_F(Dabs, EveryMethodPaintsItsDab) {
     set_dab_span_params(c.method == 18 ? 0 : kOne, kOne);
     choose(c.method);
     current_dab_routine(m, 60, 60, p);
-    EXPECT_EQ(at(p, 60, 60), c.method == 18 || c.method >= 11 && c.method <= 14 ? cloned : c.want)
+    EXPECT_EQ(at(p, 60, 60), c.method == 18 || (c.method >= 11 && c.method <= 14) ? cloned : c.want)
         << "method " << c.method << " got 0x" << std::hex << at(p, 60, 60);
     EXPECT_EQ(at(p, 63, 60), kGrey) << "method " << c.method << " outside the dab";
     EXPECT_EQ(at(p, 58, 62) == kGrey, false) << "method " << c.method << " corner of the dab";
