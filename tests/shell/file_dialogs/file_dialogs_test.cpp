@@ -15,24 +15,16 @@
 #include "platform/stdfile/sf_dialogs.h"
 #include "platform/wm/windows.h"
 #include "shell/app_startup.h"
-#include "tests/support/scratch.h"
+#include "tests/platform/stdfile/file_dialog_fixture.h"
 
 namespace {
 
 class FileDialogs : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(vx_drive_start_headless(640, 480));
-    InitGraf(&qd.thePort);
-    InitWindows();
+  void SetUp() override {
+    FileDialogScreen::start(false);
     file_ = vx_open_res_path(std::string(VX_PROGRAM_DIR) + "/VELMORIX.RSR", fsRdPerm);
     ASSERT_GT(file_, 0);
-  }
-  static void TearDownTestSuite() {
-    CloseResFile(file_);
-    vx_drive_stop();
-  }
-  void SetUp() override {
     folder_ = vx_scratch_dir();
     vx_sf_set_folder(folder_);
     open_file_types[0] = open_file_types[1] = 0;
@@ -65,8 +57,12 @@ class FileDialogs : public ::testing::Test {
     struct stat st;
     return ::stat((folder_ + "/" + name).c_str(), &st) == 0;
   }
+  void TearDown() override {
+    CloseResFile(file_);
+    FileDialogScreen::stop();
+  }
   std::string folder_;
-  static inline SInt16 file_ = 0;
+  SInt16 file_ = 0;
 };
 
 TEST_F(FileDialogs, TheFilterHidesOtherTypesAndCreators) {
