@@ -1,6 +1,6 @@
 // Copies of the default libraries in a scratch folder (the libraries are
-// opened read-write), the program's resource file, a headless screen and
-// helpers that read the libraries back or build small ones.
+// opened read-write), the program's resource file, document windows on the
+// headless screen and helpers that read the libraries back or build small ones.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -36,6 +36,7 @@
 #include "shell/window_objects.h"
 #include "tests/brush/dabs/dab_fixture.h"
 #include "tests/picture/pool_fixture.h"
+#include "tests/support/document_fixture.h"
 
 namespace libtest {
 
@@ -68,29 +69,14 @@ inline SInt16 id_of(Handle h) {
 
 }  // namespace libtest
 
-class LibraryTest : public PoolTest {
- public:
-  // One screen for every suite of the process: the Window Manager keeps
-  // its port on the screen it was started with.
-  static void SetUpTestSuite() {
-    static bool started = false;
-    if (started) return;
-    ASSERT_TRUE(vx_drive_start_headless(1024, 768));
-    InitGraf(&qd.thePort);
-    InitWindows();
-    started = true;
-  }
-
+class LibraryTest : public DocumentTest {
  protected:
   void SetUp() override {
-    init_window_object_list();
-    if (!wait_mouse_region) wait_mouse_region = NewRgn();
-    if (!mouse_region_work) mouse_region_work = NewRgn();
-    drag_bounds = (**GetGrayRgn()).rgnBBox;
+    start_headless_screen();
     reset_dab_globals();
-    make_pool(60);
+    prepare_documents();
     vx_res_set_swap_hook(own_resource_type_list, MYAPPBYTESWAP);
-    app_resource_file = vx_open_res_path(std::string(VX_PROGRAM_DIR) + "/VELMORIX.RSR", fsRdPerm);
+    app_resource_file = open_program_file();
     ASSERT_GT(app_resource_file, 0);
     folder_ = swap_dir + "/libraries";
     std::filesystem::create_directories(folder_);
@@ -132,7 +118,7 @@ class LibraryTest : public PoolTest {
     vx_res_set_swap_hook(nullptr, nullptr);
     FlushEvents(everyEvent, 0);
     reset_dab_globals();
-    PoolTest::TearDown();
+    DocumentTest::TearDown();
   }
 
   Boolean open_brushes(const std::string& file = "VELMORIX.BRS") {
