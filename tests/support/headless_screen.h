@@ -24,6 +24,17 @@ inline void start_headless_screen(SInt16 width = 1024, SInt16 height = 768) {
   started = true;
 }
 
+// The screen as a global environment, for test programs whose every suite
+// draws.
+class HeadlessScreenEnvironment : public ::testing::Environment {
+ public:
+  HeadlessScreenEnvironment(SInt16 width, SInt16 height) : width_(width), height_(height) {}
+  void SetUp() override { start_headless_screen(width_, height_); }
+
+ private:
+  SInt16 width_, height_;
+};
+
 // A resource file of the built program folder, opened read-only; its
 // reference number, or <= 0 when it did not open.
 inline SInt16 open_program_file(const std::string& name = "VELMORIX.RSR") {

@@ -1,23 +1,9 @@
-// One headless screen for every dialog test of this binary (the host is
-// started once: a second start after a stop is not supported).
-#include <gtest/gtest.h>
-
-#include "platform/host/drive_api.h"
-#include "platform/quickdraw/ports.h"
-#include "platform/wm/windows.h"
+// Every dialog test of this binary draws on one screen, started before the
+// first suite.
+#include "tests/support/headless_screen.h"
 
 namespace {
 
-class HeadlessScreen : public ::testing::Environment {
- public:
-  void SetUp() override {
-    ASSERT_TRUE(vx_drive_start_headless(640, 480));
-    InitGraf(&qd.thePort);
-    InitWindows();
-  }
-  void TearDown() override { vx_drive_stop(); }
-};
-
-const auto* const kScreen = ::testing::AddGlobalTestEnvironment(new HeadlessScreen);
+const auto* const kScreen = ::testing::AddGlobalTestEnvironment(new HeadlessScreenEnvironment(640, 480));
 
 }  // namespace

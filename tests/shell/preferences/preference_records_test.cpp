@@ -13,6 +13,7 @@
 #include "shell/new_picture_defaults.h"
 #include "shell/preferences.h"
 #include "shell/resource_byte_order.h"
+#include "tests/support/resource_bytes.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -42,8 +43,7 @@ class SettingsRecords : public ::testing::Test {
     CloseResFile(settings_resource_file);
     vx_res_set_swap_hook(nullptr, nullptr);
     SInt16 f = vx_open_res_path(path_, fsRdPerm);
-    std::string out;
-    if (Handle h = Get1Resource(type, id)) out.assign(*h, size_t(GetHandleSize(h)));
+    const std::string out = read_resource_bytes(type, id);
     CloseResFile(f);
     vx_res_set_swap_hook(own_resource_type_list, MYAPPBYTESWAP);
     open_settings();
@@ -54,14 +54,7 @@ class SettingsRecords : public ::testing::Test {
     CloseResFile(settings_resource_file);
     vx_res_set_swap_hook(nullptr, nullptr);
     SInt16 f = vx_open_res_path(path_, fsRdWrPerm);
-    if (Handle old = Get1Resource(type, id)) {
-      RemoveResource(old);
-      DisposeHandle(old);
-    }
-    Handle h = NewHandle(Size(bytes.size()));
-    std::memcpy(*h, bytes.data(), bytes.size());
-    AddResource(h, type, id, reinterpret_cast<ConstStringPtr>(""));
-    WriteResource(h);
+    write_resource_bytes(type, id, bytes);
     CloseResFile(f);
     vx_res_set_swap_hook(own_resource_type_list, MYAPPBYTESWAP);
     open_settings();

@@ -15,6 +15,7 @@
 #include "shell/preferences.h"
 #include "shell/resource_byte_order.h"
 #include "tests/shell/startup/program_run.h"
+#include "tests/support/resource_bytes.h"
 #include "tests/support/scratch.h"
 
 namespace fs = std::filesystem;
@@ -37,30 +38,11 @@ class SettingsFile {
   // The record's bytes; empty when it is not there.
   std::string get(OSType type, SInt16 id, std::string* name = nullptr) {
     UseResFile(file_);
-    Handle h = Get1Resource(type, id);
-    if (!h) return {};
-    if (name) {
-      SInt16 rid;
-      OSType rtype;
-      Str255 n;
-      GetResInfo(h, &rid, &rtype, n);
-      name->assign(reinterpret_cast<char*>(n + 1), n[0]);
-    }
-    std::string out(*h, size_t(GetHandleSize(h)));
-    ReleaseResource(h);
-    return out;
+    return read_resource_bytes(type, id, name);
   }
   void put(OSType type, SInt16 id, const std::string& bytes) {
     UseResFile(file_);
-    if (Handle old = Get1Resource(type, id)) {
-      RemoveResource(old);
-      DisposeHandle(old);
-    }
-    Handle h = NewHandle(Size(bytes.size()));
-    std::memcpy(*h, bytes.data(), bytes.size());
-    AddResource(h, type, id, reinterpret_cast<ConstStringPtr>(""));
-    WriteResource(h);
-    ReleaseResource(h);
+    write_resource_bytes(type, id, bytes);
     UpdateResFile(file_);
   }
 
