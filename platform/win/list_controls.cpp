@@ -139,9 +139,8 @@ void paint_list(HWND h) {
 
 void paint_combo(HWND h) {
   PAINTSTRUCT ps;
-  HDC dc = BeginPaint(h, &ps);
   RECT r;
-  GetClientRect(h, &r);
+  HDC dc = vx_begin_control_paint(h, &ps, &r);
   ListState& s = states()[h];
   RECT box{r.left, r.top, r.right, r.top + s.closedHeight};
   FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
@@ -313,9 +312,8 @@ LRESULT check_box_message(HWND h, UINT m, WPARAM w, LPARAM l, bool* handled) {
       return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
-      HDC dc = BeginPaint(h, &ps);
       RECT r;
-      GetClientRect(h, &r);
+      HDC dc = vx_begin_control_paint(h, &ps, &r);
       FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
       int mid = (r.top + r.bottom) / 2;
       RECT box{r.left, mid - 6, r.left + 12, mid + 6};

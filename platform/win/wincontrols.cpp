@@ -34,9 +34,8 @@ HBRUSH sys_brush(int index) { return GetSysColorBrush(index); }
 
 void paint_button(HWND h) {
   PAINTSTRUCT ps;
-  HDC dc = BeginPaint(h, &ps);
   RECT r;
-  GetClientRect(h, &r);
+  HDC dc = vx_begin_control_paint(h, &ps, &r);
   ControlState& st = states()[h];
   DWORD type = vx_window_style(h) & BS_TYPEMASK;
   if (type == BS_OWNERDRAW) {
@@ -188,9 +187,8 @@ LRESULT CALLBACK EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 void paint_static(HWND h) {
   PAINTSTRUCT ps;
-  HDC dc = BeginPaint(h, &ps);
   RECT r;
-  GetClientRect(h, &r);
+  HDC dc = vx_begin_control_paint(h, &ps, &r);
   DWORD type = vx_window_style(h) & SS_TYPEMASK;
   FillRect(dc, &r, sys_brush(COLOR_WINDOW));
   if (type == SS_ICON) {
@@ -229,9 +227,14 @@ void vx_notify_parent(HWND control, WORD code) {
                 MAKELPARAM(LOWORD(reinterpret_cast<uintptr_t>(control)), code));
 }
 
-HDC vx_begin_field_paint(HWND control, PAINTSTRUCT* ps, RECT* client) {
+HDC vx_begin_control_paint(HWND control, PAINTSTRUCT* ps, RECT* client) {
   HDC dc = BeginPaint(control, ps);
   GetClientRect(control, client);
+  return dc;
+}
+
+HDC vx_begin_field_paint(HWND control, PAINTSTRUCT* ps, RECT* client) {
+  HDC dc = vx_begin_control_paint(control, ps, client);
   FillRect(dc, client, sys_brush(COLOR_WINDOW));
   FrameRect(dc, client, sys_brush(COLOR_WINDOWFRAME));
   return dc;

@@ -35,7 +35,9 @@ struct DRAWITEMSTRUCT {
 };
 
 // Shared by the control classes: the notification sent to the control's
-// parent, and the start of painting a white framed field (edit fields and
-// list boxes): the device context to draw in, the client rectangle filled.
+// parent; the start of painting a control (the device context to draw in
+// and the client rectangle); and of a white framed field (edit fields and
+// list boxes), the client rectangle filled.
 void vx_notify_parent(HWND control, WORD code);
+HDC vx_begin_control_paint(HWND control, PAINTSTRUCT* ps, RECT* client);
 HDC vx_begin_field_paint(HWND control, PAINTSTRUCT* ps, RECT* client);

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "platform/base/log.h"
@@ -68,6 +69,22 @@ struct FileDialogScreen {
     ASSERT_EQ(HCreate(vol, dir, name, creator, type), noErr);
   }
 };
+
+// Runs a drive script while `dialog` runs once (the script's input reaches
+// its loop); passes after that take events. False with the script's error.
+inline bool run_script_around(const std::string& script, const std::function<void()>& dialog, std::string* err) {
+  bool asked = false;
+  return vx_drive_run_script(script, [&] {
+    if (!asked) {
+      asked = true;
+      dialog();
+    } else {
+      EventRecord ev;
+      WaitNextEvent(everyEvent, &ev, 1, nullptr);
+    }
+    return true;
+  }, err);
+}
 
 class FileDialogTest : public ::testing::Test {
  protected:

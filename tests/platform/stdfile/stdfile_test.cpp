@@ -143,66 +143,36 @@ TEST_F(StdFileTest, DriveScriptOpensThroughTheDialog) {
   // Dialog content at (80, 100): the folder list from (111, 111), the file list from (111, 301), 16-pixel rows.
   // Folders: "..", "sub". Files of type RIFF: other.rif, pic.rif.
   SFReply r;
-  bool asked = false;
   std::string err;
   const char* script =
       "answer manual\n"
       "click 330 135\n"     // second file: pic.rif
       "click 450 355\n"     // Open
       ;
-  ASSERT_TRUE(vx_drive_run_script(script, [&] {
-    if (!asked) {
-      asked = true;
-      SFGetFile(Point{80, 100}, P("Open"), nullptr, 1, kRiff, nullptr, &r);
-    } else {
-      EventRecord ev;
-      WaitNextEvent(everyEvent, &ev, 1, nullptr);
-    }
-    return true;
-  }, &err)) << err;
+  ASSERT_TRUE(run_script_around(script, [&] { SFGetFile(Point{80, 100}, P("Open"), nullptr, 1, kRiff, nullptr, &r); }, &err)) << err;
   ASSERT_TRUE(r.good);
   EXPECT_EQ(name_of(r), "pic.rif");
   // Into the sub folder by a double click, then the file there by a double click.
-  asked = false;
   r = SFReply{};
   const char* deeper =
       "answer manual\n"
       "double-click 150 135\n"   // "sub"
       "double-click 330 119\n"   // deep.rif
       ;
-  ASSERT_TRUE(vx_drive_run_script(deeper, [&] {
-    if (!asked) {
-      asked = true;
-      SFGetFile(Point{80, 100}, P("Open"), nullptr, 1, kRiff, nullptr, &r);
-    } else {
-      EventRecord ev;
-      WaitNextEvent(everyEvent, &ev, 1, nullptr);
-    }
-    return true;
-  }, &err)) << err;
+  ASSERT_TRUE(run_script_around(deeper, [&] { SFGetFile(Point{80, 100}, P("Open"), nullptr, 1, kRiff, nullptr, &r); }, &err)) << err;
   ASSERT_TRUE(r.good);
   EXPECT_EQ(vx_sf_reply_path(r), dir_ + "/sub/deep.rif");
 }
 
 TEST_F(StdFileTest, DriveScriptSavesATypedName) {
   SFReply r;
-  bool asked = false;
   std::string err;
   // The name field holds the default name, all selected: typing replaces it.
   const char* script =
       "answer manual\n"
       "type mine.rif\n"
       "key return\n";
-  ASSERT_TRUE(vx_drive_run_script(script, [&] {
-    if (!asked) {
-      asked = true;
-      SFPutFile(Point{80, 100}, P("Save as"), P("Untitled"), nullptr, &r);
-    } else {
-      EventRecord ev;
-      WaitNextEvent(everyEvent, &ev, 1, nullptr);
-    }
-    return true;
-  }, &err)) << err;
+  ASSERT_TRUE(run_script_around(script, [&] { SFPutFile(Point{80, 100}, P("Save as"), P("Untitled"), nullptr, &r); }, &err)) << err;
   ASSERT_TRUE(r.good);
   EXPECT_EQ(vx_sf_reply_path(r), dir_ + "/mine.rif");
 }
@@ -216,7 +186,6 @@ TEST_F(StdFileTest, TheTypePopUpNarrowsTheListAndTellsTheHook) {
   // "All listed types", then each; files sorted: notes.txt, other.rif, pic.rif.
   const OSType both[] = {FOURCC("RIFF"), FOURCC("TEXT")};
   SFReply r;
-  bool asked = false;
   std::string err;
   g_hook.clear();
   const char* script =
@@ -224,16 +193,7 @@ TEST_F(StdFileTest, TheTypePopUpNarrowsTheListAndTellsTheHook) {
       "drag 440 327 440 367 4\n"  // the third entry: TEXT
       "click 330 119\n"           // the only file left: notes.txt
       "click 450 355\n";          // Open
-  ASSERT_TRUE(vx_drive_run_script(script, [&] {
-    if (!asked) {
-      asked = true;
-      SFPGetFile(Point{80, 100}, P("Open"), nullptr, 2, both, nullptr, &r, 1600, record_hook);
-    } else {
-      EventRecord ev;
-      WaitNextEvent(everyEvent, &ev, 1, nullptr);
-    }
-    return true;
-  }, &err)) << err;
+  ASSERT_TRUE(run_script_around(script, [&] { SFPGetFile(Point{80, 100}, P("Open"), nullptr, 2, both, nullptr, &r, 1600, record_hook); }, &err)) << err;
   ASSERT_TRUE(r.good);
   EXPECT_EQ(name_of(r), "notes.txt");
   bool told = false;
@@ -255,22 +215,12 @@ UINT choose_riff_first(HWND, UINT msg, WPARAM, LPARAM l) {
 TEST_F(StdFileTest, TheHookChoosesTheTypeShownFirst) {
   const OSType both[] = {FOURCC("RIFF"), FOURCC("TEXT")};
   SFReply r;
-  bool asked = false;
   std::string err;
   const char* script =
       "answer manual\n"
       "click 330 119\n"   // the first file listed: other.rif (notes.txt is not a RIFF file)
       "click 450 355\n";  // Open
-  ASSERT_TRUE(vx_drive_run_script(script, [&] {
-    if (!asked) {
-      asked = true;
-      SFPGetFile(Point{80, 100}, P("Open"), nullptr, 2, both, nullptr, &r, 1600, choose_riff_first);
-    } else {
-      EventRecord ev;
-      WaitNextEvent(everyEvent, &ev, 1, nullptr);
-    }
-    return true;
-  }, &err)) << err;
+  ASSERT_TRUE(run_script_around(script, [&] { SFPGetFile(Point{80, 100}, P("Open"), nullptr, 2, both, nullptr, &r, 1600, choose_riff_first); }, &err)) << err;
   ASSERT_TRUE(r.good);
   EXPECT_EQ(name_of(r), "other.rif");
 }

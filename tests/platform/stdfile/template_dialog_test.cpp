@@ -332,19 +332,10 @@ TEST_F(TemplateDialogTest, ADriveScriptTypesTheName) {
     return 0;
   };
   SFReply r;
-  bool asked = false;
   std::string err;
   // The name box has the focus with the name offered selected: typing replaces it.
-  ASSERT_TRUE(vx_drive_run_script("answer manual\ntype mine.rif\nkey return\n", [&] {
-    if (!asked) {
-      asked = true;
-      r = save("Untitled.RIF");
-    } else {
-      EventRecord ev;
-      WaitNextEvent(everyEvent, &ev, 1, nullptr);
-    }
-    return true;
-  }, &err)) << err;
+  ASSERT_TRUE(run_script_around("answer manual\ntype mine.rif\nkey return\n", [&] { r = save("Untitled.RIF"); }, &err))
+      << err;
   ASSERT_TRUE(r.good);
   EXPECT_EQ(vx_sf_reply_path(r), dir_ + "/mine.rif");
   EXPECT_EQ(atOk, "mine.rif");
