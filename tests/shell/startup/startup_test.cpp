@@ -8,14 +8,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/shell/startup/program_run.h"
+#include "tests/support/program_scenario.h"
 #include "tests/support/scratch.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // Temporary files the program leaves behind in the stand-in's temporary folder or beside it.
 std::vector<std::string> leftovers(const std::string& folder) {
@@ -33,28 +31,26 @@ std::vector<std::string> leftovers(const std::string& folder) {
 }
 
 TEST(Startup, TheSplashThenTheFrameWithItsMenusAndQuitThroughTheFileMenu) {
-  std::string folder = copy_program_folder(vx_scratch_dir());
-  ProgramRun run = run_program(folder,
-                               "idle\n"
-                               "shot frame.png\n"
-                               "menu File Quit\n");
+  ProgramRun run = run_fresh_program(
+      "idle\n"
+      "shot frame.png\n"
+      "menu File Quit\n");
+  const std::string& folder = run.folder;
   EXPECT_EQ(run.status, 0) << run.err << run.log;
-  EXPECT_TRUE(has(run.log, "startup: splash shown")) << run.log;
+  EXPECT_TRUE(has_text(run.log, "startup: splash shown")) << run.log;
   EXPECT_TRUE(fs::exists(folder + "/frame.png"));
   EXPECT_TRUE(leftovers(folder).empty());
-  EXPECT_TRUE(has(run.log, "winhelp:")) << "the frame closed its help on the way out";
+  EXPECT_TRUE(has_text(run.log, "winhelp:")) << "the frame closed its help on the way out";
 }
 
 TEST(Startup, CtrlQQuitsWithStatusZero) {
-  std::string folder = copy_program_folder(vx_scratch_dir());
-  ProgramRun run = run_program(folder, "idle\nkey q ctrl\n");
+  ProgramRun run = run_fresh_program("idle\nkey q ctrl\n");
   EXPECT_EQ(run.status, 0) << run.err << run.log;
-  EXPECT_TRUE(leftovers(folder).empty());
+  EXPECT_TRUE(leftovers(run.folder).empty());
 }
 
 TEST(Startup, ClosingTheHostWindowRunsTheQuitCommand) {
-  std::string folder = copy_program_folder(vx_scratch_dir());
-  ProgramRun run = run_program(folder, "idle\nclose\n");
+  ProgramRun run = run_fresh_program("idle\nclose\n");
   EXPECT_EQ(run.status, 0) << run.err << run.log;
 }
 
@@ -74,22 +70,22 @@ TEST(Startup, ASecondCopyReturnsAtOnceWithoutAWindow) {
   EXPECT_EQ(second.status, 0) << second.err;
   // The second copy never took a script step: it made no window to take one in.
   EXPECT_FALSE(fs::exists(other + "/second.png"));
-  EXPECT_FALSE(has(second.log, "startup: splash shown"));
+  EXPECT_FALSE(has_text(second.log, "startup: splash shown"));
 }
 
 TEST(Startup, AMissingProgramResourceFileShowsTheKitsBox) {
   std::string folder = copy_program_folder(vx_scratch_dir(), {"VELMORIX.RSR"});
   ProgramRun run = run_program(folder, "answer OK\n");
   EXPECT_EQ(run.status, 0) << run.err << run.log;
-  EXPECT_TRUE(has(run.log, "messagebox: Debug Str:  Could not find or open ASIPORT.RSR or VELMORIX.RSR")) << run.log;
-  EXPECT_FALSE(has(run.log, "startup: splash shown"));
+  EXPECT_TRUE(has_text(run.log, "messagebox: Debug Str:  Could not find or open ASIPORT.RSR or VELMORIX.RSR")) << run.log;
+  EXPECT_FALSE(has_text(run.log, "startup: splash shown"));
 }
 
 TEST(Startup, TooLittleMemoryShowsTheInitializationError) {
   std::string folder = copy_program_folder(vx_scratch_dir());
   ProgramRun run = run_program(folder, "answer OK\n", {"VELMORIX_HEAP=1M"});
   EXPECT_EQ(run.status, 0) << run.err << run.log;
-  EXPECT_TRUE(has(run.log, "messagebox: Initialization Error: Not enough free memory to run Velmora.")) << run.log;
+  EXPECT_TRUE(has_text(run.log, "messagebox: Initialization Error: Not enough free memory to run Velmora.")) << run.log;
 }
 
 TEST(Startup, AMissingSettingsFileIsReportedAndTheProgramEnds) {
@@ -97,21 +93,21 @@ TEST(Startup, AMissingSettingsFileIsReportedAndTheProgramEnds) {
   // Shown for the script to look at, then left: it counts as answered OK.
   ProgramRun run = run_program(folder, "answer manual\nidle\nshot alert.png\n");
   EXPECT_EQ(run.status, 0) << run.err << run.log;
-  EXPECT_TRUE(has(run.log, "alert 6: [OK] A file Velmorix needs could not be opened")) << run.log;
+  EXPECT_TRUE(has_text(run.log, "alert 6: [OK] A file Velmorix needs could not be opened")) << run.log;
   EXPECT_TRUE(fs::exists(folder + "/alert.png"));
-  EXPECT_FALSE(has(run.log, "startup: splash shown"));  // start-up ended before the splash
+  EXPECT_FALSE(has_text(run.log, "startup: splash shown"));  // start-up ended before the splash
   // It left through the quit unwind: the entry point destroyed the frame, which closed its help.
-  EXPECT_TRUE(has(run.log, "winhelp:")) << run.log;
+  EXPECT_TRUE(has_text(run.log, "winhelp:")) << run.log;
 }
 
 TEST(Startup, ALibraryThatCannotBeOpenedEndsStartUpThroughTheQuitUnwind) {
   std::string folder = copy_program_folder(vx_scratch_dir(), {"SEPARATE.SEP"});
   ProgramRun run = run_program(folder, "answer 1\nidle\n");
   EXPECT_EQ(run.status, 0) << run.err << run.log;
-  EXPECT_TRUE(has(run.log, "message: 251")) << run.log;
-  EXPECT_TRUE(has(run.log, "startup: splash shown"));
-  EXPECT_FALSE(has(run.log, "startup: set-up done")) << "start-up stopped after the libraries";
-  EXPECT_TRUE(has(run.log, "winhelp:")) << run.log;
+  EXPECT_TRUE(has_text(run.log, "message: 251")) << run.log;
+  EXPECT_TRUE(has_text(run.log, "startup: splash shown"));
+  EXPECT_FALSE(has_text(run.log, "startup: set-up done")) << "start-up stopped after the libraries";
+  EXPECT_TRUE(has_text(run.log, "winhelp:")) << run.log;
   EXPECT_TRUE(leftovers(folder).empty());
 }
 
@@ -127,8 +123,8 @@ TEST(Startup, TheRunCommandStartsAWindowUnderAnXServerAndQuits) {
   ASSERT_TRUE(WIFEXITED(ws));
   EXPECT_EQ(WEXITSTATUS(ws), 0) << read_file(folder + "/out.txt");
   std::string log = read_file(folder + "/log.txt");
-  EXPECT_TRUE(has(log, "startup: set-up done")) << log;
-  EXPECT_FALSE(has(log, "running headless")) << "the program runs in a real window";
+  EXPECT_TRUE(has_text(log, "startup: set-up done")) << log;
+  EXPECT_FALSE(has_text(log, "running headless")) << "the program runs in a real window";
   EXPECT_TRUE(fs::exists(folder + "/window.png"));
   EXPECT_TRUE(leftovers(folder).empty());
 }
@@ -139,7 +135,7 @@ TEST(Startup, WithoutADisplayOrScriptTheProgramSaysHowToRunIt) {
                     "ASAN_OPTIONS=detect_leaks=0 ./velmorix 2> out.txt";
   int ws = std::system(cmd.c_str());
   EXPECT_NE(WEXITSTATUS(ws), 0);
-  EXPECT_TRUE(has(read_file(folder + "/out.txt"), "VELMORIX_DRIVE"));
+  EXPECT_TRUE(has_text(read_file(folder + "/out.txt"), "VELMORIX_DRIVE"));
 }
 
 }  // namespace
