@@ -28,19 +28,9 @@
 #include "shell/window_objects.h"
 #include "tests/support/document_fixture.h"
 #include "tests/support/headless_screen.h"
+#include "tests/support/program_menus.h"
 
 inline SInt32 choice(SInt16 menu, SInt16 item) { return (SInt32(menu) << 16) | UInt16(item); }
-
-struct MenuItemState {
-  bool checked;
-  std::string text;
-};
-
-inline MenuItemState menu_item(SInt16 menu, SInt16 item) {
-  VxMenuItemInfo info{};
-  if (!vx_menu_item_info(GetMHandle(menu), item, &info)) return MenuItemState{false, "<no item>"};
-  return MenuItemState{info.mark == checkMark, std::string(reinterpret_cast<const char*>(info.text + 1), info.text[0])};
-}
 
 // The headless screen, the program's resource file and the menu bar, made
 // once for the whole program (every suite shares them).
@@ -48,7 +38,7 @@ class CommandEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     start_headless_screen();
-    app_resource_file = vx_open_res_path(std::string(VX_PROGRAM_DIR) + "/VELMORIX.RSR", fsRdPerm);
+    app_resource_file = open_program_file();
     ASSERT_GT(app_resource_file, 0);
     build_menu_bar();
   }
@@ -60,33 +50,13 @@ class CommandEnvironment : public ::testing::Environment {
   }
   // The menus as start-up puts them in the bar and the submenu list.
   static void build_menu_bar() {
-    ClearMenuBar();
-    auto bar = [](MenuHandle* h, SInt16 id) {
-      *h = GetMenu(id);
-      ASSERT_NE(*h, nullptr) << id;
-      InsertMenu(*h, 0);
-    };
-    bar(&apple_menu, kAppleMenuId);
-    bar(&file_menu, kFileMenuId);
-    bar(&edit_menu, kEditMenuId);
-    bar(&effects_menu, kEffectsMenuId);
-    bar(&canvas_menu, kCanvasMenuId);
-    bar(&window_menu, kWindowMenuId);
-    bar(&stroke_menu, kStrokeMenuId);
-    for (SInt16 id : {7, 11, 12, 13, 14, 15, 16, 17, 133, 50, 51}) {
-      MenuHandle m = GetMenu(id);
-      ASSERT_NE(m, nullptr) << id;
-      InsertMenu(m, -1);
-      if (id == 7) scale_menu = m;
-      if (id == 16) brushes_menu = m;
-    }
+    insert_program_menus({7, 11, 12, 13, 14, 15, 16, 17, 133, 50, 51});
     // A filter category a plug-in scan would add.
     static const unsigned char kTitle[] = "\x07" "Filters";
     static const unsigned char kItem[] = "\x07" "Ripples";
     MenuHandle filters = NewMenu(60, kTitle);
     AppendMenu(filters, kItem);
     InsertMenu(filters, -1);
-    document_menu_first_item = SInt16(CountMItems(window_menu) + 2);
     DrawMenuBar();
   }
 };

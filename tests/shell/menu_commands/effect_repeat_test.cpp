@@ -18,13 +18,13 @@ class EffectRepeat : public CommandTest {
     clone_source_picture = nullptr;
     CommandTest::TearDown();
   }
-  static std::string repeat_text(SInt16 item) { return menu_item(kEffectsMenuId, item).text; }
+  static std::string repeat_text(SInt16 item) { return read_item(kEffectsMenuId, item).text; }
   static bool is(const MenuCommand& c, SInt16 menu, SInt16 item) { return c.menu == menu && c.item == item; }
 };
 
 TEST_F(EffectRepeat, TheRepeatItemsStartWithSurfaceTextureAndGlassDistortion) {
-  EXPECT_EQ(repeat_text(1), menu_item(13, 4).text);
-  EXPECT_EQ(repeat_text(2), menu_item(14, 4).text);
+  EXPECT_EQ(repeat_text(1), read_item(13, 4).text);
+  EXPECT_EQ(repeat_text(2), read_item(14, 4).text);
   EXPECT_NE(repeat_text(1), repeat_text(2));
 }
 
@@ -32,15 +32,15 @@ TEST_F(EffectRepeat, ANewEffectMovesTheLastToSecondPlaceButTheSameOneTwiceMovesN
   dispatch_menu_command(choice(11, 3), 0);
   EXPECT_TRUE(is(last_effect_command, 11, 3));
   EXPECT_TRUE(is(previous_effect_command, 13, 4));
-  EXPECT_EQ(repeat_text(1), menu_item(11, 3).text);
-  EXPECT_EQ(repeat_text(2), menu_item(13, 4).text);
+  EXPECT_EQ(repeat_text(1), read_item(11, 3).text);
+  EXPECT_EQ(repeat_text(2), read_item(13, 4).text);
   dispatch_menu_command(choice(11, 3), 0);
   EXPECT_TRUE(is(previous_effect_command, 13, 4));
-  EXPECT_EQ(repeat_text(2), menu_item(13, 4).text);
+  EXPECT_EQ(repeat_text(2), read_item(13, 4).text);
   dispatch_menu_command(choice(10, 4), 0);  // Fill counts as an effect too
   EXPECT_TRUE(is(last_effect_command, 10, 4));
   EXPECT_TRUE(is(previous_effect_command, 11, 3));
-  EXPECT_EQ(repeat_text(1), menu_item(10, 4).text);
+  EXPECT_EQ(repeat_text(1), read_item(10, 4).text);
 }
 
 TEST_F(EffectRepeat, RepeatingRunsTheRememberedCommandWithoutReorderingThem) {
@@ -98,7 +98,7 @@ TEST_F(EffectRepeat, BrightnessContrastAsksToTurnTracingPaperOffAndIsRememberedE
   ASSERT_TRUE(vx_drive_answer("1"));
   dispatch_menu_command(choice(kTonalMenuId, 1), 0);
   EXPECT_FALSE(tracing_on);
-  EXPECT_FALSE(menu_item(kCanvasMenuId, 9).checked);
+  EXPECT_FALSE(read_item(kCanvasMenuId, 9).checked);
   // Without tracing paper nobody is asked.
   vx_log_clear();
   dispatch_menu_command(choice(kTonalMenuId, 1), 0);

@@ -28,11 +28,11 @@ TEST_F(MenuSelectTest, ChoosingInTheMenuBarRunsTheCommandAndUnhighlightsTheTitle
   ASSERT_NE(p, nullptr);
   ASSERT_TRUE(run("menu Canvas Grid\nidle\n"));
   EXPECT_TRUE(grid_shown);
-  EXPECT_TRUE(menu_item(kCanvasMenuId, 10).checked);
+  EXPECT_TRUE(read_item(kCanvasMenuId, 10).checked);
   EXPECT_EQ(vx_menu_hilited(), 0);
   ASSERT_TRUE(run("menu Stroke \"Straight Lines\"\nidle\n"));
   EXPECT_TRUE(straight_line_mode);
-  EXPECT_TRUE(menu_item(kStrokeMenuId, 2).checked);
+  EXPECT_TRUE(read_item(kStrokeMenuId, 2).checked);
   EXPECT_EQ(vx_menu_hilited(), 0);
   ASSERT_TRUE(run("menu Stroke Freehand\nidle\n"));
   EXPECT_FALSE(straight_line_mode);

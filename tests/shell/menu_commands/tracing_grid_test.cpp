@@ -23,7 +23,7 @@ class TracingGrid : public CommandTest {
     CommandTest::TearDown();
   }
   static void choose(SInt16 item) { dispatch_menu_command(choice(kCanvasMenuId, item), 0); }
-  static bool checked(SInt16 item) { return menu_item(kCanvasMenuId, item).checked; }
+  static bool checked(SInt16 item) { return read_item(kCanvasMenuId, item).checked; }
   bool window_invalidated() const { return !EmptyRgn(vx_peek(doc_->window)->updateRgn); }
   void validate() {
     ValidRect(&doc_->window->portRect);

@@ -101,7 +101,7 @@ TEST_F(EverySwitch, ClickDragAndWindowMenuSwitchAlike) {
     MoveWindow(b->window, 400, 200, false);
     ASSERT_EQ(current_picture, b);
     rebuild_window_menu();
-    ASSERT_TRUE(menu_item(kWindowMenuId, SInt16(document_menu_first_item + 1)).checked);
+    ASSERT_TRUE(read_item(kWindowMenuId, SInt16(document_menu_first_item + 1)).checked);
     session_recording = true;
     const SInt32 from = session_recorder.write_offset;
     if (way == kWindowMenu) {
@@ -121,8 +121,8 @@ TEST_F(EverySwitch, ClickDragAndWindowMenuSwitchAlike) {
     EXPECT_EQ(FrontWindow(), a->window);
     EXPECT_TRUE(hilited(a));
     EXPECT_FALSE(hilited(b));
-    EXPECT_TRUE(menu_item(kWindowMenuId, document_menu_first_item).checked);
-    EXPECT_FALSE(menu_item(kWindowMenuId, SInt16(document_menu_first_item + 1)).checked);
+    EXPECT_TRUE(read_item(kWindowMenuId, document_menu_first_item).checked);
+    EXPECT_FALSE(read_item(kWindowMenuId, SInt16(document_menu_first_item + 1)).checked);
     std::string text;
     EXPECT_EQ(records_since(from, &text), std::vector<int>{op_change_file});
     EXPECT_NE(text.find("Leaves"), std::string::npos) << text;
