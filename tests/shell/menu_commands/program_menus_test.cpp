@@ -2,29 +2,25 @@
 // dispatcher through MenuSelect and the program quits through File > Quit.
 #include <gtest/gtest.h>
 
-#include "tests/support/program_run.h"
-#include "tests/support/scratch.h"
+#include "tests/support/program_scenario.h"
 
 namespace {
 
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 TEST(ProgramMenus, ChoicesInTheMenuBarReachTheirCommandsAndQuitEndsTheProgram) {
-  const std::string folder = copy_program_folder(vx_scratch_dir());
-  ProgramRun run = run_program(folder,
-                               "idle\nmenu File New\nanswer 1\nidle\n"
-                               "menu Canvas Grid\nidle\n"
-                               "menu Stroke \"Straight Lines\"\nidle\n"
-                               "menu Effects Fill...\nidle\n"
-                               "key a ctrl\nidle\n"
-                               "menu File Quit\n");
+  ProgramRun run = run_fresh_program(
+      "idle\nmenu File New\nanswer 1\nidle\n"
+      "menu Canvas Grid\nidle\n"
+      "menu Stroke \"Straight Lines\"\nidle\n"
+      "menu Effects Fill...\nidle\n"
+      "key a ctrl\nidle\n"
+      "menu File Quit\n");
   EXPECT_EQ(run.status, 0) << run.err << run.log;
-  EXPECT_TRUE(has(run.log, "menu: command 20 1")) << run.log;
-  EXPECT_TRUE(has(run.log, "menu: command 93 10")) << run.log;
-  EXPECT_TRUE(has(run.log, "menu: command 9 2")) << run.log;
-  EXPECT_TRUE(has(run.log, "menu: command 10 4")) << run.log;
-  EXPECT_TRUE(has(run.log, "menu: command 99 10")) << run.log;  // Ctrl+A: Select All
-  EXPECT_TRUE(has(run.log, "menu: command 20 22")) << run.log;
+  EXPECT_TRUE(has_text(run.log, "menu: command 20 1")) << run.log;
+  EXPECT_TRUE(has_text(run.log, "menu: command 93 10")) << run.log;
+  EXPECT_TRUE(has_text(run.log, "menu: command 9 2")) << run.log;
+  EXPECT_TRUE(has_text(run.log, "menu: command 10 4")) << run.log;
+  EXPECT_TRUE(has_text(run.log, "menu: command 99 10")) << run.log;  // Ctrl+A: Select All
+  EXPECT_TRUE(has_text(run.log, "menu: command 20 22")) << run.log;
 }
 
 }  // namespace
