@@ -7,28 +7,11 @@
 
 #include "platform/base/bigendian.h"
 #include "platform/files/files.h"
-#include "tests/platform/resources/res_test_support.h"
-#include "tests/support/program_run.h"
-#include "tests/support/scratch.h"
+#include "tests/support/program_scenario.h"
+#include "tests/support/resource_bytes.h"
+#include "tests/support/stored_resources.h"
 
 namespace {
-
-// The record as stored in the settings file, through fontTools.
-std::string stored_record(const std::string& settings, const std::string& type_and_id) {
-  const std::string listing = fonttools_listing(settings);
-  EXPECT_EQ(listing.rfind("ERROR", 0), std::string::npos) << listing;
-  for (size_t at = 0; at < listing.size();) {
-    size_t end = listing.find('\n', at);
-    std::string line = listing.substr(at, end - at);
-    if (line.rfind(type_and_id + " ", 0) == 0) {
-      std::string hex = line.substr(line.rfind(' ') + 1), out;
-      for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(char(std::stoi(hex.substr(i, 2), nullptr, 16)));
-      return out;
-    }
-    at = end == std::string::npos ? listing.size() : end + 1;
-  }
-  return {};
-}
 
 constexpr UInt16 kShownFlag = 1;
 
@@ -51,30 +34,20 @@ void store_layout(const std::string& settings, std::string layout, const Slot& t
   put_be16(p + 4, UInt16(tool.bottom));
   put_be16(p + 6, UInt16(tool.right));
   put_be16(p + 144, tool.flags);
-  SInt16 file = vx_open_res_path(settings, fsRdWrPerm);
-  ASSERT_GT(file, 0);
-  UseResFile(file);
-  if (Handle old = Get1Resource(FOURCC("PLOC"), 1024)) {
-    RemoveResource(old);
-    DisposeHandle(old);
-  }
-  AddResource(handle_of(layout), FOURCC("PLOC"), 1024, PStr("Palette Default Locations"));
-  ASSERT_EQ(ResError(), noErr);
-  UpdateResFile(file);
-  CloseResFile(file);
+  ASSERT_TRUE(replace_resource_in_file(settings, FOURCC("PLOC"), 1024, layout, "Palette Default Locations"));
 }
 
 TEST(LayoutThroughTheProgram, QuitWritesTheLayoutTheNextRunRestores) {
-  const std::string folder = copy_program_folder(vx_scratch_dir());
+  ProgramRun first = run_fresh_program("idle\nmenu File Quit\n");
+  const std::string folder = first.folder;
   const std::string settings = folder + "/VELMORIX.SET";
-  ProgramRun first = run_program(folder, "idle\nmenu File Quit\n");
   ASSERT_EQ(first.status, 0) << first.err << first.log;
-  const std::string layout = stored_record(settings, "PLOC 1024");
+  const std::string layout = stored_resource(settings, "PLOC 1024");
   ASSERT_EQ(layout.size(), 180u);
   const Slot tool = slot_of(layout, 0);
   EXPECT_LT(tool.top, tool.bottom);
   EXPECT_EQ(tool.flags, kShownFlag) << "the tool palette starts shown and small without a layout";
-  const std::string folders = stored_record(settings, "SVSF 0");
+  const std::string folders = stored_resource(settings, "SVSF 0");
   ASSERT_EQ(folders.size(), 1796u);
   EXPECT_EQ(folders.substr(0, 4), "WWWW");
 
@@ -85,7 +58,7 @@ TEST(LayoutThroughTheProgram, QuitWritesTheLayoutTheNextRunRestores) {
   store_layout(settings, layout, moved);
   ProgramRun second = run_program(folder, "idle\nmenu File Quit\n");
   ASSERT_EQ(second.status, 0) << second.err << second.log;
-  const Slot after = slot_of(stored_record(settings, "PLOC 1024"), 0);
+  const Slot after = slot_of(stored_resource(settings, "PLOC 1024"), 0);
   EXPECT_EQ(after.top, moved.top);
   EXPECT_EQ(after.left, moved.left);
   EXPECT_EQ(after.bottom, moved.bottom);
@@ -97,7 +70,7 @@ TEST(LayoutThroughTheProgram, QuitWritesTheLayoutTheNextRunRestores) {
   store_layout(settings, layout, off);
   ProgramRun third = run_program(folder, "idle\nmenu File Quit\n");
   ASSERT_EQ(third.status, 0) << third.err << third.log;
-  const Slot back = slot_of(stored_record(settings, "PLOC 1024"), 0);
+  const Slot back = slot_of(stored_resource(settings, "PLOC 1024"), 0);
   EXPECT_EQ(back.top, tool.top);
   EXPECT_EQ(back.left, tool.left);
   EXPECT_EQ(back.flags & 1, 1);
