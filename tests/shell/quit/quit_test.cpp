@@ -20,6 +20,7 @@
 #include "shell/win_entry.h"
 #include "shell/window_objects.h"
 #include "tests/support/document_fixture.h"
+#include "tests/support/plain_window.h"
 
 namespace {
 
@@ -78,11 +79,7 @@ TEST_F(QuitWithDocuments, ClosingTheFrameAsksToSaveAndCancelKeepsTheProgramRunni
   PictureRecord* p = open_doc();
   ASSERT_NE(p, nullptr);
   p->changed = true;
-  WNDCLASS wc;
-  wc.lpfnWndProc = DefWindowProc;
-  wc.lpszClassName = "QuitTestFrame";
-  RegisterClass(&wc);
-  HWND frame = CreateWindow("QuitTestFrame", "", 0, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND frame = plain_window("QuitTestFrame", 200, 200);
   ASSERT_NE(frame, nullptr);
   HWND savedFrame = frame_window;
   frame_window = frame;
@@ -112,11 +109,7 @@ TEST_F(QuitWithDocuments, APaintRequestBehindAModalDialogRepaintsTheDocumentOnce
   WindowObject* object = window_object_of(current_picture_window);
   ASSERT_NE(object, nullptr);
   // The document's Windows side, as the kit pairs it with the Toolbox window.
-  WNDCLASS wc;
-  wc.lpfnWndProc = DefWindowProc;
-  wc.lpszClassName = "QuitTestDocument";
-  RegisterClass(&wc);
-  HWND hwnd = CreateWindow("QuitTestDocument", "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  HWND hwnd = plain_window("QuitTestDocument", 100, 100);
   ASSERT_NE(hwnd, nullptr);
   vx_kit_bind_window(current_picture_window, hwnd);
   ASSERT_EQ(ASI_GETHWND(current_picture_window), hwnd);

@@ -5,16 +5,13 @@
 #include "platform/host/host.h"
 #include "platform/win/window.h"
 #include "shell/win_entry.h"
+#include "tests/support/plain_window.h"
 
 namespace {
 
 TEST(DisplayChecks, DepthsAndThePaletteDecide) {
   ASSERT_TRUE(vx_drive_start_headless(640, 480, 8));
-  WNDCLASS wc;
-  wc.lpfnWndProc = DefWindowProc;
-  wc.lpszClassName = "DisplayChecksTest";
-  RegisterClass(&wc);
-  HWND frame = CreateWindow("DisplayChecksTest", "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  HWND frame = plain_window("DisplayChecksTest", 100, 100);
   ASSERT_NE(frame, nullptr);
   struct Case {
     int depth;

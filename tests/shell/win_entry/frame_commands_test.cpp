@@ -7,17 +7,14 @@
 #include "platform/win/window.h"
 #include "shell/frame_window.h"
 #include "shell/win_entry.h"
+#include "tests/support/plain_window.h"
 
 namespace {
 
 class FrameCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    WNDCLASS wc;
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = "FrameCommandsTest";
-    RegisterClass(&wc);
-    frame_ = CreateWindow("FrameCommandsTest", "", 0, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    frame_ = plain_window("FrameCommandsTest", 200, 200);
     ASSERT_NE(frame_, nullptr);
     saved_ = frame_window;
     frame_window = frame_;
