@@ -1,56 +1,17 @@
 // The palettes' small and large sizes, read from the program's resource file
 // as the running program reads it (through the byte-order hook), and the
 // zoom state the brush and paper palettes leave for the saved layout.
-#include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 
 #include "platform/base/bigendian.h"
 #include "shell/palette_layout.h"
 #include "shell/tool_palette.h"
 #include "tests/brush/libraries/library_fixture.h"
+#include "tests/brush/libraries/stored_palette_size.h"
+#include "tests/support/stored_resources.h"
 
 namespace {
-
-struct PaletteSize {
-  SInt16 width, height;
-  bool operator==(const PaletteSize&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const PaletteSize& s) { return os << s.width << " x " << s.height; }
-
-// The stored 'nrct' records of a resource file, as fontTools reads them.
-std::map<SInt16, std::string> stored_rectangles(const std::string& file) {
-  const std::string script = file + ".py";
-  if (FILE* f = std::fopen(script.c_str(), "w")) {
-    std::fputs(
-        "import sys\n"
-        "from fontTools.misc.macRes import ResourceReader\n"
-        "for res in ResourceReader(sys.argv[1])['nrct']:\n"
-        "  print(res.id, res.data.hex())\n",
-        f);
-    std::fclose(f);
-  }
-  std::map<SInt16, std::string> out;
-  if (FILE* p = popen(("/usr/bin/python3 '" + script + "' '" + file + "'").c_str(), "r")) {
-    int id;
-    char hex[512];
-    while (std::fscanf(p, "%d %511s", &id, hex) == 2) {
-      std::string bytes;
-      for (size_t i = 0; hex[i] && hex[i + 1]; i += 2) bytes.push_back(char(std::stoi(std::string(hex + i, 2), nullptr, 16)));
-      out[SInt16(id)] = bytes;
-    }
-    pclose(p);
-  }
-  return out;
-}
-
-// Rectangle `index` of a stored (big-endian) record.
-PaletteSize stored_size(const std::string& record, int index) {
-  const UInt8* p = reinterpret_cast<const UInt8*>(record.data()) + 2 + 8 * index;
-  return PaletteSize{SInt16(get_be16s(p + 6) - get_be16s(p + 2)), SInt16(get_be16s(p + 4) - get_be16s(p))};
-}
 
 PaletteSize palette_size(SInt16 id, bool large) {
   PaletteSize s{0, 0};
@@ -77,15 +38,13 @@ TEST_F(PaletteSizeTest, SizesAreTheStoredRectanglesOfTheProgramFile) {
   // fontTools writes its script beside the file: read a copy.
   const std::string copy = folder_ + "/VELMORIX.RSR";
   std::filesystem::copy_file(std::string(VX_PROGRAM_DIR) + "/VELMORIX.RSR", copy);
-  const std::map<SInt16, std::string> stored = stored_rectangles(copy);
   for (SInt16 id : {kBrushPaletteId, kPaperPaletteId, SInt16(124)}) {
     SCOPED_TRACE(id);
-    ASSERT_EQ(stored.count(id), 1u);
-    const std::string& record = stored.at(id);
+    const std::string record = stored_resource(copy, "nrct " + std::to_string(id));
     ASSERT_GE(record.size(), 18u);
     ASSERT_EQ(get_be16(record.data()), 2u);
     for (bool large : {false, true}) {
-      const PaletteSize want = stored_size(record, large ? 1 : 0);
+      const PaletteSize want = stored_palette_size(record, large ? 1 : 0);
       EXPECT_GT(want.width, 0);
       EXPECT_GT(want.height, 0);
       EXPECT_EQ(palette_size(id, large), want) << (large ? "large" : "small");
