@@ -28,6 +28,15 @@ class DabPath : public StrokeTest {
     }
     if (end) end_stroke();
   }
+  // A floater of 120 by 80 placed at (100, 50), current in the picture.
+  PictureRecord* add_current_floater() {
+    PictureRecord* f = new_floater_record(80, 120);
+    if (!f) return nullptr;
+    list_insert_after(pic->floaters.prev, &f->link);
+    pic->current_floater = f;
+    pic->selection_rect = {50, 100, 130, 220};
+    return f;
+  }
 };
 
 TEST_F(DabPath, DabsFallEveryStepAndTheRestCarriesIntoTheNextSegment) {
@@ -113,11 +122,8 @@ TEST_F(DabPath, BearingTakesTheShortWayRoundTheTurn) {
 
 TEST_F(DabPath, AStrokeOnAFloaterPaintsTheFloaterAtItsOwnCoordinates) {
   HandTable table(1, 1, 1, 3 * kOne);
-  PictureRecord* f = new_floater_record(80, 120);
+  PictureRecord* f = add_current_floater();
   ASSERT_NE(f, nullptr);
-  list_insert_after(pic->floaters.prev, &f->link);
-  pic->current_floater = f;
-  pic->selection_rect = {50, 100, 130, 220};
   stroke({fpoint(120, 60, 1)});
   ASSERT_EQ(dab_calls.size(), 1u);
   EXPECT_EQ(dab_calls[0].target, f);
@@ -159,11 +165,8 @@ bool contains(const std::vector<UInt8>& bytes, const std::vector<UInt8>& part) {
 
 TEST_F(DabPath, TheSessionRecordsFloaterPointsInTheFloatersCoordinates) {
   HandTable table(1, 1, 1, 3 * kOne);
-  PictureRecord* f = new_floater_record(80, 120);
+  PictureRecord* f = add_current_floater();
   ASSERT_NE(f, nullptr);
-  list_insert_after(pic->floaters.prev, &f->link);
-  pic->current_floater = f;
-  pic->selection_rect = {50, 100, 130, 220};
   SessionLibrary library;
   library.SetUp();
   library.begin_stream();
