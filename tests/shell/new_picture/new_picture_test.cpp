@@ -18,18 +18,14 @@
 #include "shell/new_picture_defaults.h"
 #include "shell/settings_records.h"
 #include "shell/resource_byte_order.h"
+#include "tests/support/headless_screen.h"
 #include "tests/support/scratch.h"
 
 namespace {
 
 class NewPicture : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(vx_drive_start_headless(640, 480));
-    InitGraf(&qd.thePort);
-    InitWindows();
-  }
-  static void TearDownTestSuite() { vx_drive_stop(); }
+  static void SetUpTestSuite() { start_headless_screen(640, 480); }
   void SetUp() override {
     main_screen_rect = Rect{0, 0, 480, 640};
     vx_res_set_swap_hook(own_resource_type_list, MYAPPBYTESWAP);

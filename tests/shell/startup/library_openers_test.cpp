@@ -16,25 +16,23 @@
 #include "session/session_library_files.h"
 #include "shell/app_startup.h"
 #include "shell/low_memory_globals.h"
+#include "tests/support/headless_screen.h"
 #include "tests/support/scratch.h"
 
 namespace {
 
 using Opener = Boolean (*)(ConstStringPtr, SInt16);
 
-class LibraryOpeners : public ::testing::Test {
+class LibraryOpeners : public ProgramResourcesTest {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(vx_drive_start_headless(640, 480));
-    InitGraf(&qd.thePort);
-    InitWindows();
-    app_resource_file = vx_open_res_path(std::string(VX_PROGRAM_DIR) + "/VELMORIX.RSR", fsRdPerm);
-    ASSERT_GT(app_resource_file, 0);
+    ProgramResourcesTest::SetUpTestSuite();
+    app_resource_file = resources_;
     main_screen_rect = Rect{0, 0, 480, 640};
   }
   static void TearDownTestSuite() {
-    CloseResFile(app_resource_file);
-    vx_drive_stop();
+    ProgramResourcesTest::TearDownTestSuite();
+    app_resource_file = 0;
   }
   void SetUp() override {
     dir_ = vx_scratch_dir();
