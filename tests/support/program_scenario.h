@@ -11,6 +11,10 @@
 // script there; the copy is the run's `folder`.
 ProgramRun run_fresh_program(const std::string& script, const std::vector<std::string>& env = {},
                              const std::vector<std::string>& args = {});
+// Script lines: a new picture of the default size with the brush palette's
+// Chalks cell chosen, and the front document closed without saving.
+inline constexpr const char* kNewChalkPicture = "idle\nmenu File New\nanswer 1\nidle\nclick 750 100\nidle\n";
+inline constexpr const char* kCloseWithoutSaving = "close\nanswer Don't Save\nidle\n";
 // Script lines for a drag from (x1, y1) to (x2, y2): a press, `steps` moves
 // two ticks apart, the release and an idle.
 std::string drag_script(int x1, int y1, int x2, int y2, int steps = 5);

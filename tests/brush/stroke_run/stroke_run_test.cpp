@@ -9,19 +9,8 @@
 namespace {
 
 TEST(StrokeRun, AMouseStrokePaintsTheNewPicture) {
-  std::string script =
-      "idle\n"
-      "menu File New\n"
-      "answer 1\n"
-      "idle\n"
-      "click 750 100\n"  // the Chalks cell of the brush palette
-      "idle\n";
-  script += drag_script(100, 420, 500, 420, 20);
-  script +=
-      "shot stroke.png\n"
-      "close\n"
-      "answer Don't Save\n"
-      "idle\n";
+  const std::string script =
+      kNewChalkPicture + drag_script(100, 420, 500, 420, 20) + "shot stroke.png\n" + kCloseWithoutSaving;
   ProgramRun run = run_fresh_program(script);
   const std::string& folder = run.folder;
   ASSERT_EQ(run.status, 0) << run.err << run.log;

@@ -12,15 +12,15 @@ namespace {
 TEST(SelectionRun, MarqueeFloatMoveDropUndoRedo) {
   // Screen places: the brush palette's Chalks cell, the tool palette's
   // rectangle selection and floater buttons, the new picture's canvas.
-  std::string script = "idle\nmenu File New\nanswer 1\nidle\nclick 750 100\nidle\n" + drag_script(100, 420, 500, 420);
+  std::string script = kNewChalkPicture + drag_script(100, 420, 500, 420);
   script += "click 513 206\nidle\n" + drag_script(280, 400, 340, 440);
   script += "click 535 206\nidle\n" + drag_script(300, 420, 300, 300);
   script +=
       "shot moved.png\n"
       "menu Edit Drop Floater\nidle\nshot dropped.png\n"
       "key z ctrl\nidle\nshot undone.png\n"
-      "key z ctrl\nidle\nshot redone.png\n"
-      "close\nanswer Don't Save\nidle\n";
+      "key z ctrl\nidle\nshot redone.png\n";
+  script += kCloseWithoutSaving;
   ProgramRun run = run_fresh_program(script);
   const std::string& folder = run.folder;
   ASSERT_EQ(run.status, 0) << run.err << run.log;
