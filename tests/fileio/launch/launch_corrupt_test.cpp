@@ -10,13 +10,12 @@
 #include <vector>
 
 #include "tests/support/program_run.h"
+#include "tests/support/program_scenario.h"
 #include "tests/support/scratch.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::vector<uint8_t> bytes_of(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -44,7 +43,7 @@ std::string make_picture(const std::string& folder, const std::string& name) {
 }
 
 bool sanitizer_report(const ProgramRun& run) {
-  return has(run.err, "AddressSanitizer") || has(run.err, "runtime error") || has(run.err, "LeakSanitizer");
+  return has_text(run.err, "AddressSanitizer") || has_text(run.err, "runtime error") || has_text(run.err, "LeakSanitizer");
 }
 
 }  // namespace
@@ -59,7 +58,7 @@ TEST(LaunchDocument, DamagedFilesOpenOrAreRefusedWithAMessageAndNeverCrash) {
   const std::string quit = "answer 1\nanswer 1\nidle\nmenu File Quit\n";
   ProgramRun intact = run_program(folder, quit, {}, 60, {"pic.rif"});
   EXPECT_EQ(intact.status, 0) << intact.err << intact.log;
-  EXPECT_FALSE(has(intact.log, "message:")) << intact.log;
+  EXPECT_FALSE(has_text(intact.log, "message:")) << intact.log;
 
   std::mt19937 rng(20261227);
   int refused = 0;
@@ -77,7 +76,7 @@ TEST(LaunchDocument, DamagedFilesOpenOrAreRefusedWithAMessageAndNeverCrash) {
     ProgramRun run = run_program(folder, quit, {}, 60, {name});
     EXPECT_EQ(run.status, 0) << "round " << round << "\n" << run.err << run.log;
     EXPECT_FALSE(sanitizer_report(run)) << "round " << round << "\n" << run.err;
-    if (has(run.log, "message:")) ++refused;
+    if (has_text(run.log, "message:")) ++refused;
   }
   EXPECT_GT(refused, 0) << "no damaged file was ever refused";
 }

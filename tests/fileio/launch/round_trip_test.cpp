@@ -12,10 +12,9 @@
 #include "tests/fileio/riff/same_documents.h"
 #include "shell/lists.h"
 #include "tests/support/program_run.h"
+#include "tests/support/program_scenario.h"
 
 namespace {
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // How many pixels of the canvas area differ between two screenshots, and how
 // many there are; the tool palette over the canvas is left out (the current
@@ -58,7 +57,7 @@ TEST_F(ProgramRoundTrip, PaintFloatSelectSaveAsReopenAndCompare) {
                                  "type round.rif\nkey return\nidle\n"
                                  "menu File Quit\n");
   ASSERT_EQ(first.status, 0) << first.err << first.log;
-  EXPECT_TRUE(has(first.log, "selection: floated")) << first.log;
+  EXPECT_TRUE(has_text(first.log, "selection: floated")) << first.log;
   ASSERT_TRUE(std::filesystem::exists(folder + "/round.rif")) << first.log;
 
   ProgramRun second = run_program(folder,
@@ -67,7 +66,7 @@ TEST_F(ProgramRoundTrip, PaintFloatSelectSaveAsReopenAndCompare) {
                                   "menu File Quit\n",
                                   {}, 60, {"round.rif"});
   ASSERT_EQ(second.status, 0) << second.err << second.log;
-  EXPECT_FALSE(has(second.log, "message:")) << second.log;
+  EXPECT_FALSE(has_text(second.log, "message:")) << second.log;
   ASSERT_TRUE(std::filesystem::exists(folder + "/again.rif")) << second.log;
 
   PictureRecord* a = read_path(folder + "/round.rif");

@@ -9,22 +9,10 @@
 #include <string>
 
 #include "tests/support/program_run.h"
+#include "tests/support/program_scenario.h"
 #include "tests/support/scratch.h"
 
 namespace {
-
-std::string colours(const std::string& png, const std::string& points) {
-  const std::string cmd =
-      "/usr/bin/python3 -c \"import sys; from PIL import Image; im=Image.open(sys.argv[1]).convert('L');"
-      "print(' '.join(str(im.getpixel(p)) for p in [" + points + "]))\" " + png;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return "";
-  char buf[256] = {};
-  std::string got;
-  while (fgets(buf, sizeof buf, pipe)) got += buf;
-  pclose(pipe);
-  return got;
-}
 
 // How many dark pixels the canvas holds in one screen column.
 int dark_run(const std::string& png, int x) {
@@ -55,8 +43,8 @@ TEST(WindowPaint, AStrokeAndAZoomShowInTheWindow) {
   ASSERT_EQ(WEXITSTATUS(ws), 0) << read_file(folder + "/out.txt");
   EXPECT_EQ(read_file(folder + "/log.txt").find("running headless"), std::string::npos);
   // On the stroke (dark), above and below it (paper).
-  EXPECT_EQ(colours(folder + "/painted.png", "(150, 300), (250, 300), (350, 300)"), "0 0 0\n");
-  EXPECT_EQ(colours(folder + "/painted.png", "(250, 280), (250, 320)"), "255 255\n");
+  EXPECT_EQ(screen_colours(folder + "/painted.png", "(150, 300), (250, 300), (350, 300)"), "0,0,0 0,0,0 0,0,0\n");
+  EXPECT_EQ(screen_colours(folder + "/painted.png", "(250, 280), (250, 320)"), "255,255,255 255,255,255\n");
   // At 200% the stroke is twice as thick.
   const int thin = dark_run(folder + "/painted.png", 200), thick = dark_run(folder + "/zoomed.png", 200);
   EXPECT_GT(thin, 0);
