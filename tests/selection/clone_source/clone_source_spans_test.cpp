@@ -9,7 +9,8 @@
 
 namespace {
 
-UInt32 px(SInt32 x, SInt32 y) { return 0xFF000000u | UInt32(y) << 8 | UInt32(x); }
+// The source pixel that names its place.
+UInt32 source_px(SInt32 x, SInt32 y) { return 0xFF000000u | UInt32(y) << 8 | UInt32(x); }
 
 class CloneSpans : public PoolTest {
  protected:
@@ -19,7 +20,7 @@ class CloneSpans : public PoolTest {
     ASSERT_NE(src_, nullptr);
     std::vector<UInt32> row(100);
     for (SInt32 y = 0; y < 50; ++y) {
-      for (SInt32 x = 0; x < 100; ++x) row[x] = px(x, y);
+      for (SInt32 x = 0; x < 100; ++x) row[x] = source_px(x, y);
       tile_grid_write_row(&src_->pixel_grid, y, 0, 100, row.data());
     }
     src_->picture_paper_color = 0x00ABCDEF;
@@ -40,21 +41,21 @@ TEST_F(CloneSpans, WrappingSourceTilesThePlane) {
   clone_source_wraps = true;
   std::vector<UInt32> out(210);
   read_clone_source_span_composited(3, 95, 210, out.data());
-  for (int i = 0; i < 210; ++i) ASSERT_EQ(out[i], px((95 + i) % 100, 3)) << i;
+  for (int i = 0; i < 210; ++i) ASSERT_EQ(out[i], source_px((95 + i) % 100, 3)) << i;
   read_clone_source_span(-1, 0, 4, out.data());
-  EXPECT_EQ(out[0], px(0, 49));  // row -1 is the last row
+  EXPECT_EQ(out[0], source_px(0, 49));  // row -1 is the last row
   read_clone_source_span_filled(0, -3, 5, out.data());
-  EXPECT_EQ(out[0], px(97, 0));
-  EXPECT_EQ(out[3], px(0, 0));
+  EXPECT_EQ(out[0], source_px(97, 0));
+  EXPECT_EQ(out[3], source_px(0, 0));
 }
 
 TEST_F(CloneSpans, NonWrappingSourceFillsOutside) {
   std::vector<UInt32> out(10);
   read_clone_source_span(0, -5, 10, out.data());
   for (int i = 0; i < 5; ++i) EXPECT_EQ(out[i], 0u);
-  for (int i = 5; i < 10; ++i) EXPECT_EQ(out[i], px(i - 5, 0));
+  for (int i = 5; i < 10; ++i) EXPECT_EQ(out[i], source_px(i - 5, 0));
   read_clone_source_span_filled(2, 97, 6, out.data());
-  EXPECT_EQ(out[2], px(99, 2));
+  EXPECT_EQ(out[2], source_px(99, 2));
   EXPECT_EQ(out[3], 0x00ABCDEFu);
   EXPECT_EQ(out[5], 0x00ABCDEFu);
   read_clone_source_span_composited(50, 0, 3, out.data());  // a row below the source
@@ -70,9 +71,9 @@ TEST_F(CloneSpans, OffsetAppliesToTheFirstTwoReaders) {
   read_clone_source_span(0, 0, 1, &a);
   read_clone_source_span_filled(0, 0, 1, &b);
   read_clone_source_span_composited(0, 0, 1, &c);
-  EXPECT_EQ(a, px(20, 10));
-  EXPECT_EQ(b, px(20, 10));
-  EXPECT_EQ(c, px(0, 0));
+  EXPECT_EQ(a, source_px(20, 10));
+  EXPECT_EQ(b, source_px(20, 10));
+  EXPECT_EQ(c, source_px(0, 0));
 }
 
 }  // namespace
@@ -93,13 +94,13 @@ TEST_F(CloneSpans, CompositedReaderIncludesFloaters) {
   std::vector<UInt32> out(6);
   read_clone_source_span_composited(7, 18, 6, out.data());
   set_floater_row_buffer(nullptr, 0);
-  EXPECT_EQ(out[0], px(18, 7));
-  EXPECT_EQ(out[1], px(19, 7));
+  EXPECT_EQ(out[0], source_px(18, 7));
+  EXPECT_EQ(out[1], source_px(19, 7));
   for (int i = 2; i < 6; ++i) EXPECT_EQ(out[i] & 0x00FFFFFFu, 0x0000FF00u) << i;
   // The plain readers see the picture alone.
   UInt32 plain = 0;
   read_clone_source_span(7, 21, 1, &plain);
-  EXPECT_EQ(plain, px(21, 7));
+  EXPECT_EQ(plain, source_px(21, 7));
 }
 
 }  // namespace
