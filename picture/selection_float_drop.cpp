@@ -162,13 +162,7 @@ void drop_current_floater(PictureRecord* picture) {
     get_selection_kind(picture, &rectangular, &floater);
     invalidate_floater_area();
     drop_floater(picture);
-    picture->marked = false;
-    update_menu_items();
-    if (!rectangular) {
-      set_frisket_display_mode(0);
-      set_frisket_draw_mode(0);
-      update_menu_items();
-    }
+    end_selection_marks(picture, rectangular);
     rebuild_floater_list();
     refresh_floater_palette(true);
   }

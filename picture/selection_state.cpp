@@ -147,15 +147,20 @@ void deselect_picture(PictureRecord* picture) {
       invalidate_window_rect(picture, &picture->selection_window_rect);
       picture->changed = true;
     }
-    picture->marked = false;
-    update_menu_items();
-    if (!rectangular) {
-      set_frisket_display_mode(0);
-      set_frisket_draw_mode(0);
-      update_menu_items();
-    }
+    end_selection_marks(picture, rectangular);
   }
   if (session_recording) record_deselect();
+}
+
+void end_selection_marks(PictureRecord* picture, Boolean rectangular) {
+  picture->marked = false;
+  update_menu_items();
+  if (!rectangular) {
+    // An outline selection leaves the frisket palette's modes set for it.
+    set_frisket_display_mode(0);
+    set_frisket_draw_mode(0);
+    update_menu_items();
+  }
 }
 
 void invalidate_current_floater(PictureRecord* picture) {

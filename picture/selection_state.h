@@ -33,6 +33,9 @@ void clear_selection_active();
 Boolean float_selection(PictureRecord* picture, Boolean rectangular, Boolean keep_hole);
 void name_new_floater(PictureRecord* floater);
 void deselect_picture(PictureRecord* picture);
+// The end of a selection's marks: the picture unmarked, the menus brought up
+// to date and, after an outline selection, the frisket modes turned off.
+void end_selection_marks(PictureRecord* picture, Boolean rectangular);
 void drop_current_floater(PictureRecord* picture);  // the Drop command
 void drop_floater(PictureRecord* picture);          // composite the current floater, then delete it
 void delete_current_floater(PictureRecord* picture);
