@@ -21,3 +21,23 @@ TEST(ProgramFileDialog, SaveAsIsTheTemplatesDialogAndTakesATypedName) {
 }
 
 }  // namespace
+
+namespace {
+
+// A name of a format whose writer is not there yet: the program says the
+// file was not written, writes nothing, and shows the dialog again.
+TEST(ProgramFileDialog, SaveAsInAFormatWithoutItsWriterSaysSoAndWritesNothing) {
+  ProgramRun run = run_fresh_program(
+      "idle\nmenu File New\nanswer 1\nidle\n"
+      "answer manual\nanswer 1\nanswer cancel\nmenu File Save As\n"
+      "type shot.pcx\nkey return\nidle\nmenu File Quit\n");
+  ASSERT_EQ(run.status, 0) << run.err << run.log;
+  EXPECT_TRUE(has_text(run.log, "message: 21")) << run.log;
+  EXPECT_FALSE(std::filesystem::exists(run.folder + "/shot.pcx"));
+  // The dialog came back after the message.
+  size_t first = run.log.find("dialog: #1602: Save As");
+  ASSERT_NE(first, std::string::npos) << run.log;
+  EXPECT_NE(run.log.find("dialog: #1602: Save As", first + 1), std::string::npos) << run.log;
+}
+
+}  // namespace
