@@ -9,28 +9,25 @@
 
 namespace {
 
+// A new picture saved as the typed name; `answers` are queued for what follows the dialog.
+ProgramRun save_as_typed(const std::string& name, const std::string& answers = "") {
+  return run_fresh_program("idle\nmenu File New\nanswer 1\nidle\nanswer manual\n" + answers +
+                           "menu File Save As\ntype " + name + "\nkey return\nidle\nmenu File Quit\n");
+}
+
 TEST(ProgramFileDialog, SaveAsIsTheTemplatesDialogAndTakesATypedName) {
-  ProgramRun run = run_fresh_program(
-      "idle\nmenu File New\nanswer 1\nidle\n"
-      "answer manual\nmenu File Save As\n"
-      "type typed.rif\nkey return\nidle\nmenu File Quit\n");
+  ProgramRun run = save_as_typed("typed.rif");
   ASSERT_EQ(run.status, 0) << run.err << run.log;
   EXPECT_TRUE(has_text(run.log, "dialog: #1602: Save As")) << run.log;
   EXPECT_TRUE(has_text(run.log, "#1602 item 1043: &Uncompressed")) << run.log;
   EXPECT_TRUE(std::filesystem::exists(run.folder + "/typed.rif"));
 }
 
-}  // namespace
-
-namespace {
-
 // A name of a format whose writer is not there yet: the program says the
 // file was not written, writes nothing, and shows the dialog again.
 TEST(ProgramFileDialog, SaveAsInAFormatWithoutItsWriterSaysSoAndWritesNothing) {
-  ProgramRun run = run_fresh_program(
-      "idle\nmenu File New\nanswer 1\nidle\n"
-      "answer manual\nanswer 1\nanswer cancel\nmenu File Save As\n"
-      "type shot.pcx\nkey return\nidle\nmenu File Quit\n");
+  // The message's OK, then the dialog shown again is cancelled.
+  ProgramRun run = save_as_typed("shot.pcx", "answer 1\nanswer cancel\n");
   ASSERT_EQ(run.status, 0) << run.err << run.log;
   EXPECT_TRUE(has_text(run.log, "message: 21")) << run.log;
   EXPECT_FALSE(std::filesystem::exists(run.folder + "/shot.pcx"));
