@@ -15,6 +15,8 @@ extern UInt32 copy_colour;
 // Start-up: the point buffer. Failure: message 11 and the program ends.
 void alloc_stroke_points();
 void clear_stroke_buffer();
+// How many points the stroke buffer holds.
+SInt32 stroke_buffer_point_count();
 void append_stroke_buffer(const StrokePoint& point);
 void buffered_stroke_centre();
 // Paints the recorded stroke at a picture point, centred on it or starting at it.

@@ -1,4 +1,5 @@
 #include "fileio/document_open.h"
+#include "fileio/format_readers.h"
 
 #include <cstring>
 
@@ -11,7 +12,6 @@
 #include "picture/tile_grid.h"
 #include "picture/undo_level.h"
 #include "platform/base/errors.h"
-#include "platform/base/pending.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
 #include "session/recording_hooks.h"
@@ -36,10 +36,17 @@ UInt32 default_paper_color() {
   return kProgramPaperColor;
 }
 
-PictureRecord* read_foreign_format(SInt16 format) {
-  (void)format;
-  VX_PENDING("TIFF, PICT, Photoshop, BMP, PCX and Targa readers");
-  return nullptr;
+PictureRecord* read_foreign_format(const FSSpec* file, SInt16 format) {
+  switch (format) {
+    case kFormatTiff: return read_tiff(file, false);
+    case kFormatPict: return read_pict_file(file, false);
+    case kFormatPhotoshop: return read_psd_file(file, false, true);
+    case kFormatPhotoshopResource: return read_psd_file(file, false, false);
+    case kFormatBmp: return read_bmp_file(file, false);
+    case kFormatPcx: return read_pcx_file(file, false);
+    case kFormatTarga: return read_targa_file(file, false);
+    default: return nullptr;  // a type not in the table reads nothing
+  }
 }
 
 // Moves every node of list `from` to the empty list `to`.
@@ -119,7 +126,7 @@ PictureRecord* read_given_file(const FSSpec* file) {
   if (format == kFormatNative) {
     p = read_riff_file(file, false);
   } else if (format != 0) {
-    p = read_foreign_format(format);
+    p = read_foreign_format(file, format);
   }
   FSClose(ref);
   show_arrow_cursor();
@@ -174,14 +181,3 @@ Boolean revert_document() {
   return read_document_file(&spec, true) != nullptr;
 }
 
-LRESULT handle_eff_message(UINT, LPARAM) {
-  VX_PENDING("the *.EFF plug-in bridge");
-  return 0;
-}
-
-Boolean plugin_entry_running() { return false; }  // no plug-in host runs plug-ins yet
-
-UINT MYPRINTDLGHOOK(HWND, UINT, WPARAM, LPARAM) {
-  VX_PENDING("the print dialog hook");
-  return 0;
-}

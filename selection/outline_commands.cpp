@@ -10,6 +10,11 @@ void toggle_outline_handles(PictureRecord*) { VX_PENDING("outlines: handles of t
 
 void colour_range_dialog() { VX_PENDING("colour range dialog"); }
 
+Boolean colour_range_dialog_running() {
+  VX_PENDING("the colour-range dialog's running flag");
+  return false;  // the dialog never runs yet
+}
+
 void sync_frisket_palette() { VX_PENDING("frisket palette follows the current document"); }
 
 void end_text_mode(PictureRecord*) { VX_PENDING("text tool: ending the text being typed"); }

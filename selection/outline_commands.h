@@ -10,6 +10,8 @@ void deselect_all_outlines(PictureRecord* picture);
 // Shows or hides the handles of the picture's selected outlines.
 void toggle_outline_handles(PictureRecord* picture);
 void colour_range_dialog();
+// True while the colour-range dialog runs (the menus stay as they are then).
+Boolean colour_range_dialog_running();
 
 void sync_frisket_palette();
 void end_text_mode(PictureRecord* picture);

@@ -10,7 +10,7 @@
 #include "picture/picture_record.h"
 #include "picture/selection_animation.h"
 #include "picture/selection_state.h"
-#include "platform/base/pending.h"
+#include "selection/outline_commands.h"
 #include "session/playback_running.h"
 #include "session/session_recorder.h"
 #include "shell/app_startup.h"
@@ -46,7 +46,8 @@ void read_document(PictureRecord* p, MenuState* s) {
 
 MenuState current_menu_state() {
   MenuState s;
-  VX_PENDING("the colour-range dialog's running flag and the stroke buffer's point count for the menus");
+  s.colour_range_running = colour_range_dialog_running();
+  s.stroke_recorded = stroke_buffer_point_count() > 0;
   s.playback_running = playback_running;
   s.acquire_plugins = acquire_plugin_count > 0;
   s.export_plugins = export_plugin_count > 0;

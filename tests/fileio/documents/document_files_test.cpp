@@ -115,4 +115,16 @@ TEST_F(DocumentTest, FileOfAnUnknownTypeOpensNothing) {
   EXPECT_EQ(vx_files_open_count(), 0);
 }
 
+TEST_F(DocumentTest, AFormatWhoseReaderIsNotBuiltSaysSoAndOpensNothing) {
+  for (const char* name : {"scan.tif", "art.bmp", "photo.psd"}) {
+    SCOPED_TRACE(name);
+    write_host_file(file_path(name), {'I', 'I', 42, 0});
+    FSSpec spec = spec_for_path(file_path(name));
+    vx_log_clear();
+    EXPECT_EQ(read_document_file(&spec, false), nullptr);
+    EXPECT_TRUE(vx_log_contains("message", "14"));  // "The file could not be opened."
+    EXPECT_EQ(vx_files_open_count(), 0);
+  }
+}
+
 }  // namespace

@@ -1,0 +1,43 @@
+#include "fileio/format_readers.h"
+
+#include "platform/base/pending.h"
+#include "shell/messages.h"
+
+namespace {
+// Nothing is read: the user is told the file could not be opened.
+constexpr SInt16 kMsgCannotOpen = 14;
+PictureRecord* not_read() {
+  show_message(kMsgCannotOpen);
+  return nullptr;
+}
+}  // namespace
+
+PictureRecord* read_tiff(const FSSpec*, Boolean) {
+  VX_PENDING("the TIFF reader");
+  return not_read();
+}
+
+PictureRecord* read_pict_file(const FSSpec*, Boolean) {
+  VX_PENDING("the PICT reader");
+  return not_read();
+}
+
+PictureRecord* read_psd_file(const FSSpec*, Boolean, Boolean) {
+  VX_PENDING("the Photoshop reader");
+  return not_read();
+}
+
+PictureRecord* read_bmp_file(const FSSpec*, Boolean) {
+  VX_PENDING("the BMP reader");
+  return not_read();
+}
+
+PictureRecord* read_pcx_file(const FSSpec*, Boolean) {
+  VX_PENDING("the PCX reader");
+  return not_read();
+}
+
+PictureRecord* read_targa_file(const FSSpec*, Boolean) {
+  VX_PENDING("the Targa reader");
+  return not_read();
+}
