@@ -4,7 +4,7 @@
 
 # ---- Brush palette ----
 resource 'DLOG' 12 purgeable {
-  rect 60 640 290 932
+  rect 78 640 308 932
   proc 56
   visible false
   goaway true
