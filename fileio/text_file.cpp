@@ -55,7 +55,7 @@ SInt16 load_text_file(char* name, SInt16* volume, ConstStringPtr prompt) {
     return kTextNotOpened;
   }
   SInt32 count = length;
-  OSErr err = length > 0 ? FSRead(ref, &count, block) : noErr;
+  OSErr err = length > 0 ? FSRead(ref, &count, block) : OSErr(noErr);
   FSClose(ref);
   if (err != noErr || count != length) {
     DisposePtr(block);

@@ -35,7 +35,7 @@ OSErr replace_settings_record(OSType type, SInt16 id, const UInt8* bytes, Size s
   if (!block) {
     OSErr err = MemError();
     UseResFile(saved);
-    return err ? err : memFullErr;
+    return err != noErr ? err : OSErr(memFullErr);
   }
   std::memcpy(*block, bytes, size_t(size));
   remove_current(type, id);

@@ -18,7 +18,6 @@ std::vector<MenuHandle> g_bar;
 std::vector<MenuHandle> g_subs;
 Rect g_bar_rect = {0, 0, 0, 0};
 SInt16 g_hilited = 0;
-bool g_bar_valid = false;
 
 // What the bar looked like when last drawn, so an unchanged bar is not drawn again.
 struct Drawn {

@@ -48,7 +48,7 @@ struct DcRec {
   bool window_dc = false;  // origin at the window's corner instead of its client
   bool memory = false;
   HPALETTE palette = nullptr;
-  vxwin::DcState state;
+  vxwin::DcState state{};
 };
 std::map<uintptr_t, DcRec>& dcs() {
   static std::map<uintptr_t, DcRec> m;

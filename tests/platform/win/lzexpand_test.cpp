@@ -210,7 +210,9 @@ TEST_F(LzTest, DamagedFilesGiveErrorsAndNeverReadPastTheirData) {
     int n = 0;
     for (int i = 0; i < 10 && n >= 0; i++) n = LZRead(h, buf.data(), int(buf.size()));
     EXPECT_EQ(n < 0, c.readFails);
-    if (c.readFails) EXPECT_EQ(n, LZERROR_READ);
+    if (c.readFails) {
+      EXPECT_EQ(n, LZERROR_READ);
+    }
     LZClose(h);
   }
   // Random damage after the header: expansion stays inside its buffers
