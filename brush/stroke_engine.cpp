@@ -6,6 +6,7 @@
 #include "brush/brush_settings.h"
 #include "brush/clone_state.h"
 #include "brush/colour_samplers.h"
+#include "brush/dab_math.h"
 #include "brush/dab_placement.h"
 #include "brush/dab_state.h"
 #include "brush/rake_stroke.h"
@@ -353,7 +354,8 @@ void advance_dab_path(const StrokePoint& p) {
     q.pressure += FixMul(pressure_rate, r);
     q.tilt += FixMul(tilt_rate, r);
     q.bearing += FixMul(bearing_rate, r);
-    dab_path_speed += FixMul(speed_rate, r);
+    // Towards a saturated speed (samples in one tick) the steps may overshoot it.
+    dab_path_speed = dabmath::saturate32(int64_t(dab_path_speed) + FixMul(speed_rate, r));
     StrokePoint at = q;
     at.bearing = Fixed(UInt32(at.bearing) & 0xFFFF);  // back into one turn
     at.pressure = std::clamp<Fixed>(at.pressure, 0, kOne);

@@ -193,12 +193,12 @@ Outcome run_step(const DriveCommand& c, bool waiting, uint32_t* budget, bool* do
         return post_pointer(HostInputKind::MouseMove, c.x, c.y, c.modifiers);
       }
       if (k == 1) return post_pointer(HostInputKind::MouseDown, c.x, c.y, c.modifiers);
-      // Steps 2, 4, ... move; each move is followed by a tick with nothing
-      // new, as a hand is slower than the program: it sees the pointer at
-      // every point of the way, with idle time in between.
-      if (k <= 2 * c.steps + 1) {
-        if (k % 2 == 1) return pause_a_tick(waiting, budget);
-        int i = k / 2;
+      // A tick with nothing new after the press and after each move (steps
+      // 3, 5, ...): a hand is slower than the program, which sees the press
+      // before the pointer leaves and the pointer at every point of the way.
+      if (k <= 2 * c.steps + 2) {
+        if (k % 2 == 0) return pause_a_tick(waiting, budget);
+        int i = (k - 1) / 2;
         int x = c.x + int((long long)(c.x2 - c.x) * i / c.steps);
         int y = c.y + int((long long)(c.y2 - c.y) * i / c.steps);
         return post_pointer(HostInputKind::MouseMove, x, y, c.modifiers);

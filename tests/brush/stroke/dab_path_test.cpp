@@ -93,6 +93,24 @@ TEST_F(DabPath, PointsWithTheSameTimeGiveTheLargestSpeed) {
   end_stroke();
 }
 
+TEST_F(DabPath, SpeedRisingToTheLargestAlongALongSegmentStaysInRange) {
+  // A slow segment, then a long one whose samples share a tick: the speed
+  // between them climbs towards the saturated speed dab by dab.
+  HandTable table(1, 1, 1, 3 * kOne);
+  stroke({fpoint(0, 10, 1), fpoint(10, 10, 40), fpoint(400, 10, 40)}, false);
+  EXPECT_GT(dab_calls.size(), 100u);
+  EXPECT_EQ(dab_path_speed, 0x7FFFFFFF);
+  end_stroke();
+  // Short fast segments of every length up to a few steps: the last step's
+  // rounding must not carry the speed past the largest.
+  for (int quarter = 1; quarter <= 80; ++quarter) {
+    SCOPED_TRACE(quarter);
+    stroke({fpoint(0, 10, 1), fpoint(3, 10, 30), fpoint(3 + quarter / 4.0, 10, 30)}, false);
+    EXPECT_GE(dab_path_speed, 0);
+    end_stroke();
+  }
+}
+
 TEST_F(DabPath, PressureIsInterpolatedAlongTheSegmentAndPicksTheSize) {
   HandTable table(11, 1, 1);  // sizes 1 .. 11
   current_stroke_block.expression_size = kExpressionPressure;
