@@ -126,8 +126,9 @@ LRESULT CALLBACK MAINWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       if (mdi_client_window)
         SetWindowPos(mdi_client_window, nullptr, 0, 0, LOWORD(lParam), HIWORD(lParam),
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      // Placing the menu bar moves the client, and the desktop with it.
       if (menu_bar_placed) place_toolbox_menu_bar();
-      if (!IsIconic(hwnd)) desktop_follows_client();
+      else if (!IsIconic(hwnd)) desktop_follows_client();
       return 0;
     case WM_ACTIVATE:
     case WM_MOUSEACTIVATE:

@@ -197,9 +197,9 @@ void InsMenuItem(MenuHandle menu, ConstStringPtr data, SInt16 afterItem) {
   CalcMenuSize(menu);
 }
 
-void DelMenuItem(MenuHandle m, SInt16 item) {
-  SInt16 count = CountMItems(m);
-  if (item < 1 || item > count) return;
+namespace {
+// Takes an item's bytes and enable bit out of the menu (the size is left to the caller).
+void remove_item(MenuHandle m, SInt16 item) {
   Handle h = reinterpret_cast<Handle>(m);
   size_t at = item_offset(m, item);
   size_t len = size_t((**m).menuData[at]) + 1 + 4;
@@ -214,6 +214,12 @@ void DelMenuItem(MenuHandle m, SInt16 item) {
     UInt32 keep = (1u << item) - 1;
     (**m).enableFlags = SInt32((f & keep) | ((f >> 1) & ~keep) | 0x80000000u);
   }
+}
+}  // namespace
+
+void DelMenuItem(MenuHandle m, SInt16 item) {
+  if (item < 1 || item > CountMItems(m)) return;
+  remove_item(m, item);
   CalcMenuSize(m);
 }
 
@@ -242,7 +248,7 @@ void SetItem(MenuHandle m, SInt16 item, ConstStringPtr text) {
   UInt8* a = item_attrs(m, item);
   UInt8 icon = a[0], cmd = a[1], mark = a[2], style = a[3];
   bool enabled = item > 31 || ((**m).enableFlags & (SInt32(1) << item));
-  DelMenuItem(m, item);
+  remove_item(m, item);
   insert_item_bytes(m, item, std::string(reinterpret_cast<const char*>(text + 1), text[0]), icon, cmd, mark, style,
                     enabled);
   CalcMenuSize(m);
