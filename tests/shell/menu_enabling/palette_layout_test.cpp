@@ -228,8 +228,15 @@ class SettingsRoundTrip : public PaletteLayout {
     open_settings();
     main_screen_width = 1024;
     for (SavedFolder& f : saved_folders) f = SavedFolder{};
+    // Folders whose path lengths matter sit under a short root, whatever
+    // the length of the folder the tests were built in.
+    char root[] = "/tmp/vxsf-XXXXXX";
+    ASSERT_NE(mkdtemp(root), nullptr);
+    folders_root_ = root;
   }
   void TearDown() override {
+    std::error_code ec;
+    if (!folders_root_.empty()) fs::remove_all(folders_root_, ec);
     if (settings_resource_file > 0) CloseResFile(settings_resource_file);
     settings_resource_file = 0;
     vx_res_set_swap_hook(nullptr, nullptr);
@@ -255,7 +262,7 @@ class SettingsRoundTrip : public PaletteLayout {
   }
   // A folder whose full path has exactly `length` characters.
   std::string folder_of_length(size_t length, const std::string& tag) {
-    std::string base = fs::canonical(vx_scratch_dir()).string() + "/" + tag;
+    std::string base = folders_root_ + "/" + tag;
     EXPECT_LT(base.size() + 2, length);
     std::string p = base;
     while (p.size() + 1 < length) p += "/" + std::string(std::min<size_t>(40, length - p.size() - 1), 'd');
@@ -265,6 +272,7 @@ class SettingsRoundTrip : public PaletteLayout {
     EXPECT_EQ(p.size(), length);
     return p;
   }
+  std::string folders_root_;
   std::string record_as_stored(OSType type, SInt16 id) {
     const std::string listing = fonttools_listing(path_);
     EXPECT_EQ(listing.rfind("ERROR", 0), std::string::npos) << listing;
@@ -296,8 +304,8 @@ TEST_F(SettingsRoundTrip, LayoutAndFoldersAreStoredBigEndianAndReadBackAtStartUp
   get_palette_placement(colour, &colour_rect, &f);
   get_palette_placement(looks, &looks_rect, &f);
 
-  const std::string docs = fs::canonical(vx_scratch_dir()).string() + "/Pictures";
-  const std::string libs = fs::canonical(vx_scratch_dir()).string() + "/Libraries";
+  const std::string docs = folders_root_ + "/Pictures";
+  const std::string libs = folders_root_ + "/Libraries";
   // Folders made outside the File Manager first, then their references.
   fs::create_directories(docs);
   fs::create_directories(libs);
