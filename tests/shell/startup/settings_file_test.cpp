@@ -179,8 +179,19 @@ std::string path_field(const std::string& path) {
 }
 
 TEST(SettingsAtStartup, SavedFolders) {
-  // Kept through a run: read at start-up, written back at quit.
-  std::string folder = copy_program_folder(vx_scratch_dir());
+  // Kept through a run: read at start-up, written back at quit. The copy
+  // sits under a short root, so its paths fit a stored path wherever the
+  // tree is checked out.
+  char root[] = "/tmp/vxsf-XXXXXX";
+  ASSERT_NE(mkdtemp(root), nullptr);
+  struct RemoveRoot {
+    std::string path;
+    ~RemoveRoot() {
+      std::error_code ec;
+      fs::remove_all(path, ec);
+    }
+  } remove_root{root};
+  std::string folder = copy_program_folder(root);
   fs::create_directories(folder + "/PICS");
   const std::string pics = fs::canonical(folder + "/PICS").string() + "\\";
   const std::string home = fs::canonical(folder).string() + "\\";
