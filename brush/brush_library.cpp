@@ -18,12 +18,13 @@
 #include "platform/files/files.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
-#include "shell/app_startup.h"
-#include "shell/dialog_events.h"
-#include "shell/dialog_placement.h"
-#include "shell/messages.h"
-#include "shell/strings.h"
-#include "shell/tool_palette.h"
+#include "shell/framework/program_env.h"
+#include "shell/framework/dialog_events.h"
+#include "shell/framework/dialog_placement.h"
+#include "shell/framework/messages.h"
+#include "shell/framework/strings.h"
+#include "shell/framework/program_hooks.h"
+#include "shell/framework/tool_state.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ Boolean select_brush_by_names(ConstStringPtr library_name, ConstStringPtr brush_
   show_brush_name();
   if (variants_popup.dialog) popup_set_value(&variants_popup);
   refresh_method_popup();
-  select_tool(kToolBrush);
+  tool_chosen(kToolBrush);
   Str255 variant;
   variant[0] = 0;
   if (variants_menu && item > 0) GetItem(variants_menu, item, variant);

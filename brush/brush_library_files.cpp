@@ -5,11 +5,11 @@
 #include "brush/res_file_scope.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/files/files.h"
-#include "session/session_library_files.h"
+#include "session/recording/session_library_files.h"
 #include "platform/resources/resources.h"
-#include "shell/app_startup.h"
-#include "shell/messages.h"
-#include "shell/strings.h"
+#include "shell/framework/program_env.h"
+#include "shell/framework/messages.h"
+#include "shell/framework/strings.h"
 
 Boolean file_held_by_other(SInt16 ref, const SInt16* own) {
   if (ref <= 0) return false;

@@ -9,7 +9,7 @@
 #include "brush/colour_samplers.h"
 #include "brush/res_file_scope.h"
 #include "brush/resource_listing.h"
-#include "fileio/volumes.h"
+#include "shell/framework/volumes.h"
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
 #include "platform/dialogs/dialogs.h"
@@ -21,7 +21,7 @@
 #include "platform/quickdraw/ports.h"
 #include "platform/quickdraw/regions.h"
 #include "platform/resources/resources.h"
-#include "shell/messages.h"
+#include "shell/framework/messages.h"
 
 namespace {
 

@@ -27,19 +27,20 @@
 #include "platform/quickdraw/text.h"
 #include "platform/resources/resources.h"
 #include "platform/wm/definitions.h"
-#include "session/recording_hooks.h"
-#include "shell/app_menus.h"
-#include "shell/app_startup.h"
-#include "shell/cursor_globals.h"
-#include "shell/file_dialogs.h"
-#include "shell/low_memory_globals.h"
-#include "shell/messages.h"
-#include "shell/palette_layout.h"
-#include "shell/sliders.h"
-#include "shell/sort.h"
-#include "shell/strings.h"
-#include "shell/tool_palette.h"
-#include "shell/window_objects.h"
+#include "brush/brush_recording.h"
+#include "shell/framework/app_menus.h"
+#include "shell/framework/program_env.h"
+#include "shell/framework/cursor_globals.h"
+#include "shell/framework/file_dialogs.h"
+#include "shell/framework/low_memory_globals.h"
+#include "shell/framework/messages.h"
+#include "shell/framework/palette_places.h"
+#include "shell/framework/sliders.h"
+#include "shell/framework/sort.h"
+#include "shell/framework/strings.h"
+#include "shell/framework/program_hooks.h"
+#include "shell/framework/tool_state.h"
+#include "shell/framework/window_objects.h"
 
 WindowPtr brush_palette_window = nullptr;
 WindowObject* brush_palette_object = nullptr;
@@ -299,7 +300,7 @@ void brush_palette_item_hit(WindowObject*, SInt16 item, EventRecord* event) {
         show_brush_name();
         refresh_method_popup();
         if (variant_count > 0) {
-          select_tool(kToolBrush);
+          tool_chosen(kToolBrush);
           record_current_variant();
         }
         redraw_sample_stroke();

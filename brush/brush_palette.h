@@ -7,7 +7,7 @@
 #include "platform/lists/lists.h"
 #include "platform/quickdraw/qdtypes.h"
 #include "platform/wm/windows.h"
-#include "shell/popups.h"
+#include "shell/framework/popups.h"
 
 struct WindowObject;
 

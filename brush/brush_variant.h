@@ -5,7 +5,7 @@
 // by copying structs.
 #pragma once
 #include "brush/brush_settings.h"
-#include "color/color_block.h"
+#include "color/model/color_block.h"
 #include "platform/base/mactypes.h"
 
 constexpr OSType kVariantType = FOURCC("QVVG");

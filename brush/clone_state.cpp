@@ -11,7 +11,6 @@
 
 Point clone_source_point = {0, 0};
 Boolean clone_source_set = false;
-Boolean clone_offset_pending = false;
 Point clone_offset = {0, 0};
 Point clone_base_offset = {0, 0};
 UInt32 clone_jitter_tick = 0;
@@ -19,7 +18,6 @@ Rect clone_dab_rect = {0, 0, 0, 0};
 Boolean clone_cursor_shown = false;
 Point clone_cursor_point = {0, 0};
 Boolean clone_crosshair_wanted = false;
-Boolean tracing_on = false;
 
 void fix_clone_offset(SInt32 v, SInt32 h) {
   if (clone_offset_pending) {

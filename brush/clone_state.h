@@ -9,15 +9,12 @@ struct EventRecord;
 
 extern Point clone_source_point;       // picked in clone_source_picture
 extern Boolean clone_source_set;       // the next dab fixes the offset
-extern Boolean clone_offset_pending;   // ... to (0, 0) instead of following the point
 extern Point clone_offset;             // target point + offset = source point
 extern Point clone_base_offset;        // the fixed offset; jitter varies clone_offset around it
 extern UInt32 clone_jitter_tick;       // tick of the last jitter, 0 = none yet
 extern Rect clone_dab_rect;            // target rectangle whose source is in dab_source_buffer
 extern Boolean clone_cursor_shown;
 extern Point clone_cursor_point;
-// Tracing paper over the picture (the Canvas menu); picking a source ends it.
-extern Boolean tracing_on;
 // The preferences' clone cross-hair option (flags bit 0).
 extern Boolean clone_crosshair_wanted;
 

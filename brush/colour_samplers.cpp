@@ -1,7 +1,7 @@
 #include "brush/colour_samplers.h"
 
 #include "brush/stroke_engine.h"
-#include "picture/density_tables.h"
+#include "color/model/density_tables.h"
 #include "picture/floater_walk.h"
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"

@@ -11,8 +11,8 @@
 #include "brush/dab_table.h"
 #include "brush/paper_grain.h"
 #include "brush/row_kernels.h"
-#include "color/painting_colours.h"
-#include "picture/colour_maths.h"
+#include "color/model/painting_colours.h"
+#include "color/model/colour_maths.h"
 #include "picture/floater_walk.h"
 #include "picture/internal_check.h"
 #include "picture/picture_globals.h"
@@ -23,9 +23,9 @@
 #include "picture/undo_level.h"
 #include "platform/osutils/clock.h"
 #include "platform/osutils/osutils.h"
-#include "selection/clone_source_spans.h"
-#include "shell/messages.h"
-#include "shell/random.h"
+#include "brush/clone_source_spans.h"
+#include "shell/framework/messages.h"
+#include "shell/framework/random.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include "brush/recorded_strokes.h"
 #include "brush/stroke_engine.h"
 #include "brush/stroke_input.h"
-#include "color/painting_colour_forms.h"
-#include "color/painting_colours.h"
-#include "picture/colour_maths.h"
+#include "color/model/painting_colour_forms.h"
+#include "color/model/painting_colours.h"
+#include "color/model/colour_maths.h"
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
 #include "platform/osutils/fixmath.h"
 #include "platform/quickdraw/rects.h"
-#include "shell/random.h"
+#include "shell/framework/random.h"
 
 namespace {
 

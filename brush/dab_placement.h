@@ -6,7 +6,7 @@
 #pragma once
 #include "brush/expression_sources.h"
 #include "platform/base/mactypes.h"
-#include "session/session_stream.h"  // StrokePoint
+#include "brush/stroke_point.h"
 
 struct DabRecord;
 

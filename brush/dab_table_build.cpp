@@ -8,9 +8,9 @@
 #include "brush/memory_reserve.h"
 #include "platform/memory/memory.h"
 #include "platform/osutils/fixmath.h"
-#include "shell/cursor_globals.h"
-#include "shell/fixed_math.h"
-#include "shell/messages.h"
+#include "shell/framework/cursor_globals.h"
+#include "shell/framework/fixed_math.h"
+#include "shell/framework/messages.h"
 
 SInt16 dab_source_rows = 0;
 SInt16 dab_source_stride = 0;

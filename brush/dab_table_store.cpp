@@ -7,12 +7,12 @@
 #include "brush/memory_reserve.h"
 #include "brush/variant_store.h"
 #include "brush/res_file_scope.h"
-#include "fileio/volumes.h"
+#include "shell/framework/volumes.h"
 #include "platform/base/log.h"
 #include "platform/base/pending.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
-#include "shell/messages.h"
+#include "shell/framework/messages.h"
 
 namespace {
 

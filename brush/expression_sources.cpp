@@ -5,11 +5,11 @@
 #include "brush/clone_state.h"
 #include "brush/colour_samplers.h"
 #include "brush/dab_state.h"
-#include "picture/colour_maths.h"
+#include "color/model/colour_maths.h"
 #include "picture/picture_globals.h"
 #include "platform/osutils/fixmath.h"
-#include "shell/fixed_math.h"
-#include "shell/random.h"
+#include "shell/framework/fixed_math.h"
+#include "shell/framework/random.h"
 
 Fixed velocity_scale = 36 << 16;
 Fixed velocity_power = 0xD70A;

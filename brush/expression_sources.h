@@ -3,7 +3,7 @@
 #pragma once
 #include "brush/brush_settings.h"
 #include "platform/base/mactypes.h"
-#include "session/session_stream.h"  // StrokePoint
+#include "brush/stroke_point.h"
 
 constexpr ExpressionSource kExpressionVelocity = 2;
 constexpr ExpressionSource kExpressionDirection = 3;

@@ -4,10 +4,10 @@
 
 #include "platform/files/files.h"
 #include "platform/resources/resources.h"
-#include "shell/app_startup.h"
-#include "shell/file_dialogs.h"
-#include "shell/low_memory_globals.h"
-#include "shell/strings.h"
+#include "shell/framework/program_env.h"
+#include "shell/framework/file_dialogs.h"
+#include "shell/framework/low_memory_globals.h"
+#include "shell/framework/strings.h"
 
 namespace {
 constexpr int kLibraryFolder = 3;  // in saved_folders

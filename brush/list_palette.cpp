@@ -8,13 +8,13 @@
 #include "platform/quickdraw/drawing.h"
 #include "platform/quickdraw/rects.h"
 #include "platform/resources/resources.h"
-#include "shell/app_menus.h"
-#include "shell/app_startup.h"
-#include "shell/messages.h"
-#include "shell/palette_layout.h"
-#include "shell/popups.h"
-#include "shell/sliders.h"
-#include "shell/strings.h"
+#include "shell/framework/app_menus.h"
+#include "shell/framework/program_env.h"
+#include "shell/framework/messages.h"
+#include "shell/framework/palette_places.h"
+#include "shell/framework/popups.h"
+#include "shell/framework/sliders.h"
+#include "shell/framework/strings.h"
 
 namespace {
 constexpr SInt16 kCellHeight = 84;

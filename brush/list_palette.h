@@ -10,7 +10,7 @@
 #include "platform/quickdraw/qdtypes.h"
 #include "platform/wm/definitions.h"
 #include "platform/wm/windows.h"
-#include "shell/window_objects.h"
+#include "shell/framework/window_objects.h"
 
 // The palette's dialog, made behind the splash dialog at start-up; none
 // (message 11) when it cannot be made.

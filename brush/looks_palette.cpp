@@ -6,9 +6,9 @@
 #include "platform/base/pending.h"
 #include "platform/files/files.h"
 #include "platform/resources/resources.h"
-#include "session/session_library_files.h"
-#include "shell/app_startup.h"
-#include "shell/messages.h"
+#include "session/recording/session_library_files.h"
+#include "shell/framework/program_env.h"
+#include "shell/framework/messages.h"
 
 Str255 looks_library_name = {0};
 

@@ -1,6 +1,6 @@
 #include "brush/name_field.h"
 
-#include "shell/strings.h"
+#include "shell/framework/strings.h"
 
 namespace {
 constexpr SInt16 kNameItem = 3;

@@ -6,7 +6,7 @@
 #include "brush/paper_grain.h"
 #include "brush/paper_record.h"
 #include "brush/res_file_scope.h"
-#include "fileio/volumes.h"
+#include "shell/framework/volumes.h"
 #include "picture/picture_record.h"
 #include "picture/tile_lending.h"
 #include "picture/tile_spans.h"
@@ -15,8 +15,8 @@
 #include "platform/osutils/fixmath.h"
 #include "platform/osutils/osutils.h"
 #include "platform/resources/resources.h"
-#include "shell/messages.h"
-#include "shell/progress.h"
+#include "shell/framework/messages.h"
+#include "shell/framework/progress.h"
 
 namespace {
 

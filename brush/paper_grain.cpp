@@ -10,7 +10,7 @@
 #include "picture/tile_pool.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
-#include "shell/messages.h"
+#include "shell/framework/messages.h"
 
 uint8_t* grain_data = nullptr;
 uint8_t** grain_row_table = nullptr;

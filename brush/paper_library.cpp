@@ -12,7 +12,7 @@
 #include "brush/paper_palette.h"
 #include "brush/paper_record.h"
 #include "brush/res_file_scope.h"
-#include "fileio/volumes.h"
+#include "shell/framework/volumes.h"
 #include "platform/base/log.h"
 #include "platform/events/events.h"
 #include "platform/quickdraw/ports.h"
@@ -20,11 +20,11 @@
 #include "platform/files/files.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
-#include "shell/dialog_events.h"
-#include "shell/dialog_placement.h"
-#include "shell/messages.h"
-#include "shell/sliders.h"
-#include "shell/strings.h"
+#include "shell/framework/dialog_events.h"
+#include "shell/framework/dialog_placement.h"
+#include "shell/framework/messages.h"
+#include "shell/framework/sliders.h"
+#include "shell/framework/strings.h"
 
 namespace {
 

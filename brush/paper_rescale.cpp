@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "brush/paper_record.h"
-#include "color/cubic_weights.h"
+#include "color/model/cubic_weights.h"
 #include "picture/tile_lending.h"
 #include "picture/tile_pool.h"
 #include "platform/memory/memory.h"
-#include "shell/messages.h"
+#include "shell/framework/messages.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include "picture/picture_globals.h"
 #include "platform/base/mactypes.h"
-#include "session/session_stream.h"  // StrokePoint
+#include "brush/stroke_point.h"
 
 extern Boolean stroke_mode_pending;  // the next stroke is to be recorded
 // The copy being painted.

@@ -7,7 +7,7 @@
 #include "platform/osutils/clock.h"
 #include "platform/osutils/fixmath.h"
 #include "platform/quickdraw/ports.h"
-#include "shell/tablet_driver.h"
+#include "brush/tablet_driver.h"
 
 StrokeSample* sample_ring = nullptr;
 SInt32 sample_ring_read = 0;

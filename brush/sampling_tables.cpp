@@ -4,8 +4,8 @@
 #include "brush/sampling.h"
 #include "platform/memory/memory.h"
 #include "platform/osutils/fixmath.h"
-#include "shell/fixed_math.h"
-#include "shell/tablet_driver.h"
+#include "shell/framework/fixed_math.h"
+#include "brush/tablet_driver.h"
 
 Fixed* pressure_table = nullptr;
 SInt16 last_pressure_levels = -1;

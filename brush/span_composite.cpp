@@ -4,9 +4,9 @@
 
 #include "brush/cover_runs.h"
 #include "brush/dab_state.h"
-#include "color/painting_colours.h"
-#include "picture/colour_maths.h"
-#include "picture/density_tables.h"
+#include "color/model/painting_colours.h"
+#include "color/model/colour_maths.h"
+#include "color/model/density_tables.h"
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
 

@@ -13,10 +13,10 @@
 #include "brush/sample_pad_recording.h"
 #include "brush/recorded_strokes.h"
 #include "brush/wet_paint.h"
-#include "color/painting_colour_forms.h"
-#include "color/painting_colours.h"
+#include "color/model/painting_colour_forms.h"
+#include "color/model/painting_colours.h"
 #include "picture/canvas_redraw.h"
-#include "picture/colour_maths.h"
+#include "color/model/colour_maths.h"
 #include "picture/floater_walk.h"
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
@@ -29,13 +29,13 @@
 #include "platform/quickdraw/drawing.h"
 #include "platform/quickdraw/ports.h"
 #include "platform/quickdraw/rects.h"
-#include "session/playback_running.h"
-#include "session/recording_hooks.h"
-#include "shell/document_windows.h"
-#include "shell/fixed_math.h"
-#include "shell/menu_enabling.h"
-#include "shell/messages.h"
-#include "shell/preferences.h"
+#include "session/recording/playback_running.h"
+#include "brush/brush_recording.h"
+#include "brush/stroke_point.h"
+#include "shell/framework/fixed_math.h"
+#include "shell/framework/program_hooks.h"
+#include "shell/framework/messages.h"
+#include "shell/framework/preferences.h"
 
 PictureRecord* stroke_target = nullptr;
 Point stroke_target_offset = {0, 0};
@@ -289,11 +289,11 @@ void end_stroke() {
       UnionRect(&t->mask_bounds, &stroke_painted_rect.r, &t->mask_bounds);
   }
   stroke_painted_rect.empty = true;
-  update_menu_items();
+  menus_changed();
   if (was_buffered) {
     buffered_stroke_centre();
     stroke_mode_pending = false;
-    update_menu_items();
+    menus_changed();
   }
   stroke_target = nullptr;  // the document may close before the next stroke
 }

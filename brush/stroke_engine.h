@@ -5,7 +5,7 @@
 // stroke is drawn and runs the end-of-stroke work.
 #pragma once
 #include "platform/base/mactypes.h"
-#include "session/session_stream.h"  // StrokePoint
+#include "brush/stroke_point.h"
 
 struct PictureRecord;
 

@@ -16,10 +16,11 @@
 #include "platform/quickdraw/drawing.h"
 #include "platform/quickdraw/ports.h"
 #include "platform/wm/windows.h"
-#include "session/recording_hooks.h"
-#include "shell/document_windows.h"
-#include "shell/fixed_math.h"
-#include "shell/tablet_driver.h"
+#include "brush/brush_recording.h"
+#include "brush/stroke_point.h"
+#include "picture/picture_clients.h"
+#include "shell/framework/fixed_math.h"
+#include "brush/tablet_driver.h"
 
 Boolean brush_stroke_active = false;
 Boolean stroke_source_mode = false;
@@ -207,7 +208,7 @@ Boolean begin_brush_stroke(const EventRecord* event) {
     draw_anchor_marker(line_anchor_window_point);
     return false;  // the first click only places the anchor
   }
-  set_painting_cursor();
+  painting_cursor_changed();
   start_sampling();
   wait_first_sample();
   StrokePoint w;

@@ -5,7 +5,7 @@
 #pragma once
 #include "picture/picture_globals.h"
 #include "platform/base/mactypes.h"
-#include "session/session_stream.h"  // StrokePoint
+#include "brush/stroke_point.h"
 
 struct EventRecord;
 

@@ -6,7 +6,7 @@
 #include "platform/base/log.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/resources/resources.h"
-#include "shell/messages.h"
+#include "shell/framework/messages.h"
 
 SInt16 ask_replace_variant(SInt16 existing_id) {
   Str255 kind;

@@ -11,8 +11,8 @@
 #include "brush/res_file_scope.h"
 #include "brush/resource_listing.h"
 #include "brush/variant_replace_alert.h"
-#include "color/color_block.h"
-#include "fileio/volumes.h"
+#include "color/model/color_block.h"
+#include "shell/framework/volumes.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
 

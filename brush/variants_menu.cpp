@@ -11,12 +11,13 @@
 #include "brush/res_file_scope.h"
 #include "brush/resource_listing.h"
 #include "brush/variant_store.h"
-#include "session/recording_hooks.h"
-#include "shell/menu_enabling.h"
-#include "shell/popups.h"
-#include "shell/sort.h"
-#include "shell/strings.h"
-#include "shell/tool_palette.h"
+#include "brush/brush_recording.h"
+#include "shell/framework/program_hooks.h"
+#include "shell/framework/popups.h"
+#include "shell/framework/sort.h"
+#include "shell/framework/strings.h"
+#include "shell/framework/program_hooks.h"
+#include "shell/framework/tool_state.h"
 #include "platform/memory/memory.h"
 #include "platform/quickdraw/ports.h"
 #include "platform/resources/resources.h"
@@ -119,7 +120,7 @@ void build_variants_menu() {
     InvalRect(&variants_popup.box);
     SetPort(saved);
   }
-  update_menu_items();
+  menus_changed();
 }
 
 void load_variant_settings() {
@@ -155,7 +156,7 @@ void select_variant(SInt16 previous_item) {
   load_variant_settings();
   show_brush_name();
   refresh_method_popup();
-  select_tool(kToolBrush);
+  tool_chosen(kToolBrush);
   if (session_recording) {
     Str255 item;
     GetItem(variants_menu, current_variant, item);

@@ -3,14 +3,14 @@
 #include "brush/dab_state.h"
 #include "brush/paper_grain.h"
 #include "brush/wet_paint.h"
-#include "picture/colour_maths.h"
-#include "picture/density_tables.h"
+#include "color/model/colour_maths.h"
+#include "color/model/density_tables.h"
 #include "picture/picture_record.h"
 #include "picture/tile_spans.h"
 #include "picture/undo_level.h"
 #include "platform/memory/memory.h"
-#include "shell/cursor_globals.h"
-#include "shell/messages.h"
+#include "shell/framework/cursor_globals.h"
+#include "shell/framework/messages.h"
 
 namespace {
 

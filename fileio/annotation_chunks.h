@@ -3,7 +3,7 @@
 // converted to and from the record's annotation list.
 #pragma once
 #include "platform/base/mactypes.h"
-#include "shell/lists.h"
+#include "shell/framework/lists.h"
 
 // One node of a record's annotation list, as the annotation tools keep it.
 struct AnnotationNode {

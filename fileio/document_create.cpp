@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "fileio/file_streams.h"
-#include "fileio/volumes.h"
+#include "shell/framework/volumes.h"
 #include "picture/picture_record.h"
 #include "platform/base/errors.h"
-#include "shell/messages.h"
+#include "shell/framework/messages.h"
 
 Boolean last_replaced_same_type = false;
 

@@ -14,10 +14,10 @@
 #include "platform/base/errors.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
-#include "session/recording_hooks.h"
-#include "shell/cursor_globals.h"
-#include "shell/document_windows.h"
-#include "shell/messages.h"
+#include "picture/picture_recording.h"
+#include "shell/framework/cursor_globals.h"
+#include "picture/picture_clients.h"
+#include "shell/framework/messages.h"
 
 namespace {
 
@@ -160,7 +160,7 @@ PictureRecord* read_document_file(const FSSpec* file, Boolean into_current) {
     doc->mask_from_outlines = false;
     doc->frisket_display_on = false;
   }
-  if (doc->window != nullptr) document_change_refresh();
+  if (doc->window != nullptr) document_changed();
   return doc;
 }
 
@@ -169,7 +169,7 @@ Boolean open_document_file(const FSSpec* file, UInt32 paperColor) {
   if (p == nullptr) return false;
   // A file with no paper colour of its own takes the caller's.
   if (p->file_format != kFormatNative && paperColor != kNoPaperColor) p->picture_paper_color = paperColor;
-  if (!open_document_window(p)) return false;
+  if (!document_window_opener.ask(false, p)) return false;
   record_open(p->file_name);
   return true;
 }

@@ -9,9 +9,9 @@
 #include "picture/floater_walk.h"
 #include "picture/tile_spans.h"
 #include "platform/memory/memory.h"
-#include "session/recording_hooks.h"
-#include "shell/document_windows.h"
-#include "shell/progress.h"
+#include "picture/picture_recording.h"
+#include "picture/picture_clients.h"
+#include "shell/framework/progress.h"
 #include "fileio/file_dialogs.h"
 #include "fileio/format_writers.h"
 #include "fileio/riff_file.h"
@@ -19,8 +19,8 @@
 #include "picture/picture_record.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/resources/resources.h"
-#include "shell/messages.h"
-#include "shell/strings.h"
+#include "shell/framework/messages.h"
+#include "shell/framework/strings.h"
 
 namespace {
 
@@ -254,7 +254,7 @@ void clone_picture(SInt16 modifiers, const FSSpec* file) {
     dispose_picture_record(copy);
     return;
   }
-  if (!open_document_window(copy)) return;
+  if (!document_window_opener.ask(false, copy)) return;
   copy->mask_from_outlines = false;
   copy->mask_made_otherwise = false;
   copy->frisket_display_on = false;

@@ -1,7 +1,7 @@
 #include "fileio/format_readers.h"
 
 #include "platform/base/pending.h"
-#include "shell/messages.h"
+#include "shell/framework/messages.h"
 
 namespace {
 // Nothing is read: the user is told the file could not be opened.

@@ -1,7 +1,7 @@
 #include "fileio/format_writers.h"
 
 #include "platform/base/pending.h"
-#include "shell/messages.h"
+#include "shell/framework/messages.h"
 
 namespace {
 // Nothing is created: the user is told the file was not written.

@@ -7,8 +7,8 @@
 #include "platform/base/errors.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
-#include "shell/progress.h"
-#include "shell/resource_byte_order.h"
+#include "shell/framework/progress.h"
+#include "shell/framework/resource_byte_order.h"
 
 void pack_picture_file_header(const PictureFileHeader& h, UInt8 out[kPictureHeaderSize]) {
   std::memset(out, 0, kPictureHeaderSize);

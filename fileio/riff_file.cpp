@@ -8,7 +8,7 @@
 #include "fileio/document_files.h"
 #include "fileio/file_streams.h"
 #include "fileio/thumbnails.h"
-#include "fileio/volumes.h"
+#include "shell/framework/volumes.h"
 #include "picture/floater_walk.h"
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
@@ -20,12 +20,12 @@
 #include "platform/memory/memory.h"
 #include "platform/osutils/intl.h"
 #include "platform/resources/resources.h"
-#include "selection/outline.h"
-#include "selection/outline_set.h"
-#include "shell/cursor_globals.h"
-#include "shell/messages.h"
-#include "shell/progress.h"
-#include "shell/strings.h"
+#include "selection/model/outline.h"
+#include "selection/model/outline_set.h"
+#include "shell/framework/cursor_globals.h"
+#include "shell/framework/messages.h"
+#include "shell/framework/progress.h"
+#include "shell/framework/strings.h"
 
 namespace {
 

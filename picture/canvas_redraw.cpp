@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "brush/clone_state.h"
 #include "picture/composite_kernels.h"
 #include "picture/display_kernels.h"
 #include "picture/floater_walk.h"
@@ -23,9 +22,8 @@
 #include "platform/quickdraw/rects.h"
 #include "platform/quickdraw/regions.h"
 #include "platform/wm/windows.h"
-#include "shell/document_windows.h"
-#include "shell/messages.h"
-#include "shell/preferences.h"
+#include "shell/framework/messages.h"
+#include "shell/framework/preferences.h"
 
 PixMapHandle display_pixmap = nullptr;
 PixMapHandle tile_view_pixmap = nullptr;

@@ -1,7 +1,7 @@
 #include "picture/canvas_scroll.h"
 
 #include "platform/quickdraw/cursors.h"
-#include "shell/app_startup.h"
+#include "shell/framework/program_env.h"
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@
 #include "platform/quickdraw/rects.h"
 #include "platform/quickdraw/regions.h"
 #include "platform/wm/windows.h"
-#include "shell/document_frame.h"
+#include "picture/picture_clients.h"
 
 Boolean scroll_drag_active = false;
 Point scroll_drag_mouse;
@@ -124,7 +124,7 @@ void track_scroll_drag(const EventRecord* event) {
   SInt32 v = std::max<SInt32>(std::min<SInt32>(p->scroll_v + dv, p->height - vis_h), 0);
   scroll_canvas(p->window, p, SInt16(h - p->scroll_h), SInt16(v - p->scroll_v));
   scroll_drag_anchor = window_to_image_point(p, scroll_drag_mouse);
-  if (p->window) update_scroll_bar_values(p->window);
+  if (p->window) scroll_bars_changed(p->window);
 }
 
 void end_scroll_drag() { scroll_drag_active = false; }

@@ -12,7 +12,7 @@
 #define VX_ROW_KERNEL
 #endif
 
-#include "picture/colour_maths.h"
+#include "color/model/colour_maths.h"
 #include "picture/picture_record.h"
 
 CompositeRowKernel composite_row_kernel = nullptr;

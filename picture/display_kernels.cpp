@@ -1,6 +1,6 @@
 #include "picture/display_kernels.h"
 
-#include "picture/colour_maths.h"
+#include "color/model/colour_maths.h"
 #include "picture/tile_types.h"
 
 UInt32 mask_display_color = 0x00FF0000u;

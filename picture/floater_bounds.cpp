@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "picture/picture_record.h"
-#include "selection/outline.h"
+#include "selection/model/outline.h"
 
 void compute_floater_outline_bounds(PictureRecord* f, Rect* r) {
   if (list_is_empty(&f->outlines)) {

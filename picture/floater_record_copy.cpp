@@ -1,7 +1,7 @@
 // Deep copies of floaters and groups, and the Duplicate command.
 #include <algorithm>
 
-#include "color/annotation_tree.h"
+#include "picture/annotation_tree.h"
 #include "picture/canvas_scroll.h"
 #include "picture/floater_walk.h"
 #include "picture/picture_record.h"
@@ -10,11 +10,12 @@
 #include "picture/tile_spans.h"
 #include "picture/undo_level.h"
 #include "platform/resources/resources.h"
-#include "selection/outline.h"
-#include "shell/cursor_globals.h"
-#include "shell/menu_enabling.h"
-#include "shell/progress.h"
-#include "shell/tool_palette.h"
+#include "selection/model/outline.h"
+#include "shell/framework/cursor_globals.h"
+#include "shell/framework/program_hooks.h"
+#include "shell/framework/progress.h"
+#include "shell/framework/program_hooks.h"
+#include "shell/framework/tool_state.h"
 
 namespace {
 
@@ -123,8 +124,8 @@ PictureRecord* insert_floater_copy(PictureRecord* picture) {
   if (!copy) return nullptr;
   list_insert_after(&source->link, &copy->link);
   invalidate_window_rect(picture, &picture->selection_window_rect);
-  if (current_tool != kToolFloater) select_tool(kToolFloater);
-  update_menu_items();
+  if (current_tool != kToolFloater) tool_chosen(kToolFloater);
+  menus_changed();
   return copy;
 }
 

@@ -10,6 +10,7 @@
 #include "picture/floater_walk.h"
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
+#include "picture/picture_recording.h"
 #include "picture/portfolio_drop.h"
 #include "picture/selection_float_helpers.h"
 #include "picture/selection_state.h"
@@ -23,8 +24,8 @@
 #include "platform/quickdraw/ports.h"
 #include "platform/quickdraw/rects.h"
 #include "platform/wm/windows.h"
-#include "shell/menu_enabling.h"
-#include "shell/window_objects.h"
+#include "shell/framework/program_hooks.h"
+#include "shell/framework/window_objects.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ Boolean floater_tool_mouse_down(const EventRecord* event) {
         hit->marked = true;
         p->selection_rect = hit->selection_rect;
         map_selection_to_window(p);
-        update_menu_items();
+        menus_changed();
         if (session_recording) record_floating_select();
       }
       if (option && pass == 0) {
@@ -201,7 +202,7 @@ Boolean floater_tool_mouse_down(const EventRecord* event) {
       invalidate_window_rect(p, &drag_start_area);
       const Rect now = grown_rect(p->selection_window_rect, 1);
       invalidate_window_rect(p, &now);
-      update_menu_items();
+      menus_changed();
       refresh_floater_palette(false);
       return false;
     }
@@ -293,7 +294,7 @@ void drop_floater_on_portfolio() {
       p->changed = true;
       if (session_recording) record_float_move(dh, dv);
     }
-    update_menu_items();
+    menus_changed();
     return;
   }
   release_drag();
@@ -305,5 +306,5 @@ void drop_floater_on_portfolio() {
   const Rect now = grown_rect(p->selection_window_rect, 1);
   invalidate_window_rect(p, &now);
   refresh_floater_palette(true);
-  update_menu_items();
+  menus_changed();
 }

@@ -4,7 +4,7 @@
 // composited over it by its own kernel.
 #pragma once
 #include "platform/base/mactypes.h"
-#include "shell/lists.h"
+#include "shell/framework/lists.h"
 
 struct PictureRecord;
 

@@ -3,12 +3,14 @@
 // the tile accounting and the pixel readers look at.
 #pragma once
 #include "platform/base/mactypes.h"
-#include "shell/lists.h"
+#include "platform/wm/windows.h"
+#include "shell/framework/lists.h"
 
 struct PictureRecord;
 
 extern ListHead open_pictures;               // document records, in opening order
 extern PictureRecord* current_picture;        // the front document, or none
+extern WindowPtr current_picture_window;      // its window, or none
 extern PictureRecord* clipboard_floater;      // the Copy command's floater, or none
 extern PictureRecord* sample_stroke_picture;  // the sample stroke pad's picture, or none
 extern PictureRecord* clone_source_picture;   // the clone source, or none
@@ -24,3 +26,8 @@ extern FixedPoint line_anchor;
 
 // Makes open_pictures an empty list on first use (and tests).
 void ensure_open_pictures_list();
+
+// The clone source's offset waits for the first dab, which fixes it at (0, 0).
+extern Boolean clone_offset_pending;
+// Tracing paper over the picture (the Canvas menu); picking a source ends it.
+extern Boolean tracing_on;

@@ -12,13 +12,12 @@
 #include "picture/view_mapping.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
-#include "selection/frisket_palette.h"
-#include "selection/outline.h"
-#include "shell/menu_commands.h"
-#include "color/annotations.h"
-#include "shell/cursor_globals.h"
-#include "shell/messages.h"
-#include "shell/progress.h"
+#include "picture/picture_clients.h"
+#include "selection/model/outline.h"
+#include "color/model/annotations.h"
+#include "shell/framework/cursor_globals.h"
+#include "shell/framework/messages.h"
+#include "shell/framework/progress.h"
 
 namespace {
 
@@ -156,8 +155,8 @@ PictureRecord* resize_picture_record(SInt16 height, SInt16 width, const FSSpec* 
     r->mask_from_outlines = false;
     if (r->outlines.next && !list_is_empty(&r->outlines)) {
       free_outline_list(&r->outlines);
-      set_frisket_draw_mode(0);
-      set_frisket_display_mode(0);
+      frisket_draw_mode_chosen(0);
+      frisket_display_mode_chosen(0);
     }
     free_annotations(r);
     free_floaters(r);
@@ -194,7 +193,7 @@ PictureRecord* resize_picture_record(SInt16 height, SInt16 width, const FSSpec* 
   r->height = height;
   r->width = width;
   reset_zoom_memories(r);
-  if (r == current_picture) set_view_scale(r->zoom_level, nullptr);
+  if (r == current_picture) view_scale_chosen(r->zoom_level, nullptr);
   DisposePtr(reinterpret_cast<Ptr>(scratch));
   return r;
 }

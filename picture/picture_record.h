@@ -6,7 +6,7 @@
 #include "platform/base/mactypes.h"
 #include "platform/files/files.h"
 #include "platform/quickdraw/qdtypes.h"
-#include "shell/lists.h"
+#include "shell/framework/lists.h"
 
 struct WindowObject;
 

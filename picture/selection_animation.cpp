@@ -7,9 +7,11 @@
 #include "platform/osutils/clock.h"
 #include "platform/quickdraw/drawing.h"
 #include "platform/quickdraw/ports.h"
-#include "selection/outline.h"
-#include "selection/outline_display.h"
-#include "shell/app_startup.h"
+#include "selection/model/outline.h"
+#include "picture/picture_clients.h"
+#include "shell/framework/program_env.h"
+
+SInt16 marching_ants_phase = 0;
 
 namespace {
 
@@ -44,9 +46,9 @@ void animate_selection_outline(SInt16 pass_on) {
   if (p->marked && (!f || !has_outlines(f) || f->is_group)) {
     FrameRect(&p->selection_window_rect);
   } else if (f) {
-    draw_outlines_timed(f, f->selection_rect.left, f->selection_rect.top, pass_on != 0);
+    outlines_drawn.ask(true, f, f->selection_rect.left, f->selection_rect.top, pass_on != 0);
   } else {
-    draw_outlines_timed(p, 0, 0, pass_on != 0);
+    outlines_drawn.ask(true, p, 0, 0, pass_on != 0);
   }
   PenNormal();
   ClipRect(&kWideOpenClip);

@@ -11,12 +11,12 @@
 #include "picture/undo_level.h"
 #include "picture/view_mapping.h"
 #include "platform/resources/resources.h"
-#include "selection/frisket_palette.h"
-#include "selection/outline.h"
-#include "selection/outline_transform.h"
-#include "shell/menu_enabling.h"
-#include "shell/messages.h"
-#include "shell/preferences.h"
+#include "picture/picture_clients.h"
+#include "selection/model/outline.h"
+#include "selection/model/outline_transform.h"
+#include "shell/framework/program_hooks.h"
+#include "shell/framework/messages.h"
+#include "shell/framework/preferences.h"
 
 namespace {
 
@@ -141,7 +141,7 @@ Boolean float_selection(PictureRecord* picture, Boolean rectangular, Boolean kee
   PictureRecord* f = new_floater_record(h, w);
   if (!f) {
     show_message(249);
-    update_menu_items();
+    menus_changed();
     return false;
   }
   {
@@ -151,7 +151,7 @@ Boolean float_selection(PictureRecord* picture, Boolean rectangular, Boolean kee
     if (!row || !copy_rect_into_floater(picture, f, rect, row.get())) {
       dispose_floater_record(f);
       show_message(11);
-      update_menu_items();
+      menus_changed();
       return false;
     }
   }
@@ -186,12 +186,12 @@ Boolean float_selection(PictureRecord* picture, Boolean rectangular, Boolean kee
 
   if (!rectangular) {
     copy_selected_outlines_into(picture, f, rect);
-    set_frisket_draw_mode(0);
+    frisket_draw_mode_chosen(0);
   }
   log_selection_rect("floated", rect);
   session_recording = paused.was();
   if (session_recording) record_float_selection(rectangular, keep_hole);
-  update_menu_items();
+  menus_changed();
   refresh_floater_palette(true);
   return true;
 }

@@ -15,11 +15,10 @@
 #include "picture/undo_level.h"
 #include "picture/view_mapping.h"
 #include "platform/quickdraw/rects.h"
-#include "selection/frisket_palette.h"
-#include "selection/outline.h"
-#include "selection/outline_transform.h"
-#include "shell/menu_enabling.h"
-#include "shell/messages.h"
+#include "selection/model/outline.h"
+#include "selection/model/outline_transform.h"
+#include "shell/framework/program_hooks.h"
+#include "shell/framework/messages.h"
 
 namespace {
 
@@ -166,7 +165,7 @@ void drop_current_floater(PictureRecord* picture) {
     rebuild_floater_list();
     refresh_floater_palette(true);
   }
-  update_menu_items();
+  menus_changed();
 }
 
 void drop_every_floater(PictureRecord* picture) {
@@ -198,5 +197,5 @@ void drop_every_floater(PictureRecord* picture) {
       dispose_floater_record(g);
     }
   }
-  update_menu_items();
+  menus_changed();
 }

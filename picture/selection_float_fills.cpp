@@ -3,15 +3,15 @@
 // selection.
 #include <algorithm>
 
-#include "picture/colour_maths.h"
+#include "color/model/colour_maths.h"
 #include "picture/picture_record.h"
 #include "picture/selection_float_helpers.h"
 #include "picture/selection_state.h"
 #include "picture/tile_spans.h"
 #include "platform/resources/resources.h"
-#include "shell/cursor_globals.h"
-#include "shell/messages.h"
-#include "shell/progress.h"
+#include "shell/framework/cursor_globals.h"
+#include "shell/framework/messages.h"
+#include "shell/framework/progress.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/base/mactypes.h"
 #include "platform/memory/memory.h"
 #include "platform/quickdraw/qdtypes.h"
-#include "session/recording_hooks.h"
+#include "picture/picture_recording.h"
 
 struct PictureRecord;
 

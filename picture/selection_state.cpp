@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "color/annotation_tree.h"
+#include "picture/annotation_tree.h"
 #include "picture/floater_palette.h"
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
+#include "picture/picture_recording.h"
 #include "picture/selection_animation.h"
 #include "picture/selection_float_helpers.h"
 #include "picture/selection_tools.h"
@@ -14,11 +15,12 @@
 #include "picture/canvas_scroll.h"
 #include "platform/base/log.h"
 #include "platform/quickdraw/rects.h"
-#include "selection/frisket_palette.h"
-#include "selection/outline.h"
-#include "shell/app_startup.h"
-#include "shell/menu_enabling.h"
-#include "shell/tool_palette.h"
+#include "picture/picture_clients.h"
+#include "selection/model/outline.h"
+#include "shell/framework/program_env.h"
+#include "shell/framework/program_hooks.h"
+#include "shell/framework/program_hooks.h"
+#include "shell/framework/tool_state.h"
 
 SInt16 floater_name_counter = 0;
 
@@ -120,17 +122,17 @@ Boolean point_in_selection(PictureRecord* picture, Point w, Boolean* rectangular
 }
 
 void switch_to_selection_tool() {
-  if (current_tool != kToolRectangleSelection && current_tool != kToolFloater) select_tool(kToolRectangleSelection);
+  if (current_tool != kToolRectangleSelection && current_tool != kToolFloater) tool_chosen(kToolRectangleSelection);
 }
 
 void mark_selection_active() {
   if (current_picture) current_picture->marked = true;
-  update_menu_items();
+  menus_changed();
 }
 
 void clear_selection_active() {
   if (current_picture) current_picture->marked = false;
-  update_menu_items();
+  menus_changed();
 }
 
 void deselect_picture(PictureRecord* picture) {
@@ -154,12 +156,12 @@ void deselect_picture(PictureRecord* picture) {
 
 void end_selection_marks(PictureRecord* picture, Boolean rectangular) {
   picture->marked = false;
-  update_menu_items();
+  menus_changed();
   if (!rectangular) {
     // An outline selection leaves the frisket palette's modes set for it.
-    set_frisket_display_mode(0);
-    set_frisket_draw_mode(0);
-    update_menu_items();
+    frisket_display_mode_chosen(0);
+    frisket_draw_mode_chosen(0);
+    menus_changed();
   }
 }
 

@@ -9,6 +9,7 @@
 #include "picture/floater_bounds.h"
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
+#include "picture/picture_recording.h"
 #include "picture/selection_float_helpers.h"
 #include "picture/selection_state.h"
 #include "picture/view_mapping.h"
@@ -19,10 +20,9 @@
 #include "platform/quickdraw/rects.h"
 #include "platform/quickdraw/regions.h"
 #include "platform/wm/windows.h"
-#include "selection/outline_display.h"
-#include "shell/app_startup.h"
-#include "shell/document_windows.h"
-#include "shell/window_objects.h"
+#include "picture/picture_clients.h"
+#include "shell/framework/program_env.h"
+#include "shell/framework/window_objects.h"
 
 Boolean selection_drag_active = false;
 Boolean floater_drag_active = false;
@@ -264,9 +264,9 @@ void draw_marching_ants(Boolean erase_only) {
     auto draw = [&](Fixed ox, Fixed oy) {
       PenPat(&marching_ants_patterns[marquee_phase & 7]);
       if (f->outlines_slow)
-        draw_bounds_offset(&f->mask_bounds, ox, oy);
+        bounds_drawn_offset(&f->mask_bounds, ox, oy);
       else
-        draw_outlines_offset(&f->outlines, ox, oy);
+        outlines_drawn_offset(&f->outlines, ox, oy);
     };
     bool slow_now = false;
     if (marquee_shown == 1) {

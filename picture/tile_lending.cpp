@@ -2,7 +2,7 @@
 
 #include "platform/dialogs/dialogs.h"
 #include "platform/osutils/intl.h"
-#include "shell/messages.h"
+#include "shell/framework/messages.h"
 
 #include <algorithm>
 #include <string>
@@ -15,7 +15,7 @@
 #include "platform/base/log.h"
 #include "platform/base/pending.h"
 #include "platform/memory/memory.h"
-#include "shell/messages.h"
+#include "shell/framework/messages.h"
 
 namespace {
 

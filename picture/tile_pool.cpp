@@ -1,12 +1,15 @@
 #include "picture/tile_pool.h"
 
+#include "picture/tile_lending.h"
+#include "shell/framework/memory_lending.h"
+
 #include <cstring>
 
 #include "picture/internal_check.h"
 #include "picture/swap_file.h"
 #include "picture/tile_lending.h"
 #include "platform/memory/memory.h"
-#include "shell/messages.h"
+#include "shell/framework/messages.h"
 
 UInt32 tiles_allocated = 0;
 UInt32 max_tiles = 0;
@@ -281,6 +284,8 @@ SInt32 count_free_tiles() {
 }
 
 Boolean init_tile_pool(Boolean half_pool) {
+  // Outlines and other large allocations below the picture model lend from this pool.
+  tile_memory_release.set(release_tile_memory);
   if (g_table) return true;  // once, at start-up
   SInt32 free_mem = FreeMem();
   max_tiles = free_mem > 0 ? UInt32(free_mem / kTileBlockBytes) : 0;

@@ -10,12 +10,12 @@
 #include "platform/base/pending.h"
 #include "platform/resources/resources.h"
 #include "picture/canvas_scroll.h"
-#include "selection/mask_render.h"
-#include "session/recording_hooks.h"
-#include "selection/outline.h"
-#include "shell/menu_enabling.h"
-#include "shell/cursor_globals.h"
-#include "shell/progress.h"
+#include "picture/picture_clients.h"
+#include "picture/picture_recording.h"
+#include "selection/model/outline.h"
+#include "shell/framework/program_hooks.h"
+#include "shell/framework/cursor_globals.h"
+#include "shell/framework/progress.h"
 
 Boolean undo_available = false;
 Boolean undo_is_redo = false;
@@ -312,13 +312,7 @@ void undo_swap() {
   if (undo_saved_outlines.next) {
     if (!target->outlines.next) list_init(&target->outlines);
     exchange_lists(&target->outlines, &undo_saved_outlines);
-    Rect whole{0, 0, target->height, target->width};
-    refill_mask_rect(target, &whole, false);
-    PictureRecord* was_current = current_picture;
-    current_picture = target;
-    rasterize_selected_outlines(&target->outlines);
-    current_picture = was_current;
-    target->mask_bounds = mask_changed_rect;
+    mask_rebuilt_from_outlines(target);
     target->mask_made_otherwise = false;
     target->outlines_changed = false;
   }
@@ -327,6 +321,6 @@ void undo_swap() {
   Rect whole{-32767, -32767, 32767, 32767};
   invalidate_window_rect(owner, &whole);
   owner->changed = true;
-  update_menu_items();
+  menus_changed();
   if (session_recording) record_undo();
 }

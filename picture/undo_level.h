@@ -4,7 +4,7 @@
 #pragma once
 #include "picture/picture_globals.h"
 #include "picture/tile_types.h"
-#include "shell/lists.h"
+#include "shell/framework/lists.h"
 
 extern Boolean undo_available;
 extern Boolean undo_is_redo;

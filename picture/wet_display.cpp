@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "picture/colour_maths.h"
+#include "color/model/colour_maths.h"
 
 Fixed wet_display_exponent = FIXED_ONE;
 UInt16 wet_curve[256] = {};

@@ -10,9 +10,9 @@
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
 #include "selection/frisket_palette.h"
-#include "shell/cursor_globals.h"
-#include "shell/messages.h"
-#include "shell/progress.h"
+#include "shell/framework/cursor_globals.h"
+#include "shell/framework/messages.h"
+#include "shell/framework/progress.h"
 
 namespace {
 

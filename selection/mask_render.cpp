@@ -12,9 +12,9 @@
 #include "platform/resources/resources.h"
 #include "selection/feather.h"
 #include "selection/frisket_palette.h"
-#include "session/recording_hooks.h"
-#include "shell/cursor_globals.h"
-#include "shell/progress.h"
+#include "selection/selection_recording.h"
+#include "shell/framework/cursor_globals.h"
+#include "shell/framework/progress.h"
 
 Rect mask_changed_rect = {0, 0, 0, 0};
 
@@ -321,4 +321,14 @@ void rebuild_mask_from_outlines() {
   invalidate_image_rect(pic, &pic->mask_bounds);
   show_arrow_cursor();
   update_frisket_palette_buttons();
+}
+
+void rebuild_mask_from_outlines(PictureRecord* target) {
+  Rect whole{0, 0, target->height, target->width};
+  refill_mask_rect(target, &whole, false);
+  PictureRecord* was_current = current_picture;
+  current_picture = target;
+  rasterize_selected_outlines(&target->outlines);
+  current_picture = was_current;
+  target->mask_bounds = mask_changed_rect;
 }

@@ -2,7 +2,7 @@
 // even-odd scan conversion, normal outlines first and inverted ones after,
 // feathered when the picture asks for it.
 #pragma once
-#include "selection/outline.h"
+#include "selection/model/outline.h"
 
 struct PictureRecord;
 
@@ -15,3 +15,6 @@ void rasterize_outline(OutlineRecord* o);
 void refill_mask_rect(PictureRecord* picture, Rect* r, Boolean progress);
 void refresh_mask_area();
 void rebuild_mask_from_outlines();
+// The whole mask made again from the picture's selected outlines; its
+// bounds become the picture's mask bounds.
+void rebuild_mask_from_outlines(PictureRecord* target);

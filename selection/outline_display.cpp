@@ -19,9 +19,8 @@
 #include "platform/quickdraw/drawing.h"
 #include "platform/quickdraw/rects.h"
 #include "selection/mask_render.h"
-#include "shell/tool_state.h"
+#include "shell/framework/tool_state.h"
 
-SInt16 marching_ants_phase = 0;
 
 namespace {
 

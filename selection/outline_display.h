@@ -1,13 +1,13 @@
 // Drawing outlines on the canvas: the marching-ants frisket outline and the
 // XOR feedback of selection drags; and the mode strip of the frisket modes.
 #pragma once
-#include "selection/outline.h"
+#include "picture/selection_animation.h"
+#include "selection/model/outline.h"
 
 struct PictureRecord;
 
 // The marching-ants phase 0..7, advanced by the selection animation; its
 // lowest bit swaps the two colours of the dashes.
-extern SInt16 marching_ants_phase;
 
 // Draws one tree on the current port with the caller's pen pattern; answers
 // true when it stopped for a pending mouse-down or key-down.

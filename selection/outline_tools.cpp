@@ -3,8 +3,9 @@
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
 #include "platform/base/pending.h"
-#include "selection/outline_transform.h"
-#include "shell/document_windows.h"
+#include "selection/model/outline_transform.h"
+
+FixedPoint nudge_vector = {0, 0};
 
 Boolean freehand_outline_active = false;
 Boolean polygon_lasso_active = false;

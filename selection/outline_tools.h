@@ -4,7 +4,8 @@
 #pragma once
 #include "platform/base/mactypes.h"
 #include "platform/events/events.h"
-#include "selection/outline.h"
+#include "picture/picture_globals.h"
+#include "selection/model/outline.h"
 
 // Interaction flags; each is set by the mouse-down that starts its mode and
 // cleared by the routine that ends it.
@@ -57,5 +58,7 @@ void invalidate_unselected_outlines();
 // Calls fn for every selected outline of the current picture, last first; an
 // answered outline takes over the selected mark.
 void for_each_selected_outline(OutlineRecord* (*fn)(OutlineRecord* outline));
+// The arrow keys' step for the selected outlines (the document sets it).
+extern FixedPoint nudge_vector;
 // Moves the outline by nudge_vector; answers no replacement.
 OutlineRecord* nudge_outline(OutlineRecord* outline);

@@ -9,11 +9,13 @@
 #include "brush/paper_grain.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
-#include "session/recording_hooks.h"
-#include "session/session_recorder.h"
+#include "brush/brush_recording.h"
+#include "picture/picture_recording.h"
+#include "session/session_recording.h"
+#include "session/recording/session_recorder.h"
 #include "session/session_recording.h"
 #include "session/session_sources.h"
-#include "shell/fixed_math.h"
+#include "shell/framework/fixed_math.h"
 
 namespace {
 

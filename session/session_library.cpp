@@ -5,9 +5,9 @@
 #include "platform/base/pending.h"
 #include "platform/files/files.h"
 #include "platform/resources/resources.h"
-#include "session/session_library_files.h"
-#include "session/session_messages.h"
-#include "shell/app_startup.h"
+#include "session/recording/session_library_files.h"
+#include "session/recording/session_messages.h"
+#include "shell/framework/program_env.h"
 
 Str255 session_library_name = {0};
 

@@ -11,11 +11,11 @@
 #include "platform/quickdraw/ports.h"
 #include "platform/resources/resources.h"
 #include "platform/wm/windows.h"
-#include "session/session_recorder.h"
-#include "shell/dialog_events.h"
-#include "shell/dialog_placement.h"
-#include "shell/messages.h"
-#include "shell/strings.h"
+#include "session/recording/session_recorder.h"
+#include "shell/framework/dialog_events.h"
+#include "shell/framework/dialog_placement.h"
+#include "shell/framework/messages.h"
+#include "shell/framework/strings.h"
 
 namespace {
 

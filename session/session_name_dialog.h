@@ -3,7 +3,7 @@
 // (83 / 95) and the recording options (dialog 101).
 #pragma once
 #include "platform/base/mactypes.h"
-#include "session/session_stream.h"
+#include "session/recording/session_stream.h"
 
 constexpr int kMaxStreamName = 63;  // names are cut to this at entry
 

@@ -8,8 +8,8 @@
 #include "platform/memory/memory.h"
 #include "platform/osutils/osutils.h"
 #include "platform/resources/resources.h"
-#include "session/session_items.h"
-#include "session/session_recorder.h"
+#include "session/recording/session_items.h"
+#include "session/recording/session_recorder.h"
 
 SessionStreamReader session_reader;
 

@@ -3,7 +3,7 @@
 // against the chunk that holds it.
 #pragma once
 #include "platform/base/mactypes.h"
-#include "session/session_stream.h"
+#include "session/recording/session_stream.h"
 
 // A place in a stream: the chunk id in bits 32 to 47, the byte offset in that
 // chunk in the low 32 bits (a full chunk's end, 65,536, must fit).

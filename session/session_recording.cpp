@@ -1,20 +1,22 @@
 #include "session/session_recording.h"
 
-#include "color/painting_colours.h"
-#include "fileio/volumes.h"
+#include "color/model/painting_colours.h"
+#include "shell/framework/volumes.h"
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
 #include "platform/base/log.h"
 #include "platform/memory/memory.h"
 #include "platform/osutils/osutils.h"
 #include "platform/resources/resources.h"
-#include "session/recording_hooks.h"
-#include "session/session_library_files.h"
+#include "brush/brush_recording.h"
+#include "session/session_recording.h"
+#include "session/recording/session_library_files.h"
 #include "session/session_name_dialog.h"
-#include "session/session_messages.h"
-#include "session/session_recorder.h"
+#include "session/recording/session_messages.h"
+#include "session/recording/record_builder.h"
+#include "session/recording/session_recorder.h"
 #include "session/session_sources.h"
-#include "shell/strings.h"
+#include "shell/framework/strings.h"
 
 namespace {
 
@@ -164,3 +166,17 @@ Boolean save_brush_look(StringPtr name, SInt16* id) {
 }
 
 void run_recording_options() { record_brush_state_option = ask_recording_options(record_brush_state_option); }
+
+void record_time_stamp(SInt16 opcode) {
+  if (!session_hooks_active()) return;
+  DateTimeRec d;
+  GetTime(&d);
+  SessionRecordBuilder(opcode).s16(d.year).s16(d.month).s16(d.day).s16(d.hour).s16(d.minute).s16(d.second).s16(d.dayOfWeek).append();
+}
+
+void record_playback_session(ConstStringPtr name) { record_string_command(op_playback_session, name); }
+
+void record_playback_reference_rectangle() {
+  if (!session_hooks_active() || !current_picture) return;
+  SessionRecordBuilder(op_playback_reference_rectangle).rect(current_picture->selection_rect).append();
+}

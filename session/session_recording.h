@@ -15,3 +15,8 @@ Boolean save_brush_look(StringPtr name, SInt16* id);
 // The current brush, paper and portfolio, as records of the stream under way.
 void record_brush_state();
 void run_recording_options();
+
+// The session's own bookkeeping records.
+void record_time_stamp(SInt16 opcode);  // op_start_time or op_end_time
+void record_playback_session(ConstStringPtr name);
+void record_playback_reference_rectangle();

@@ -2,9 +2,9 @@
 
 #include "picture/floater_library_globals.h"
 #include "picture/picture_record.h"
-#include "selection/outline.h"
-#include "shell/artist_name.h"
-#include "shell/strings.h"
+#include "selection/model/outline.h"
+#include "shell/framework/artist_name.h"
+#include "shell/framework/strings.h"
 
 void get_artist_name(StringPtr name) { copy_pstring(name, artist_name); }
 

@@ -3,7 +3,7 @@
 #include "picture/clipboard.h"
 #include "shell/document_windows.h"
 #include "shell/event_loop.h"
-#include "shell/window_objects.h"
+#include "shell/framework/window_objects.h"
 
 void hilite_palettes(Boolean flag) {
   if (!window_object_list) return;

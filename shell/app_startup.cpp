@@ -1,6 +1,7 @@
 #include "shell/app_startup.h"
+#include "shell/program_hooks_setup.h"
 
-#include "shell/preferences.h"
+#include "shell/framework/preferences.h"
 
 #include <cstring>
 #include <string>
@@ -23,12 +24,12 @@
 #include "brush/sampling.h"
 #include "color/color_palette.h"
 #include "color/color_sets.h"
-#include "color/cubic_weights.h"
+#include "color/model/cubic_weights.h"
 #include "color/lights.h"
 #include "color/tone_table.h"
 #include "picture/canvas_redraw.h"
 #include "picture/canvas_scroll.h"
-#include "picture/density_tables.h"
+#include "color/model/density_tables.h"
 #include "picture/floater_palette_create.h"
 #include "picture/picture_globals.h"
 #include "picture/portfolio_palette.h"
@@ -63,57 +64,33 @@
 #include "platform/win/dos.h"
 #include "platform/win/window.h"
 #include "session/session_library.h"
-#include "session/session_recorder.h"
+#include "session/recording/session_recorder.h"
 #include "session/text_tokenizer.h"
 #include "selection/capture_outline.h"
 #include "selection/colour_range_tables.h"
 #include "selection/fill_palette.h"
 #include "selection/frisket_library.h"
 #include "selection/frisket_palette_create.h"
-#include "shell/app_menus.h"
-#include "shell/cursor_globals.h"
-#include "shell/dialog_placement.h"
+#include "shell/framework/app_menus.h"
+#include "shell/framework/cursor_globals.h"
+#include "shell/framework/dialog_placement.h"
 #include "shell/document_windows.h"
 #include "shell/event_loop.h"
 #include "shell/frame_window.h"
-#include "shell/lists.h"
-#include "shell/strings.h"
-#include "shell/low_memory_globals.h"
+#include "shell/framework/lists.h"
+#include "shell/framework/strings.h"
+#include "shell/framework/low_memory_globals.h"
 #include "shell/menu_commands.h"
-#include "shell/messages.h"
-#include "shell/new_picture_defaults.h"
+#include "shell/framework/messages.h"
+#include "shell/framework/new_picture_defaults.h"
 #include "shell/palette_layout.h"
 #include "shell/quit.h"
-#include "shell/saved_folders.h"
-#include "shell/tablet_driver.h"
+#include "shell/framework/saved_folders.h"
+#include "brush/tablet_driver.h"
 #include "shell/tool_palette.h"
 #include "shell/win_entry.h"
-#include "shell/window_objects.h"
+#include "shell/framework/window_objects.h"
 
-SInt16 app_resource_file = 0;
-SInt16 settings_resource_file = 0;
-SInt16 separation_resource_file = 0;
-SInt16 program_folder_volume = 0;
-SInt32 program_folder_dir_id = 0;
-SInt16 program_folder_sf_disk = 0;
-Rect main_screen_rect = {0, 0, 0, 0};
-Rect other_screens_rect = {0, 0, 0, 0};
-Boolean has_other_screens = false;
-SInt16 main_screen_width = 0;
-Rect wide_open_rect = {-16000, -16000, 16000, 16000};
-Boolean has_fpu = false;
-Boolean palette_layout_loaded = false;
-UInt8 palette_layout[kPaletteLayoutSize] = {};
-SavedFolder saved_folders[6];
-DialogPtr splash_dialog = nullptr;
-CursHandle cross_cursor = nullptr;
-Cursor* canvas_cursor = nullptr;
-CCrsrHandle color_cursor = nullptr;
-Cursor* painting_cursor_table[kPaintingCursorCount] = {};
-Pattern marching_ants_patterns[8] = {};
-Boolean show_annotations = false;
-SInt16 document_menu_first_item = 0;
-Boolean startup_complete = false;
 
 namespace {
 
@@ -254,6 +231,7 @@ void get_screen_bounds(Rect* mainRect, Rect* othersRect, Boolean* hasOthers) {
 }
 
 void init_toolbox() {
+  register_program_hooks();
   MaxApplZone();
   InitGraf(&qd.thePort);
   InitWindows();

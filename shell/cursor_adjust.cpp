@@ -4,10 +4,10 @@
 #include "platform/quickdraw/cursors.h"
 #include "platform/quickdraw/ports.h"
 #include "platform/quickdraw/regions.h"
-#include "selection/outline.h"
+#include "selection/model/outline.h"
 #include "shell/event_loop.h"
-#include "shell/tool_state.h"
-#include "shell/window_objects.h"
+#include "shell/framework/tool_state.h"
+#include "shell/framework/window_objects.h"
 
 namespace {
 constexpr SInt32 kNoAnimationSleep = 100;

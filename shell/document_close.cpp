@@ -5,8 +5,8 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/resources/resources.h"
 #include "shell/app_startup.h"
-#include "shell/cursor_globals.h"
-#include "shell/messages.h"
+#include "shell/framework/cursor_globals.h"
+#include "shell/framework/messages.h"
 
 namespace {
 constexpr SInt16 kSaveChangesAlert = 10;

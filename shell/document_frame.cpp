@@ -28,14 +28,14 @@
 #include "platform/win/wintypes.h"
 #include "selection/outline_display.h"
 #include "selection/outline_tools.h"
-#include "shell/app_menus.h"
+#include "shell/framework/app_menus.h"
 #include "shell/app_startup.h"
-#include "shell/cursor_globals.h"
+#include "shell/framework/cursor_globals.h"
 #include "shell/document_windows.h"
 #include "shell/event_loop.h"
 #include "shell/frame_window.h"
-#include "shell/tool_state.h"
-#include "shell/window_objects.h"
+#include "shell/framework/tool_state.h"
+#include "shell/framework/window_objects.h"
 
 SInt16 scroll_track_part = 0;
 SInt16 scroll_track_step = 0;

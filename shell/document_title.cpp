@@ -4,7 +4,7 @@
 
 #include "picture/picture_record.h"
 #include "platform/menus/menus.h"
-#include "shell/app_menus.h"
+#include "shell/framework/app_menus.h"
 
 namespace {
 constexpr SInt16 kScaleItemOffset = 9;  // scale menu item = zoom level + 9

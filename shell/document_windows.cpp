@@ -37,24 +37,22 @@
 #include "selection/outline_commands.h"
 #include "selection/outline_tools.h"
 #include "selection/text_tool.h"
-#include "session/playback_running.h"
-#include "session/recording_hooks.h"
+#include "session/recording/playback_running.h"
+#include "picture/picture_recording.h"
 #include "shell/app_startup.h"
-#include "shell/cursor_globals.h"
+#include "shell/framework/cursor_globals.h"
 #include "shell/document_frame.h"
 #include "shell/document_title.h"
-#include "shell/lists.h"
+#include "shell/framework/lists.h"
 #include "shell/menu_commands.h"
 #include "shell/menu_enabling.h"
-#include "shell/messages.h"
+#include "shell/framework/messages.h"
 #include "shell/tool_palette.h"
-#include "shell/tool_state.h"
+#include "shell/framework/tool_state.h"
 #include "shell/window_menu.h"
-#include "shell/window_objects.h"
+#include "shell/framework/window_objects.h"
 
-WindowPtr current_picture_window = nullptr;
 PictureRecord* open_document_table[kOpenDocumentLimit] = {};
-FixedPoint nudge_vector = {0, 0};
 SInt16 document_cursor_id = 0;
 
 namespace {

@@ -15,9 +15,7 @@ struct WindowObject;
 constexpr SInt16 kOpenDocumentLimit = 32;
 constexpr UInt32 kCanvasSurroundGrey = 0x606060;
 
-extern WindowPtr current_picture_window;  // the front document's window, or none
 extern PictureRecord* open_document_table[kOpenDocumentLimit];  // in opening order
-extern FixedPoint nudge_vector;
 
 // Makes the document class (0x8) known to init_window_object; done by the
 // first open too.

@@ -13,9 +13,9 @@
 #include "shell/document_windows.h"
 #include "shell/menu_commands.h"
 #include "shell/menu_enabling.h"
-#include "shell/messages.h"
-#include "shell/preferences.h"
-#include "shell/window_objects.h"
+#include "shell/framework/messages.h"
+#include "shell/framework/preferences.h"
+#include "shell/framework/window_objects.h"
 
 SInt32 event_sleep_ticks = 0;
 UInt32 loop_start_ticks = 0;

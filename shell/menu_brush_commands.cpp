@@ -17,9 +17,9 @@
 #include "platform/menus/menus.h"
 #include "platform/resources/resources.h"
 #include "selection/outline_commands.h"
-#include "session/session_library_files.h"
+#include "session/recording/session_library_files.h"
 #include "shell/menu_commands.h"
-#include "shell/messages.h"
+#include "shell/framework/messages.h"
 
 namespace {
 

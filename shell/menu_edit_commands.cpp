@@ -6,15 +6,16 @@
 #include "picture/undo_level.h"
 #include "picture/view_mapping.h"
 #include "platform/wm/desk_accessories.h"
-#include "session/recording_hooks.h"
+#include "picture/picture_recording.h"
+#include "selection/selection_recording.h"
 #include "selection/frisket_palette.h"
 #include "selection/mask_render.h"
 #include "selection/outline_commands.h"
-#include "shell/lists.h"
+#include "shell/framework/lists.h"
 #include "shell/menu_commands.h"
 #include "shell/menu_enabling.h"
 #include "shell/preferences_dialog.h"
-#include "shell/tool_state.h"
+#include "shell/framework/tool_state.h"
 
 namespace {
 

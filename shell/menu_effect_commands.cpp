@@ -12,11 +12,11 @@
 #include "platform/menus/menus.h"
 #include "platform/quickdraw/ports.h"
 #include "platform/quickdraw/rects.h"
-#include "session/recording_hooks.h"
+#include "brush/brush_recording.h"
 #include "shell/document_windows.h"
 #include "shell/menu_commands.h"
 #include "shell/menu_enabling.h"
-#include "shell/messages.h"
+#include "shell/framework/messages.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
 #include "platform/menus/menus.h"
-#include "shell/app_menus.h"
+#include "shell/framework/app_menus.h"
 #include "shell/menu_state.h"
 
 SInt16 checked_scale_item = 0;

@@ -11,12 +11,12 @@
 #include "picture/selection_animation.h"
 #include "picture/selection_state.h"
 #include "selection/outline_commands.h"
-#include "session/playback_running.h"
-#include "session/session_recorder.h"
+#include "session/recording/playback_running.h"
+#include "session/recording/session_recorder.h"
 #include "shell/app_startup.h"
 #include "shell/document_windows.h"
 #include "shell/menu_enabling.h"
-#include "shell/tool_state.h"
+#include "shell/framework/tool_state.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "brush/stroke_input.h"
 #include "picture/picture_record.h"
 #include "platform/menus/menus.h"
-#include "session/recording_hooks.h"
+#include "brush/brush_recording.h"
 #include "session/session_playback.h"
 #include "session/session_recording.h"
 #include "shell/menu_commands.h"

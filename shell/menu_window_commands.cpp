@@ -7,15 +7,15 @@
 #include "platform/base/log.h"
 #include "platform/wm/windows.h"
 #include "selection/outline_commands.h"
-#include "session/recording_hooks.h"
+#include "picture/picture_recording.h"
 #include "shell/app_startup.h"
 #include "shell/document_frame.h"
 #include "shell/document_windows.h"
 #include "shell/menu_commands.h"
 #include "shell/menu_enabling.h"
-#include "shell/palette_visibility.h"
+#include "shell/framework/palette_visibility.h"
 #include "shell/window_menu.h"
-#include "shell/window_objects.h"
+#include "shell/framework/window_objects.h"
 
 namespace {
 

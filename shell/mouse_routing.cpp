@@ -8,7 +8,7 @@
 #include "shell/frame_window.h"
 #include "shell/menu_commands.h"
 #include "shell/menu_enabling.h"
-#include "shell/window_objects.h"
+#include "shell/framework/window_objects.h"
 
 void route_mouse_down(EventRecord* event, Boolean fromLoop) {
   WindowPtr window = nullptr;

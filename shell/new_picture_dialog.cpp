@@ -14,13 +14,13 @@
 #include "platform/quickdraw/rects.h"
 #include "platform/resources/resources.h"
 #include "platform/wm/windows.h"
-#include "shell/dialog_events.h"
-#include "shell/dialog_placement.h"
-#include "shell/messages.h"
-#include "shell/new_picture_defaults.h"
-#include "shell/number_fields.h"
-#include "shell/popups.h"
-#include "shell/units.h"
+#include "shell/framework/dialog_events.h"
+#include "shell/framework/dialog_placement.h"
+#include "shell/framework/messages.h"
+#include "shell/framework/new_picture_defaults.h"
+#include "shell/framework/number_fields.h"
+#include "shell/framework/popups.h"
+#include "shell/framework/units.h"
 
 UInt32 paper_color_edit = 0x00FFFFFF;
 Rect paper_swatch_rect = {0, 0, 0, 0};

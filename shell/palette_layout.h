@@ -1,57 +1,11 @@
-// Where the floating palettes stand between runs: the 'PLOC' record of the
-// settings file (one per main screen width) and the saved folders beside it.
+// The palette layout as the shell keeps it: which window each palette slot
+// is, and writing the layout, the saved folders and the sample stroke on
+// the way out.
 #pragma once
-#include "platform/base/mactypes.h"
-#include "platform/quickdraw/qdtypes.h"
-#include "platform/wm/windows.h"
+#include "shell/framework/palette_places.h"
 
-// Slots of the layout record, one per palette (7 and 15-17 are reserved).
-enum : SInt16 {
-  kSlotToolPalette = 0,
-  kSlotBrushPalette = 1,
-  kSlotColourPalette = 2,
-  kSlotBrushSizePalette = 3,
-  kSlotBrushControlsPalette = 4,
-  kSlotPaperPalette = 5,
-  kSlotExpressionPalette = 6,
-  kSlotFrisketPalette = 8,
-  kSlotPaintBucketPalette = 9,
-  kSlotSampleStrokePad = 10,
-  kSlotLooksPalette = 11,
-  kSlotColourSetWindow = 12,
-  kSlotFloaterListPalette = 13,
-  kSlotFloaterLibraryPalette = 14,
-  kPaletteSlotCount = 15,
-};
-constexpr SInt16 kNoPaletteSlot = -1;
-
-// Flag word bits of a slot.
-enum : UInt16 { kPaletteShownFlag = 0x1, kPaletteZoomedFlag = 0x2 };
-
-// The slot of a palette window (by its object's class), kNoPaletteSlot for
-// any other window.
-SInt16 palette_slot_of(WindowPtr window);
-
-// The layout record as the program holds it (machine order, 180 bytes).
-void layout_slot_rect(const UInt8* layout, SInt16 slot, Rect* out);
-UInt16 layout_slot_flags(const UInt8* layout, SInt16 slot);
-// The frame window's rectangle (screen coordinates); all zero when the frame
-// was maximised.
-void layout_frame_rect(const UInt8* layout, Rect* out);
-
-// The palettes' zoom methods note here whether the palette is now large.
-// (The window's own zoom-box flag cannot carry it: it is set for every
-// window with a zoom box.)
-void set_palette_zoom_mark(WindowPtr window, Boolean large);
-
-// The palette's port rectangle in the Window Manager port's coordinates and
-// its shown (bit 0) and zoomed (bit 1) flags.
-void get_palette_placement(WindowPtr window, Rect* rect, UInt16* flags);
-// Called by every palette's creator once its window exists: moves the window
-// to its saved place when that place is still on a screen, and answers
-// whether the palette is to be shown and zoomed.
-void restore_palette_position(WindowPtr window, Boolean* shown, Boolean* zoomed);
-
+// Makes the palette windows known to palette_slot_of (start-up).
+void register_palette_windows();
 // Writes the palette layout, the saved folders and the sample stroke to the
 // settings file (the quit path, once).
 void save_palette_layout();

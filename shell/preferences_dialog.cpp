@@ -3,10 +3,10 @@
 #include "platform/controls/controls.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/wm/windows.h"
-#include "shell/dialog_events.h"
-#include "shell/dialog_placement.h"
-#include "shell/preferences.h"
-#include "shell/strings.h"
+#include "shell/framework/dialog_events.h"
+#include "shell/framework/dialog_placement.h"
+#include "shell/framework/preferences.h"
+#include "shell/framework/strings.h"
 
 namespace {
 
@@ -78,11 +78,11 @@ void run_option_flags_dialog(UInt16* options) {
 #include "platform/quickdraw/rects.h"
 #include "shell/app_startup.h"
 #include "shell/document_windows.h"
-#include "shell/window_objects.h"
-#include "shell/messages.h"
-#include "shell/number_fields.h"
-#include "shell/pixmaps.h"
-#include "shell/popups.h"
+#include "shell/framework/window_objects.h"
+#include "shell/framework/messages.h"
+#include "shell/framework/number_fields.h"
+#include "shell/framework/pixmaps.h"
+#include "shell/framework/popups.h"
 
 SInt16 cursor_choice_edit = 1;
 SInt16 cursor_shape_edit = 0;

@@ -14,8 +14,8 @@
 #include "platform/quickdraw/ports.h"
 #include "platform/quickdraw/rects.h"
 #include "platform/wm/windows.h"
-#include "shell/dialog_placement.h"
-#include "shell/pixmaps.h"
+#include "shell/framework/dialog_placement.h"
+#include "shell/framework/pixmaps.h"
 
 DialogPtr preview_dialog = nullptr;
 PictureRecord* preview_source = nullptr;

@@ -5,12 +5,12 @@
 #include "picture/picture_globals.h"
 #include "picture/swap_file.h"
 #include "platform/quickdraw/regions.h"
-#include "session/recording_hooks.h"
+#include "picture/picture_recording.h"
 #include "session/session_recording.h"
 #include "shell/document_windows.h"
 #include "shell/event_loop.h"
 #include "shell/menu_enabling.h"
-#include "shell/tablet_driver.h"
+#include "brush/tablet_driver.h"
 
 RgnHandle document_drag_region = nullptr;
 RgnHandle scroll_region = nullptr;

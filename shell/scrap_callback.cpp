@@ -10,7 +10,7 @@
 #include "platform/win/gdi.h"
 #include "platform/win/globalmem.h"
 #include "shell/activation.h"
-#include "shell/low_memory_globals.h"
+#include "shell/framework/low_memory_globals.h"
 #include "shell/scrap_callback.h"
 #include "shell/win_entry.h"
 

@@ -26,13 +26,13 @@
 #include "selection/outline_tools.h"
 #include "selection/paint_bucket.h"
 #include "selection/text_tool.h"
-#include "session/recording_hooks.h"
-#include "shell/app_menus.h"
+#include "picture/picture_recording.h"
+#include "shell/framework/app_menus.h"
 #include "shell/event_loop.h"
 #include "shell/menu_commands.h"
 #include "shell/menu_enabling.h"
 #include "shell/palette_layout.h"
-#include "shell/window_objects.h"
+#include "shell/framework/window_objects.h"
 
 SInt16 highlighted_tool = -1;
 SInt16 last_tool_click = -1;

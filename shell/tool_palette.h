@@ -4,7 +4,7 @@
 #include "platform/events/events.h"
 #include "platform/quickdraw/qdtypes.h"
 #include "platform/wm/windows.h"
-#include "shell/tool_state.h"
+#include "shell/framework/tool_state.h"
 
 struct WindowObject;
 

@@ -3,7 +3,7 @@
 #include "picture/undo_level.h"
 #include "platform/menus/menus.h"
 #include "platform/resources/resources.h"
-#include "shell/app_menus.h"
+#include "shell/framework/app_menus.h"
 #include "shell/menu_enabling.h"
 
 namespace {

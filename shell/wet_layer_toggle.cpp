@@ -6,7 +6,7 @@
 #include "picture/tile_grid.h"
 #include "picture/undo_level.h"
 #include "shell/menu_enabling.h"
-#include "shell/messages.h"
+#include "shell/framework/messages.h"
 
 namespace {
 constexpr SInt16 kNoMemoryForWetLayer = 73;

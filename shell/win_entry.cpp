@@ -17,8 +17,8 @@
 #include "platform/win/winres.h"
 #include "shell/app_startup.h"
 #include "shell/frame_window.h"
-#include "shell/low_memory_globals.h"
-#include "shell/resource_byte_order.h"
+#include "shell/framework/low_memory_globals.h"
+#include "shell/framework/resource_byte_order.h"
 
 HINSTANCE app_instance = nullptr;
 HACCEL accelerator_table = nullptr;

@@ -4,10 +4,10 @@
 #include "picture/picture_record.h"
 #include "platform/menus/menus.h"
 #include "platform/wm/windows.h"
-#include "shell/app_menus.h"
+#include "shell/framework/app_menus.h"
 #include "shell/app_startup.h"
 #include "shell/document_windows.h"
-#include "shell/lists.h"
+#include "shell/framework/lists.h"
 #include "shell/menu_commands.h"
 
 namespace {

@@ -18,13 +18,13 @@
 #include "shell/app_startup.h"
 #include "shell/event_loop.h"
 #include "shell/frame_window.h"
-#include "shell/low_memory_globals.h"
+#include "shell/framework/low_memory_globals.h"
 #include "shell/menu_commands.h"
 #include "shell/menu_enabling.h"
-#include "shell/messages.h"
+#include "shell/framework/messages.h"
 #include "shell/quit.h"
 #include "shell/quit_command.h"
-#include "shell/dialog_events.h"
+#include "shell/framework/dialog_events.h"
 #include "shell/win_entry.h"
 
 namespace {

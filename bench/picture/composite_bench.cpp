@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "picture/composite_kernels.h"
-#include "picture/density_tables.h"
+#include "color/model/density_tables.h"
 #include "picture/wet_display.h"
 
 #if __has_include(<pixman.h>)

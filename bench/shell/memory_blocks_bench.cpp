@@ -4,8 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "shell/memory_blocks.h"
-#include "shell/sort.h"
+#include "shell/framework/memory_blocks.h"
+#include "shell/framework/sort.h"
 
 namespace {
 // One tile row to a whole tile (120 x 120 pixels of 4 bytes) and beyond.

@@ -11,9 +11,9 @@
 #include "platform/files/files.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
-#include "session/session_library_files.h"
+#include "session/recording/session_library_files.h"
 #include "session/session_reader.h"
-#include "session/session_recorder.h"
+#include "session/recording/session_recorder.h"
 #include "tests/support/scratch.h"
 
 class SessionFileTest : public ::testing::Test {

@@ -17,7 +17,8 @@
 #include "platform/wm/windows.h"
 #include "shell/document_windows.h"
 #include "shell/event_loop.h"
-#include "shell/window_objects.h"
+#include "shell/program_hooks_setup.h"
+#include "shell/framework/window_objects.h"
 #include "tests/picture/pool_fixture.h"
 #include "tests/support/headless_screen.h"
 
@@ -38,6 +39,7 @@ class DocumentTest : public PoolTest {
   // The window list, the loop's mouse regions, a pool of `tiles` tiles and
   // the drag bounds start-up takes from the screens.
   void prepare_documents(UInt32 tiles = 60) {
+    register_program_hooks();
     init_window_object_list();
     if (!wait_mouse_region) wait_mouse_region = NewRgn();
     if (!mouse_region_work) mouse_region_work = NewRgn();

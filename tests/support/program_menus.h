@@ -9,7 +9,7 @@
 
 #include "platform/menus/menus.h"
 #include "platform/resources/resources.h"
-#include "shell/app_menus.h"
+#include "shell/framework/app_menus.h"
 #include "shell/app_startup.h"
 
 struct ItemState {

@@ -6,7 +6,7 @@
 
 #include "brush/brush_variant.h"
 #include "brush/paper_record.h"
-#include "color/color_block.h"
+#include "color/model/color_block.h"
 #include "platform/files/files.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"

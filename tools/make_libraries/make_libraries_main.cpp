@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/resources/resources.h"
-#include "shell/resource_byte_order.h"
+#include "shell/framework/resource_byte_order.h"
 #include "tools/make_libraries/library_writer.h"
 
 int main(int argc, char** argv) {

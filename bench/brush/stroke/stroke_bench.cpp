@@ -23,9 +23,9 @@ extern "C" {
 #include "brush/dab_table.h"
 #include "brush/expression_sources.h"
 #include "brush/stroke_engine.h"
-#include "color/painting_colour_forms.h"
-#include "color/painting_colours.h"
-#include "picture/density_tables.h"
+#include "color/model/painting_colour_forms.h"
+#include "color/model/painting_colours.h"
+#include "color/model/density_tables.h"
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
 #include "picture/tile_pool.h"
@@ -37,7 +37,7 @@ extern "C" {
 #include "platform/wm/windows.h"
 #include "shell/document_windows.h"
 #include "shell/event_loop.h"
-#include "shell/window_objects.h"
+#include "shell/framework/window_objects.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "platform/quickdraw/devices.h"
 #include "platform/quickdraw/ports.h"
 #include "platform/quickdraw/regions.h"
-#include "shell/lists.h"
+#include "shell/framework/lists.h"
 
 namespace {
 

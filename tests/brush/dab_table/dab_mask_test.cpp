@@ -7,7 +7,7 @@
 #include "brush/dab_math.h"
 #include "brush/dab_table.h"
 #include "platform/memory/memory.h"
-#include "shell/fixed_math.h"
+#include "shell/framework/fixed_math.h"
 
 namespace {
 

@@ -449,7 +449,7 @@ TEST_F(Dabs, GrainFollowsTheOffsetAndWraps) {
 
 #include "picture/picture_globals.h"
 #include "selection/mask_render.h"
-#include "selection/outline.h"
+#include "selection/model/outline.h"
 
 namespace {
 

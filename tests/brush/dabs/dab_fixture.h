@@ -13,8 +13,8 @@
 #include "brush/dab_table.h"
 #include "brush/paper_grain.h"
 #include "brush/span_composite.h"
-#include "color/painting_colours.h"
-#include "picture/density_tables.h"
+#include "color/model/painting_colours.h"
+#include "color/model/density_tables.h"
 #include "platform/base/bigendian.h"
 #include "platform/memory/memory.h"
 

@@ -21,7 +21,7 @@
 #include "platform/quickdraw/quickdraw.h"
 #include "platform/quickdraw/regions.h"
 #include "platform/resources/resources.h"
-#include "shell/resource_byte_order.h"
+#include "shell/framework/resource_byte_order.h"
 #include "tests/brush/dabs/dab_fixture.h"
 #include "tests/picture/pool_fixture.h"
 

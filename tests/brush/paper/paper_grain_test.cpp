@@ -15,7 +15,7 @@
 #include "platform/base/log.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
-#include "shell/resource_byte_order.h"
+#include "shell/framework/resource_byte_order.h"
 #include "tests/support/scratch.h"
 
 namespace {

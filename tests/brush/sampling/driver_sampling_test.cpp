@@ -6,7 +6,7 @@
 #include "platform/kit/vbl.h"
 #include "platform/osutils/clock.h"
 #include "platform/osutils/fixmath.h"
-#include "shell/tablet_driver.h"
+#include "brush/tablet_driver.h"
 #include "tablet/tablet_driver.h"
 #include "tablet/wintab.h"
 

@@ -7,8 +7,8 @@
 #include "platform/kit/vbl.h"
 #include "platform/osutils/clock.h"
 #include "platform/osutils/fixmath.h"
-#include "shell/fixed_math.h"
-#include "shell/tablet_driver.h"
+#include "shell/framework/fixed_math.h"
+#include "brush/tablet_driver.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/host/drive_api.h"
 #include "platform/kit/driver.h"
 #include "platform/kit/vbl.h"
-#include "shell/tablet_driver.h"
+#include "brush/tablet_driver.h"
 #include "tablet/wintab.h"
 
 namespace {

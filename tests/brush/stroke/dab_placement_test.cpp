@@ -6,8 +6,8 @@
 #include <set>
 
 #include "brush/colour_samplers.h"
-#include "picture/colour_maths.h"
-#include "shell/random.h"
+#include "color/model/colour_maths.h"
+#include "shell/framework/random.h"
 #include "tests/brush/stroke/stroke_fixture.h"
 
 namespace {

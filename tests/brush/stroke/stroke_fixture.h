@@ -11,7 +11,7 @@
 #include "brush/dab_placement.h"
 #include "brush/stroke_engine.h"
 #include "brush/stroke_input.h"
-#include "color/painting_colour_forms.h"
+#include "color/model/painting_colour_forms.h"
 #include "platform/osutils/clock.h"
 #include "tests/brush/dabs/dab_fixture.h"
 #include "tests/picture/pool_fixture.h"

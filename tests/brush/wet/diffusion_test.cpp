@@ -1,4 +1,4 @@
-#include "picture/colour_maths.h"
+#include "color/model/colour_maths.h"
 #include "tests/brush/wet/wet_fixture.h"
 
 namespace {

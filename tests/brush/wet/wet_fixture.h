@@ -6,7 +6,7 @@
 #include "brush/dab_state.h"
 #include "brush/paper_grain.h"
 #include "brush/wet_paint.h"
-#include "picture/density_tables.h"
+#include "color/model/density_tables.h"
 #include "picture/tile_grid.h"
 #include "tests/picture/pool_fixture.h"
 

@@ -10,7 +10,7 @@
 
 #include "tests/fileio/riff/riff_fixture.h"
 #include "tests/fileio/riff/same_documents.h"
-#include "shell/lists.h"
+#include "shell/framework/lists.h"
 #include "tests/support/program_run.h"
 #include "tests/support/program_scenario.h"
 

@@ -9,7 +9,7 @@
 #include "fileio/file_streams.h"
 #include "fileio/riff_file.h"
 #include "picture/tile_grid.h"
-#include "selection/outline.h"
+#include "selection/model/outline.h"
 #include "tests/fileio/file_fixture.h"
 #include "tests/picture/pool_fixture.h"
 

@@ -5,7 +5,7 @@
 #include "fileio/raster_stream.h"
 #include "picture/floater_walk.h"
 #include "platform/base/bigendian.h"
-#include "selection/outline_set.h"
+#include "selection/model/outline_set.h"
 #include "tests/fileio/riff/riff_fixture.h"
 #include "tests/fileio/riff/same_documents.h"
 

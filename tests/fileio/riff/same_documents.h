@@ -11,7 +11,7 @@
 #include "picture/floater_walk.h"
 #include "picture/picture_record.h"
 #include "picture/tile_grid.h"
-#include "selection/outline.h"
+#include "selection/model/outline.h"
 
 inline std::vector<UInt32> grid_pixels(TileGrid* g, SInt32 top, SInt32 left, SInt32 h, SInt32 w) {
   std::vector<UInt32> all(size_t(h) * size_t(w));

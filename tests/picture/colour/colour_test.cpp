@@ -3,9 +3,9 @@
 #include <cmath>
 #include <random>
 
-#include "picture/colour_maths.h"
+#include "color/model/colour_maths.h"
 #include "picture/composite_kernels.h"
-#include "picture/density_tables.h"
+#include "color/model/density_tables.h"
 #include "picture/picture_record.h"
 #include "platform/base/bigendian.h"
 #include "platform/base/log.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <random>
 
-#include "picture/colour_maths.h"
+#include "color/model/colour_maths.h"
 #include "picture/display_kernels.h"
 #include "picture/wet_display.h"
 #include "tests/picture/pool_fixture.h"

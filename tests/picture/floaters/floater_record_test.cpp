@@ -8,7 +8,7 @@
 #include "platform/host/drive_api.h"
 #include "platform/memory/memory.h"
 #include "platform/quickdraw/cursors.h"
-#include "shell/cursor_globals.h"
+#include "shell/framework/cursor_globals.h"
 #include "tests/picture/pool_fixture.h"
 
 namespace {

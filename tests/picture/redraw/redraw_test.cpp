@@ -3,7 +3,7 @@
 #include "picture/input_check.h"
 #include "platform/events/events.h"
 #include "platform/quickdraw/rects.h"
-#include "shell/preferences.h"
+#include "shell/framework/preferences.h"
 #include "tests/picture/redraw/redraw_fixture.h"
 
 namespace {

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "picture/colour_maths.h"
+#include "color/model/colour_maths.h"
 #include "picture/floater_walk.h"
 #include "picture/selection_float_helpers.h"
 #include "platform/quickdraw/rects.h"
 #include "platform/resources/resources.h"
-#include "selection/outline.h"
-#include "session/recording_hooks.h"
-#include "session/session_recorder.h"
-#include "shell/preferences.h"
+#include "selection/model/outline.h"
+#include "picture/picture_recording.h"
+#include "session/recording/session_recorder.h"
+#include "shell/framework/preferences.h"
 #include "tests/picture/pool_fixture.h"
 #include "tests/support/headless_screen.h"
 

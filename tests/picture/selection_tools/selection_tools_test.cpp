@@ -21,8 +21,8 @@
 #include "shell/app_startup.h"
 #include "shell/document_windows.h"
 #include "shell/event_loop.h"
-#include "shell/tool_state.h"
-#include "shell/window_objects.h"
+#include "shell/framework/tool_state.h"
+#include "shell/framework/window_objects.h"
 #include "tests/support/document_fixture.h"
 
 namespace {

@@ -2,8 +2,7 @@
 
 #include "picture/pixel_sampling.h"
 #include "picture/tile_grid.h"
-#include "selection/mask_render.h"
-#include "selection/outline.h"
+#include "selection/model/outline.h"
 #include "tests/picture/pool_fixture.h"
 
 namespace {
@@ -267,6 +266,7 @@ TEST_F(Undo, SavedCopiesAreReadableBeforeTheChange) {
 
 namespace {
 
+
 OutlineRecord* square(Fixed left, Fixed top, Fixed size) {
   OutlineRecord* o = new_outline(8);
   OutlinePoint pts[4] = {{left, top}, {left + size, top}, {left + size, top + size}, {left, top + size}};
@@ -276,40 +276,6 @@ OutlineRecord* square(Fixed left, Fixed top, Fixed size) {
 }
 
 class UndoOutlines : public PoolTest {};
-
-TEST_F(UndoOutlines, KeptOutlinesComeBackAndRebuildTheMask) {
-  make_pool(12);
-  PictureRecord* p = open_picture(120, 120);
-  ASSERT_NE(p, nullptr);
-  Rect all{0, 0, 120, 120};
-  ASSERT_TRUE(fill_image_rect(p, &all, 0xFF808080, true, false));
-  OutlineRecord* a = square(10 << 16, 10 << 16, 20 << 16);
-  ASSERT_NE(a, nullptr);
-  append_outline(&p->outlines, a);
-  rasterize_selected_outlines(&p->outlines);
-  ASSERT_EQ(get_canvas_pixel(p, 20, 20) >> 24, 0u);
-  // The operation saves the mask and the outlines, then replaces the
-  // outline with another one far away and renders it.
-  ASSERT_TRUE(save_rect_for_undo_with_mode(p, &all, true));
-  save_friskets_for_undo(p);
-  ASSERT_NE(undo_saved_outlines.next, nullptr);
-  free_outline_list(&p->outlines);
-  append_outline(&p->outlines, square(80 << 16, 80 << 16, 20 << 16));
-  refill_mask_rect(p, &all, false);
-  rasterize_selected_outlines(&p->outlines);
-  ASSERT_EQ(get_canvas_pixel(p, 20, 20) >> 24, 255u);
-  undo_swap();
-  ASSERT_EQ(list_count(&p->outlines), 1);
-  OutlineRecord* back = outline_of(p->outlines.next);
-  EXPECT_EQ(outline_points(back)[0].x, 10 << 16);
-  // The mask was rebuilt from the outline that came back.
-  EXPECT_EQ(get_canvas_pixel(p, 20, 20) >> 24, 0u);
-  EXPECT_EQ(get_canvas_pixel(p, 90, 90) >> 24, 255u);
-  undo_swap();
-  EXPECT_EQ(outline_points(outline_of(p->outlines.next))[0].x, 80 << 16);
-  EXPECT_EQ(get_canvas_pixel(p, 90, 90) >> 24, 0u);
-  EXPECT_EQ(get_canvas_pixel(p, 20, 20) >> 24, 255u);
-}
 
 TEST_F(UndoOutlines, NoCopyIsKeptForAnEmptyList) {
   make_pool(12);

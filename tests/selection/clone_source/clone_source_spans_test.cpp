@@ -4,7 +4,7 @@
 
 #include "brush/clone_state.h"
 #include "picture/floater_walk.h"
-#include "selection/clone_source_spans.h"
+#include "brush/clone_source_spans.h"
 #include "tests/picture/pool_fixture.h"
 
 namespace {

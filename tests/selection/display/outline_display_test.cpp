@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/events/events.h"
-#include "shell/tool_state.h"
+#include "shell/framework/tool_state.h"
 #include "tests/platform/quickdraw/qd_fixture.h"
 #include "tests/selection/mask/picture_fixture.h"
 #include "tests/selection/outlines/outline_fixtures.h"

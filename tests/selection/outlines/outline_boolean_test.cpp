@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "selection/outline_boolean.h"
+#include "selection/model/outline_boolean.h"
 #include "tests/selection/outlines/outline_fixtures.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "selection/outline.h"
+#include "selection/model/outline.h"
 
 inline Fixed fx(double v) { return Fixed(v * 65536.0); }
 

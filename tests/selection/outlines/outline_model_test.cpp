@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/memory/memory.h"
-#include "selection/outline.h"
+#include "selection/model/outline.h"
 #include "tests/selection/outlines/outline_fixtures.h"
 
 namespace {

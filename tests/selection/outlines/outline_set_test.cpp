@@ -4,7 +4,7 @@
 #include <random>
 
 #include "platform/memory/memory.h"
-#include "selection/outline_set.h"
+#include "selection/model/outline_set.h"
 #include "tests/selection/outlines/outline_fixtures.h"
 
 namespace {

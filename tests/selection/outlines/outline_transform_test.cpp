@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "selection/outline_transform.h"
+#include "selection/model/outline_transform.h"
 #include "tests/selection/outlines/outline_fixtures.h"
 
 namespace {

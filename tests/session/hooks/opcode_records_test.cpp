@@ -5,7 +5,12 @@
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
 #include "platform/osutils/osutils.h"
-#include "session/recording_hooks.h"
+#include "brush/brush_recording.h"
+#include "color/effect_recording.h"
+#include "fileio/plugin_recording.h"
+#include "picture/picture_recording.h"
+#include "selection/selection_recording.h"
+#include "session/session_recording.h"
 #include "tests/session/hooks/expected_bytes.h"
 #include "tests/session/session_fixture.h"
 

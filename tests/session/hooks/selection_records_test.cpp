@@ -6,9 +6,10 @@
 #include "picture/picture_record.h"
 #include "platform/base/bigendian.h"
 #include "selection/mask_render.h"
-#include "selection/outline.h"
-#include "selection/outline_set.h"
-#include "session/recording_hooks.h"
+#include "selection/model/outline.h"
+#include "selection/model/outline_set.h"
+#include "picture/picture_recording.h"
+#include "selection/selection_recording.h"
 #include "tests/session/hooks/expected_bytes.h"
 #include "tests/session/session_fixture.h"
 

@@ -3,7 +3,8 @@
 #include <random>
 
 #include "platform/base/bigendian.h"
-#include "session/recording_hooks.h"
+#include "brush/brush_recording.h"
+#include "brush/stroke_point.h"
 #include "tests/session/hooks/expected_bytes.h"
 #include "tests/session/session_fixture.h"
 

@@ -7,10 +7,10 @@
 #include "brush/brush_variant.h"
 #include "brush/paper_grain.h"
 #include "platform/base/bigendian.h"
-#include "session/recording_hooks.h"
 #include "session/session_recording.h"
-#include "shell/fixed_math.h"
-#include "shell/strings.h"
+#include "session/session_recording.h"
+#include "shell/framework/fixed_math.h"
+#include "shell/framework/strings.h"
 #include "tests/session/hooks/expected_bytes.h"
 #include "tests/session/session_fixture.h"
 

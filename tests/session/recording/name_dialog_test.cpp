@@ -5,10 +5,11 @@
 
 #include "platform/base/log.h"
 #include "platform/files/files.h"
-#include "session/recording_hooks.h"
+#include "color/effect_recording.h"
+#include "picture/picture_recording.h"
 #include "session/session_name_dialog.h"
-#include "shell/artist_name.h"
-#include "shell/strings.h"
+#include "shell/framework/artist_name.h"
+#include "shell/framework/strings.h"
 #include "tests/session/recording/recording_fixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <numeric>
 
 #include "platform/base/bigendian.h"
-#include "session/recording_hooks.h"
-#include "session/session_items.h"
+#include "picture/picture_recording.h"
+#include "session/recording/session_items.h"
 #include "session/session_recording.h"
 #include "tests/session/session_fixture.h"
 

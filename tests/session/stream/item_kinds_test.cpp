@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "session/session_items.h"
+#include "session/recording/session_items.h"
 
 namespace {
 

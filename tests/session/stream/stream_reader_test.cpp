@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/base/bigendian.h"
-#include "session/recording_hooks.h"
+#include "session/recording/session_opcodes.h"
 #include "tests/session/session_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/resource_byte_order.h"
+#include "shell/framework/resource_byte_order.h"
 
 #include <gtest/gtest.h>
 

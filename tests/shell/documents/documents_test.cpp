@@ -19,8 +19,8 @@
 #include "shell/document_frame.h"
 #include "shell/document_windows.h"
 #include "shell/event_loop.h"
-#include "shell/tool_state.h"
-#include "shell/window_objects.h"
+#include "shell/framework/tool_state.h"
+#include "shell/framework/window_objects.h"
 #include "tests/support/document_fixture.h"
 
 namespace {
@@ -481,7 +481,7 @@ TEST_F(Documents, AChangedDocumentClosesOnlyWhenTheSaveQuestionAllows) {
 }  // namespace
 
 #include "shell/menu_commands.h"
-#include "shell/new_picture_defaults.h"
+#include "shell/framework/new_picture_defaults.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "platform/osutils/clock.h"
 #include "platform/quickdraw/ports.h"
 #include "platform/quickdraw/regions.h"
-#include "shell/palette_visibility.h"
+#include "shell/framework/palette_visibility.h"
 #include "shell/quit.h"
-#include "shell/window_objects.h"
+#include "shell/framework/window_objects.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The program's file dialogs through queued answers: the type and creator
 // filter, the open-or-create dialog's New button, resource files with
 // their Finder type and creator.
-#include "shell/file_dialogs.h"
+#include "shell/framework/file_dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -15,8 +15,8 @@
 #include "platform/wm/windows.h"
 #include "shell/document_windows.h"
 #include "shell/event_loop.h"
-#include "shell/preferences.h"
-#include "shell/window_objects.h"
+#include "shell/framework/preferences.h"
+#include "shell/framework/window_objects.h"
 #include "tests/support/document_fixture.h"
 
 namespace {

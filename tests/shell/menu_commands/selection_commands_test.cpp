@@ -1,9 +1,9 @@
 // Commands whose effect depends on the selection or the current floater:
 // Select All, auto-painting's area, the paper colour.
 #include "brush/auto_painting.h"
-#include "color/painting_colours.h"
+#include "color/model/painting_colours.h"
 #include "picture/selection_state.h"
-#include "shell/tool_state.h"
+#include "shell/framework/tool_state.h"
 #include "tests/shell/menu_commands/command_fixture.h"
 
 namespace {

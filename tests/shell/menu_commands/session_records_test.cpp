@@ -3,11 +3,11 @@
 #include <functional>
 
 #include "picture/selection_state.h"
-#include "session/recording_hooks.h"
-#include "session/session_library_files.h"
-#include "session/session_opcodes.h"
+#include "session/recording/session_recorder.h"
+#include "session/recording/session_library_files.h"
+#include "session/recording/session_opcodes.h"
 #include "session/session_reader.h"
-#include "session/session_recorder.h"
+#include "session/recording/session_recorder.h"
 #include "tests/shell/menu_commands/command_fixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "platform/memory/memory.h"
 #include "platform/wm/windows.h"
-#include "session/session_opcodes.h"
-#include "session/session_recorder.h"
+#include "session/recording/session_opcodes.h"
+#include "session/recording/session_recorder.h"
 #include "shell/window_menu.h"
 #include "tests/shell/menu_commands/command_fixture.h"
 

@@ -24,12 +24,12 @@
 #include "picture/floater_palette.h"
 #include "picture/portfolio_drop.h"
 #include "shell/app_startup.h"
-#include "shell/low_memory_globals.h"
+#include "shell/framework/low_memory_globals.h"
 #include "shell/palette_layout.h"
-#include "shell/resource_byte_order.h"
-#include "shell/saved_folders.h"
+#include "shell/framework/resource_byte_order.h"
+#include "shell/framework/saved_folders.h"
 #include "shell/tool_palette.h"
-#include "shell/window_objects.h"
+#include "shell/framework/window_objects.h"
 #include "tests/platform/resources/res_test_support.h"
 #include "tests/shell/menu_enabling/menu_fixture.h"
 #include "tests/support/scratch.h"
@@ -137,7 +137,9 @@ TEST_F(PaletteLayout, EachPaletteClassHasItsSlot) {
   const Rect b = {100, 100, 150, 150};
   WindowPtr plain = NewCWindow(nullptr, &b, kTitle, true, 0, vx_in_front(), true, 0);
   EXPECT_EQ(palette_slot_of(plain), kNoPaletteSlot);
-  // Creators ask before their object is attached: the palette's window variable tells.
+  // Creators ask before their object is attached: the palette's window
+  // variable tells, once the shell has made its palettes known.
+  register_palette_windows();
   const std::pair<WindowPtr*, SInt16> known[] = {
       {&tool_palette_window, kSlotToolPalette}, {&brush_palette_window, kSlotBrushPalette},
       {&paper_palette_window, kSlotPaperPalette}, {&floater_palette_window, kSlotFloaterListPalette},

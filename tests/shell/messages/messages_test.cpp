@@ -15,11 +15,11 @@
 #include "platform/resources/resources.h"
 #include "platform/wm/windows.h"
 #include "shell/app_startup.h"
-#include "shell/dialog_events.h"
-#include "shell/dialog_placement.h"
-#include "shell/low_memory_globals.h"
-#include "shell/messages.h"
-#include "shell/progress.h"
+#include "shell/framework/dialog_events.h"
+#include "shell/framework/dialog_placement.h"
+#include "shell/framework/low_memory_globals.h"
+#include "shell/framework/messages.h"
+#include "shell/framework/progress.h"
 #include "tests/support/headless_screen.h"
 
 namespace {

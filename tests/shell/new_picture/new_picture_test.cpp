@@ -15,9 +15,9 @@
 #include "platform/resources/resources.h"
 #include "platform/wm/windows.h"
 #include "shell/app_startup.h"
-#include "shell/new_picture_defaults.h"
-#include "shell/settings_records.h"
-#include "shell/resource_byte_order.h"
+#include "shell/framework/new_picture_defaults.h"
+#include "shell/framework/settings_records.h"
+#include "shell/framework/resource_byte_order.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/scratch.h"
 

@@ -1,6 +1,6 @@
 // Numbers typed into dialog fields: the integer and real readers with their
 // refusal messages, the writers with the locale's separator.
-#include "shell/number_fields.h"
+#include "shell/framework/number_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "platform/resources/resources.h"
 #include "platform/wm/windows.h"
 #include "shell/app_startup.h"
-#include "shell/strings.h"
+#include "shell/framework/strings.h"
 #include "tests/support/headless_screen.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Fixed-point bounds: empty, union, containment with edges included.
-#include "shell/fixed_bounds.h"
+#include "shell/framework/fixed_bounds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The program's pixel map layouts and the temporary offscreen device.
-#include "shell/pixmaps.h"
+#include "shell/framework/pixmaps.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/popups.h"
+#include "shell/framework/popups.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include "platform/wm/windows.h"
 #include "shell/app_startup.h"
 #include "shell/preferences_dialog.h"
-#include "shell/resource_byte_order.h"
-#include "shell/window_objects.h"
+#include "shell/framework/resource_byte_order.h"
+#include "shell/framework/window_objects.h"
 
 namespace {
 

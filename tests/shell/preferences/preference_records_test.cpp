@@ -10,9 +10,9 @@
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
 #include "shell/app_startup.h"
-#include "shell/new_picture_defaults.h"
-#include "shell/preferences.h"
-#include "shell/resource_byte_order.h"
+#include "shell/framework/new_picture_defaults.h"
+#include "shell/framework/preferences.h"
+#include "shell/framework/resource_byte_order.h"
 #include "tests/support/resource_bytes.h"
 #include "tests/support/scratch.h"
 

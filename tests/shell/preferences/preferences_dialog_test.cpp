@@ -15,8 +15,8 @@
 #include "platform/resources/resources.h"
 #include "platform/wm/windows.h"
 #include "shell/app_startup.h"
-#include "shell/preferences.h"
-#include "shell/resource_byte_order.h"
+#include "shell/framework/preferences.h"
+#include "shell/framework/resource_byte_order.h"
 #include "tests/support/scratch.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/sliders.h"
+#include "shell/framework/sliders.h"
 
 #include <gtest/gtest.h>
 

@@ -13,9 +13,9 @@
 #include "platform/resources/resources.h"
 #include "platform/wm/windows.h"
 #include "session/session_library.h"
-#include "session/session_library_files.h"
+#include "session/recording/session_library_files.h"
 #include "shell/app_startup.h"
-#include "shell/low_memory_globals.h"
+#include "shell/framework/low_memory_globals.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/scratch.h"
 

@@ -24,13 +24,13 @@
 #include "selection/outline_tools.h"
 #include "selection/paint_bucket.h"
 #include "selection/text_tool.h"
-#include "session/session_recorder.h"
+#include "session/recording/session_recorder.h"
 #include "shell/app_startup.h"
 #include "shell/document_windows.h"
 #include "shell/event_loop.h"
-#include "shell/resource_byte_order.h"
+#include "shell/framework/resource_byte_order.h"
 #include "shell/tool_palette.h"
-#include "shell/window_objects.h"
+#include "shell/framework/window_objects.h"
 #include "tests/support/document_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/osutils/fixmath.h"
-#include "shell/fixed_math.h"
+#include "shell/framework/fixed_math.h"
 
 namespace {
 constexpr SInt32 kMax = 0x7FFFFFFF;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/memory/memory.h"
-#include "shell/lists.h"
+#include "shell/framework/lists.h"
 
 namespace {
 struct Node {

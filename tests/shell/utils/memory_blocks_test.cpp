@@ -4,7 +4,7 @@
 #include <numeric>
 #include <vector>
 
-#include "shell/memory_blocks.h"
+#include "shell/framework/memory_blocks.h"
 
 namespace {
 std::vector<UInt8> pattern(size_t n) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/osutils/clock.h"
-#include "shell/random.h"
+#include "shell/framework/random.h"
 
 namespace {
 TEST(ProgramRandom, ParkMillerFromSeedOne) {

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "shell/sort.h"
+#include "shell/framework/sort.h"
 
 namespace {
 int g_calls = 0;

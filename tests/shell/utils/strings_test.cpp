@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/strings.h"
+#include "shell/framework/strings.h"
 
 namespace {
 std::string str(ConstStringPtr p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }

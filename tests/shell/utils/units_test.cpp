@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/units.h"
+#include "shell/framework/units.h"
 
 namespace {
 TEST(Units, ThreeHundredPixelsAtThreeHundredPerInch) {

@@ -11,7 +11,7 @@
 #include "platform/win/clipboard.h"
 #include "platform/win/gdi.h"
 #include "platform/win/globalmem.h"
-#include "shell/low_memory_globals.h"
+#include "shell/framework/low_memory_globals.h"
 #include "shell/win_entry.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/window_objects.h"
+#include "shell/framework/window_objects.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "platform/host/drive_api.h"
 #include "platform/quickdraw/ports.h"
 #include "platform/wm/windows.h"
-#include "shell/app_menus.h"
+#include "shell/framework/app_menus.h"
 
 namespace {
 

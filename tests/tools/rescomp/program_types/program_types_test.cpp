@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/bigendian.h"
-#include "shell/resource_byte_order.h"
+#include "shell/framework/resource_byte_order.h"
 #include "tests/platform/resources/res_test_support.h"
 #include "tests/support/scratch.h"
 #include "tools/rescomp/compiler.h"

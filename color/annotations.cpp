@@ -1,8 +1,0 @@
-#include "color/annotations.h"
-
-#include "platform/base/pending.h"
-
-void free_color_annotations(ListHead* ring) {
-  VX_PENDING("colour annotations");
-  list_init(ring);
-}

@@ -1,3 +1,0 @@
-#include "session/playback_running.h"
-
-Boolean playback_running = false;

@@ -1,0 +1,3 @@
+#include "session/recording/playback_running.h"
+
+Boolean playback_running = false;

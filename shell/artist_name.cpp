@@ -1,3 +1,0 @@
-#include "shell/artist_name.h"
-
-Str255 artist_name = {0};

@@ -1,0 +1,3 @@
+#include "shell/framework/artist_name.h"
+
+Str255 artist_name = {0};

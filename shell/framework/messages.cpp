@@ -1,0 +1,64 @@
+#include "shell/framework/messages.h"
+
+#include <string>
+
+#include "platform/base/log.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/memory/memory.h"
+#include "platform/osutils/osutils.h"
+#include "platform/quickdraw/cursors.h"
+#include "platform/quickdraw/ports.h"
+#include "platform/resources/resources.h"
+#include "shell/framework/dialog_placement.h"
+
+namespace {
+
+constexpr SInt16 kMessageList = 1;
+constexpr SInt16 kMessageAlert = 6;
+
+enum class AlertKind { stop, caution };
+
+SInt16 centred_alert(SInt16 id, AlertKind kind) {
+  vx_log("alert", std::to_string(id));
+  Handle alrt = GetResource(FOURCC("ALRT"), id);
+  if (!alrt || !*alrt || GetHandleSize(alrt) < 8) {
+    DebugStr(reinterpret_cast<ConstStringPtr>("\x0E" "ALRT not found"));
+    // Nothing can be shown: answer what leaves everything as it was.
+    return kind == AlertKind::stop ? ok : cancel;
+  }
+  HNoPurge(alrt);
+  // The stored rectangle (big-endian top, left, bottom, right) is rewritten in place.
+  auto* p = reinterpret_cast<UInt8*>(*alrt);
+  auto word = [&](int i) { return SInt16(p[2 * i] << 8 | p[2 * i + 1]); };
+  auto put = [&](int i, SInt16 v) {
+    p[2 * i] = UInt8(UInt16(v) >> 8);
+    p[2 * i + 1] = UInt8(v);
+  };
+  SInt16 w = SInt16(word(3) - word(1)), h = SInt16(word(2) - word(0));
+  Rect r = place_box(placement_area(), w, h, 50);
+  put(0, r.top);
+  put(1, r.left);
+  put(2, r.bottom);
+  put(3, r.right);
+  SetCursor(&qd.arrow);
+  SInt16 item = kind == AlertKind::stop ? StopAlert(id, nullptr) : CautionAlert(id, nullptr);
+  HPurge(alrt);
+  return item;
+}
+
+SInt16 message_alert(SInt16 number, AlertKind kind) {
+  // The log names the message by number, whatever its wording.
+  vx_log("message", std::to_string(number));
+  Str255 text;
+  text[0] = 0;
+  GetIndString(text, kMessageList, number);
+  ParamText(text, nullptr, nullptr, nullptr);
+  return centred_alert(kMessageAlert, kind);
+}
+
+}  // namespace
+
+SInt16 show_message(SInt16 number) { return message_alert(number, AlertKind::stop); }
+SInt16 show_caution_message(SInt16 number) { return message_alert(number, AlertKind::caution); }
+SInt16 stop_alert(SInt16 id) { return centred_alert(id, AlertKind::stop); }
+SInt16 caution_alert(SInt16 id) { return centred_alert(id, AlertKind::caution); }

@@ -1,0 +1,163 @@
+#include "shell/framework/preferences.h"
+
+#include <cstring>
+
+#include "platform/base/bigendian.h"
+#include "platform/files/files.h"
+#include "platform/kit/session.h"
+#include "platform/memory/memory.h"
+#include "platform/resources/resources.h"
+#include "shell/framework/program_env.h"
+#include "shell/framework/settings_records.h"
+
+UInt16 preference_flags = 0;
+PreferenceRecord preferences;
+
+namespace {
+
+constexpr OSType kPrefType = FOURCC("PTRP");
+constexpr SInt16 kPrefId = 1;
+constexpr SInt16 kFileNameList = 3;
+
+// Field offsets in the record.
+enum {
+  kOffVersion = 0,
+  kOffFlags = 1,
+  kOffCursor = 2,
+  kOffPaper = 4,
+  kOffOptions = 68,
+  kOffReserved = 70,
+  kOffVolume = 132,
+  kOffBrush = 164,
+  kOffFrisket = 228,
+  kOffPortfolio = 292,
+  kOffColorSet = 356,
+  kOffMargin = 420,
+};
+
+void read_name(char* dst, const UInt8* src) {
+  std::memcpy(dst, src, kLibraryNameSize);
+  dst[kLibraryNameSize - 1] = 0;  // a name always ends within its field
+}
+
+void default_name(char* dst, SInt16 item) {
+  Str255 s;
+  s[0] = 0;
+  GetIndString(s, kFileNameList, item);
+  size_t n = s[0] < kLibraryNameSize - 1 ? s[0] : kLibraryNameSize - 1;
+  std::memset(dst, 0, kLibraryNameSize);
+  std::memcpy(dst, s + 1, n);
+}
+
+void set_kit_options() {
+  UInt32 value = 0x0014;
+  if (preferences.preference_options & kPrefOptionKitFlag) value |= 0x1000;
+  ASI_SETFLAGS(0, 0, 0x1054, value);
+}
+
+// Defaults for a missing or unusable record. The options word and the
+// reserved bytes keep what memory holds.
+void build_defaults() {
+  preferences.version = kPreferenceDefaultsVersion;
+  preferences.cursor_choice = 1;
+  preferences.flags = kPrefShowCloneSource;
+  SInt16 settings = CurResFile();
+  UseResFile(app_resource_file);
+  default_name(preferences.startup_brush_library, 2);
+  default_name(preferences.startup_paper_library, 4);
+  default_name(preferences.startup_frisket_library, 6);
+  default_name(preferences.startup_portfolio, 27);
+  default_name(preferences.startup_color_set, 29);
+  UseResFile(settings);
+  std::memset(preferences.temporary_volume_name, 0, kPrefVolumeNameSize);
+  Str255 volume;
+  volume[0] = 0;
+  SInt16 vref = 0;
+  if (GetVol(volume, &vref) == noErr) {
+    UInt8 n = volume[0] < kPrefVolumeNameSize - 1 ? volume[0] : kPrefVolumeNameSize - 1;
+    preferences.temporary_volume_name[0] = n;
+    std::memcpy(preferences.temporary_volume_name + 1, volume + 1, n);
+  }
+  preferences.selection_margin = kDefaultSelectionMargin;
+}
+
+}  // namespace
+
+void encode_preference_record(const PreferenceRecord& r, UInt8 out[kPreferenceRecordSize]) {
+  std::memset(out, 0, kPreferenceRecordSize);
+  out[kOffVersion] = r.version;
+  out[kOffFlags] = r.flags;
+  put_le16(out + kOffCursor, UInt16(r.cursor_choice));
+  std::memcpy(out + kOffPaper, r.startup_paper_library, kLibraryNameSize);
+  put_le16(out + kOffOptions, r.preference_options);
+  std::memcpy(out + kOffReserved, r.reserved, kPrefReservedSize);
+  std::memcpy(out + kOffVolume, r.temporary_volume_name, kPrefVolumeNameSize);
+  std::memcpy(out + kOffBrush, r.startup_brush_library, kLibraryNameSize);
+  std::memcpy(out + kOffFrisket, r.startup_frisket_library, kLibraryNameSize);
+  std::memcpy(out + kOffPortfolio, r.startup_portfolio, kLibraryNameSize);
+  std::memcpy(out + kOffColorSet, r.startup_color_set, kLibraryNameSize);
+  put_le32(out + kOffMargin, UInt32(r.selection_margin));
+}
+
+bool decode_preference_record(const UInt8* data, SInt32 size, PreferenceRecord* out) {
+  if (!data || size != kPreferenceRecordSize) return false;
+  PreferenceRecord r;
+  r.version = data[kOffVersion];
+  r.flags = data[kOffFlags];
+  r.cursor_choice = SInt16(get_le16(data + kOffCursor));
+  if (r.cursor_choice < 1 || r.cursor_choice > 33) r.cursor_choice = 1;
+  read_name(r.startup_paper_library, data + kOffPaper);
+  r.preference_options = get_le16(data + kOffOptions);
+  std::memcpy(r.reserved, data + kOffReserved, kPrefReservedSize);
+  std::memcpy(r.temporary_volume_name, data + kOffVolume, kPrefVolumeNameSize);
+  if (r.temporary_volume_name[0] > kPrefVolumeNameSize - 1) r.temporary_volume_name[0] = kPrefVolumeNameSize - 1;
+  read_name(r.startup_brush_library, data + kOffBrush);
+  read_name(r.startup_frisket_library, data + kOffFrisket);
+  read_name(r.startup_portfolio, data + kOffPortfolio);
+  read_name(r.startup_color_set, data + kOffColorSet);
+  r.selection_margin = Fixed(get_le32(data + kOffMargin));
+  if (r.selection_margin < 0) r.selection_margin = 0;
+  if (r.selection_margin > kMaxSelectionMargin) r.selection_margin = kMaxSelectionMargin;
+  *out = r;
+  return true;
+}
+
+void load_preferences() {
+  SInt16 saved = CurResFile();
+  UseResFile(settings_resource_file);
+  bool usable = false;
+  if (Handle h = Get1Resource(kPrefType, kPrefId)) {
+    PreferenceRecord stored;
+    bool whole = decode_preference_record(reinterpret_cast<const UInt8*>(*h), SInt32(GetHandleSize(h)), &stored);
+    // Only a whole record is taken over; one of another size is damaged.
+    if (whole) preferences = stored;
+    usable = whole && stored.version >= kPreferenceVersion && !(stored.flags & kPrefResetAtNextStart);
+    if (usable) {
+      ReleaseResource(h);
+    } else {
+      RmveResource(h);
+      DisposeHandle(h);
+      UpdateResFile(settings_resource_file);
+    }
+  }
+  if (!usable) {
+    build_defaults();
+    UInt8 bytes[kPreferenceRecordSize];
+    encode_preference_record(preferences, bytes);
+    if (replace_settings_record(kPrefType, kPrefId, bytes, kPreferenceRecordSize) == memFullErr) {
+      // No block for the record: the defaults stay in memory only.
+      preference_flags = preferences.flags;
+      UseResFile(saved);
+      return;
+    }
+  }
+  preference_flags = preferences.flags;
+  set_kit_options();
+  UseResFile(saved);
+}
+
+OSErr save_preferences() {
+  UInt8 bytes[kPreferenceRecordSize];
+  encode_preference_record(preferences, bytes);
+  return replace_settings_record(kPrefType, kPrefId, bytes, kPreferenceRecordSize);
+}

@@ -1,0 +1,4 @@
+#include "shell/framework/program_hooks.h"
+
+HookList<> menus_changed;
+HookList<SInt16> tool_chosen;

@@ -1,0 +1,23 @@
+#include "shell/program_hooks_setup.h"
+
+#include "picture/picture_clients.h"
+#include "selection/selection_clients.h"
+#include "shell/document_frame.h"
+#include "shell/document_windows.h"
+#include "shell/framework/program_hooks.h"
+#include "shell/menu_commands.h"
+#include "shell/menu_enabling.h"
+#include "shell/palette_layout.h"
+#include "shell/tool_palette.h"
+
+void register_program_hooks() {
+  menus_changed.add(update_menu_items);
+  tool_chosen.add(select_tool);
+  document_window_opener.set(open_document_window);
+  document_changed.add(document_change_refresh);
+  scroll_bars_changed.add(update_scroll_bar_values);
+  view_scale_chosen.add(set_view_scale);
+  painting_cursor_changed.add(set_painting_cursor);
+  register_palette_windows();
+  register_selection_clients();
+}

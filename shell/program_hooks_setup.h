@@ -1,0 +1,6 @@
+// Start-up registers the routines that the lower folders' hooks call: the
+// shell's menus, tools, document windows and palettes, and the selection's
+// outline drawing.
+#pragma once
+
+void register_program_hooks();

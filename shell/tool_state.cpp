@@ -1,3 +1,0 @@
-#include "shell/tool_state.h"
-
-SInt16 current_tool = kToolBrush;
