@@ -39,7 +39,11 @@ function(vx_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 120)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${A_TIMEOUT})
+  # The leak checker's suppressions belong to the tests themselves, so a
+  # plain ctest run reports what the wrapper script does (leaks inside the
+  # system's display and bus clients are not ours).
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${A_TIMEOUT}
+    ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0")
 endfunction()
 
 # vx_bench(NAME SOURCES ... [DEPS ...]) : a Google Benchmark executable (not run by ctest).

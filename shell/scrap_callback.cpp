@@ -12,6 +12,8 @@
 #include "shell/activation.h"
 #include "shell/framework/low_memory_globals.h"
 #include "shell/scrap_callback.h"
+
+#include <cstdint>
 #include "shell/win_entry.h"
 
 namespace {
@@ -143,6 +145,8 @@ bool check_packed_dib(const UInt8* dib, SInt32 size, DibInfo* info) {
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
   if (compression != 0) return false;  // the decoder reads plain rows only
   bool topDown = height < 0;
+  // INT32_MIN has no positive form; no bitmap is that tall anyway.
+  if (height == INT32_MIN) return false;
   if (topDown) height = -height;
   if (width < 1 || width > 32767 || height < 1 || height > 32767) return false;
   UInt64 palette = 0;

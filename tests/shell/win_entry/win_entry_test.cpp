@@ -41,6 +41,10 @@ TEST(ClipboardBitmaps, AreCheckedBeforeUse) {
       {"too wide", dib(40000, 1, 1), false},
   };
   for (auto& c : cases) EXPECT_EQ(check_packed_dib(c.block.data(), SInt32(c.block.size()), &info), c.good) << c.what;
+  // A height with no positive form is refused before it is negated.
+  std::vector<UInt8> lowest = dib(3, 2, 24);
+  put_le32(lowest.data() + 8, 0x80000000u);
+  EXPECT_FALSE(check_packed_dib(lowest.data(), SInt32(lowest.size()), &info));
   // Rows that run past the end of the block.
   std::vector<UInt8> short_block = dib(100, 100, 24);
   EXPECT_FALSE(check_packed_dib(short_block.data(), SInt32(short_block.size() - 1), &info));
