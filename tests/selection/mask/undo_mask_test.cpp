@@ -9,15 +9,13 @@
 #include "selection/model/outline.h"
 #include "selection/selection_clients.h"
 #include "tests/picture/pool_fixture.h"
+#include "tests/selection/outlines/outline_fixtures.h"
 
 namespace {
 
-OutlineRecord* square(Fixed left, Fixed top, Fixed size) {
-  OutlineRecord* o = new_outline(8);
-  OutlinePoint pts[4] = {{left, top}, {left + size, top}, {left + size, top + size}, {left, top + size}};
-  if (o) set_outline_points(o, pts, 4);
-  if (o) o->flags |= kOutlineSelected;
-  return o;
+// A selected square of `size` pixels with its top left corner at (left, top).
+OutlineRecord* square(double left, double top, double size) {
+  return make_rect(left, top, left + size, top + size);
 }
 
 class UndoOutlines : public PoolTest {
@@ -34,7 +32,7 @@ TEST_F(UndoOutlines, KeptOutlinesComeBackAndRebuildTheMask) {
   ASSERT_NE(p, nullptr);
   Rect all{0, 0, 120, 120};
   ASSERT_TRUE(fill_image_rect(p, &all, 0xFF808080, true, false));
-  OutlineRecord* a = square(10 << 16, 10 << 16, 20 << 16);
+  OutlineRecord* a = square(10, 10, 20);
   ASSERT_NE(a, nullptr);
   append_outline(&p->outlines, a);
   rasterize_selected_outlines(&p->outlines);
@@ -45,7 +43,7 @@ TEST_F(UndoOutlines, KeptOutlinesComeBackAndRebuildTheMask) {
   save_friskets_for_undo(p);
   ASSERT_NE(undo_saved_outlines.next, nullptr);
   free_outline_list(&p->outlines);
-  append_outline(&p->outlines, square(80 << 16, 80 << 16, 20 << 16));
+  append_outline(&p->outlines, square(80, 80, 20));
   refill_mask_rect(p, &all, false);
   rasterize_selected_outlines(&p->outlines);
   ASSERT_EQ(get_canvas_pixel(p, 20, 20) >> 24, 255u);
