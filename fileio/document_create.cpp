@@ -1,6 +1,7 @@
 #include "fileio/document_files.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "fileio/file_streams.h"
@@ -14,6 +15,7 @@ Boolean last_replaced_same_type = false;
 namespace {
 
 constexpr SInt16 kMsgTooManyFiles = 18, kMsgCannotOpen = 19, kMsgNoSpace = 20, kMsgCannotCreate = 21;
+constexpr SInt16 kMsgUnfinishedSaveKept = 300, kMsgUnfinishedSaveStuck = 301;
 
 // The file being written, remembered from creation to finish.
 struct PendingFile {
@@ -27,16 +29,68 @@ struct PendingFile {
 };
 PendingFile pending_file;
 
+// The temporary file's name: "~save~" and the document's name, or for a
+// long name its first characters and a hash of the whole name, so two
+// names that differ only at the end never share a temporary file.
 void make_temp_name(ConstStringPtr name, Str63 out) {
   static const char kPrefix[] = "~save~";
-  size_t p = sizeof kPrefix - 1;
-  size_t n = std::min<size_t>(name[0], 31 - p);
-  std::memcpy(out + 1, kPrefix, p);
-  std::memcpy(out + 1 + p, name + 1, n);
-  out[0] = UInt8(p + n);
+  constexpr size_t kPrefixLength = sizeof kPrefix - 1;
+  constexpr size_t kLongest = 31;
+  const size_t n = name[0];
+  std::memcpy(out + 1, kPrefix, kPrefixLength);
+  if (kPrefixLength + n <= kLongest) {
+    std::memcpy(out + 1 + kPrefixLength, name + 1, n);
+    out[0] = UInt8(kPrefixLength + n);
+    return;
+  }
+  UInt32 hash = 2166136261u;  // FNV-1a
+  for (size_t i = 1; i <= n; ++i) hash = (hash ^ name[i]) * 16777619u;
+  char tail[10];
+  std::snprintf(tail, sizeof tail, "~%08X", unsigned(hash));
+  const size_t keep = kLongest - kPrefixLength - 9;
+  std::memcpy(out + 1 + kPrefixLength, name + 1, keep);
+  std::memcpy(out + 1 + kPrefixLength + keep, tail, 9);
+  out[0] = UInt8(kLongest);
+}
+
+bool file_exists(SInt16 volume, SInt32 directory, ConstStringPtr name) {
+  FInfo info;
+  return HGetFInfo(volume, directory, name, &info) == noErr;
+}
+
+// A free name "NAME recovered" (or "NAME recovered 2" ...) within 31 characters.
+bool recovered_name(SInt16 volume, SInt32 directory, ConstStringPtr name, Str63 out) {
+  for (int n = 1; n < 100; ++n) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, n == 1 ? " recovered" : " recovered %d", n);
+    const size_t slen = std::strlen(suffix);
+    const size_t keep = std::min<size_t>(name[0], 31 - slen);
+    std::memcpy(out + 1, name + 1, keep);
+    std::memcpy(out + 1 + keep, suffix, slen);
+    out[0] = UInt8(keep + slen);
+    if (!file_exists(volume, directory, out)) return true;
+  }
+  return false;
 }
 
 }  // namespace
+
+bool (*save_interruption_hook)() = nullptr;
+
+Boolean keep_unfinished_save(SInt16 volume, SInt32 directory, ConstStringPtr name) {
+  Str63 temp, kept;
+  make_temp_name(name, temp);
+  if (!file_exists(volume, directory, temp)) return false;
+  // What an interrupted save left is never thrown away: it takes a name of
+  // its own beside the document and the user is told where it is.
+  if (!recovered_name(volume, directory, name, kept) || HRename(volume, directory, temp, kept) != noErr) {
+    show_message_naming(kMsgUnfinishedSaveStuck, name, temp);
+    return true;
+  }
+  flush_volume(volume);
+  show_message_naming(kMsgUnfinishedSaveKept, name, kept);
+  return true;
+}
 
 FSSpec picture_file_spec(const PictureRecord* picture) {
   FSSpec spec{};
@@ -70,7 +124,10 @@ Boolean create_document_file(PictureRecord* picture, SInt32 needed_bytes, OSType
     return false;
   }
   make_temp_name(pf.name, pf.temp_name);
-  (void)HDelete(pf.volume, pf.directory, pf.temp_name);  // a leftover of an interrupted save
+  // A leftover of an interrupted save is kept aside; if it could not be, the
+  // save stops rather than write over it.
+  if (keep_unfinished_save(pf.volume, pf.directory, pf.name) && file_exists(pf.volume, pf.directory, pf.temp_name))
+    return false;
   if (HCreate(pf.volume, pf.directory, pf.temp_name, creator, type) != noErr) {
     show_message(kMsgCannotCreate);
     return false;
@@ -103,24 +160,36 @@ Boolean finish_document_file(PictureRecord*, Boolean keep) {
   PendingFile& pf = pending_file;
   if (!pf.open) return false;
   pf.open = false;
-  bool ok = FSClose(pf.refnum) == noErr && keep;
-  if (ok) {
-    OSErr err = HDelete(pf.volume, pf.directory, pf.name);
-    ok = err == noErr || err == fnfErr;
-    // Without the old file gone the new one cannot take its name; it is
-    // dropped and the old file stays.
-    if (ok) {
-      err = HRename(pf.volume, pf.directory, pf.temp_name, pf.name);
-      if (err != noErr) {
-        // The old file is gone: keep the complete new one under its
-        // temporary name rather than lose both.
-        flush_volume(pf.volume);
-        return false;
-      }
-      (void)HSetFInfo(pf.volume, pf.directory, pf.name, &pf.info);
-    }
+  // The new file's bytes reach the disk before it takes the old one's place.
+  ParamBlockRec flush{};
+  flush.ioParam.ioRefNum = pf.refnum;
+  bool ok = keep && PBFlushFile(&flush, false) == noErr;
+  ok = FSClose(pf.refnum) == noErr && ok;
+  if (!ok) {
+    (void)HDelete(pf.volume, pf.directory, pf.temp_name);
+    flush_volume(pf.volume);
+    return !keep;
   }
-  if (!ok) (void)HDelete(pf.volume, pf.directory, pf.temp_name);
+  // A crash from here on leaves the complete new file beside the old one.
+  if (save_interruption_hook && save_interruption_hook()) return false;
+  const FSSpec temp = {pf.volume, pf.directory, {}};
+  FSSpec target = temp, written = temp;
+  std::memcpy(target.name, pf.name, size_t(pf.name[0]) + 1);
+  std::memcpy(written.name, pf.temp_name, size_t(pf.temp_name[0]) + 1);
+  OSErr err;
+  if (file_exists(pf.volume, pf.directory, pf.name)) {
+    // One step: the document's name holds either the old file or the new one.
+    err = FSpExchangeFiles(&written, &target);
+    if (err == noErr) {
+      (void)HSetFInfo(pf.volume, pf.directory, pf.name, &pf.info);
+      flush_volume(pf.volume);
+      (void)HDelete(pf.volume, pf.directory, pf.temp_name);  // now the old contents
+    }
+  } else {
+    err = HRename(pf.volume, pf.directory, pf.temp_name, pf.name);
+    if (err == noErr) (void)HSetFInfo(pf.volume, pf.directory, pf.name, &pf.info);
+  }
+  if (err != noErr) (void)HDelete(pf.volume, pf.directory, pf.temp_name);
   flush_volume(pf.volume);
-  return ok || !keep;
+  return err == noErr;
 }

@@ -37,6 +37,13 @@ Boolean create_document_file(PictureRecord* picture, SInt32 needed_bytes, OSType
 // without, it is deleted and the old file stays as it was. False when the
 // file could not be closed or put in place. The volume is flushed.
 Boolean finish_document_file(PictureRecord* picture, Boolean keep);
+// A complete new file that an interrupted save left beside the document
+// NAME is kept under "NAME recovered" and the user is told; true when there
+// was one.
+Boolean keep_unfinished_save(SInt16 volume, SInt32 directory, ConstStringPtr name);
+// Tests: asked once the new file is complete and before it replaces the
+// old one; answering true stops the save there, as a crash would.
+extern bool (*save_interruption_hook)();
 
 // none as `file` asks with the open dialog. Reverting (into_current) reads
 // into a fresh record and swaps it into the current document only when

@@ -165,6 +165,7 @@ PictureRecord* read_document_file(const FSSpec* file, Boolean into_current) {
 }
 
 Boolean open_document_file(const FSSpec* file, UInt32 paperColor) {
+  if (file) (void)keep_unfinished_save(file->vRefNum, file->parID, file->name);
   PictureRecord* p = read_document_file(file, false);
   if (p == nullptr) return false;
   // A file with no paper colour of its own takes the caller's.

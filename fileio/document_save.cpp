@@ -150,7 +150,7 @@ Boolean save_document_as(PictureRecord* picture) {
     Str255 name;
     default_save_name(picture, s.format, name);
     FSSpec chosen;
-    if (!run_save_dialog(name, &chosen)) {
+    if (!run_save_dialog(name, &chosen, picture)) {
       picture->file_format = kept_format;
       return false;
     }

@@ -1,5 +1,7 @@
 #include "fileio/file_dialogs.h"
 
+#include "picture/picture_record.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -366,10 +368,16 @@ void offer_save_dialog_types() {
   vx_sf_set_save_types(types, 8);
 }
 
-Boolean run_save_dialog(ConstStringPtr default_name, FSSpec* chosen) {
+Boolean run_save_dialog(ConstStringPtr default_name, FSSpec* chosen, const PictureRecord* picture) {
   Str255 prompt;
   GetIndString(prompt, 1, kMsgSavePrompt);
-  if (save_folder.set) {
+  // A picture that has a file is saved again beside it by default.
+  const std::string own_folder =
+      picture && picture->has_file ? vx_location_to_path(picture->file_volume, picture->file_directory, nullptr)
+                                   : std::string();
+  if (!own_folder.empty()) {
+    vx_sf_set_folder(own_folder);
+  } else if (save_folder.set) {
     vx_sf_set_folder(save_folder.path);
   } else if (open_folder.set) {
     vx_sf_set_folder(open_folder.path);

@@ -22,7 +22,7 @@ Boolean run_open_dialog(FSSpec* chosen);
 void offer_save_dialog_types();
 // The save dialog with the default name; false when cancelled. The format
 // choice and the two boxes are in save_dialog_state.
-Boolean run_save_dialog(ConstStringPtr default_name, FSSpec* chosen);
+Boolean run_save_dialog(ConstStringPtr default_name, FSSpec* chosen, const PictureRecord* picture = nullptr);
 // Draws the open dialog's information pane (its rectangle as the dialog
 // last asked for it) for the file the dialog names.
 void show_open_file_info(HWND dialog, HWND item, HDC dc);

@@ -1,5 +1,7 @@
 #include "shell/app_startup.h"
 #include "shell/program_hooks_setup.h"
+#include "shell/framework/palette_places.h"
+#include "platform/win/gdi.h"
 
 #include "shell/framework/preferences.h"
 
@@ -290,6 +292,45 @@ void check_machine_features() {
   }
 }
 
+namespace {
+
+bool all_zero(const Rect& r) { return r.top == 0 && r.left == 0 && r.bottom == 0 && r.right == 0; }
+
+// A stored place is used only when it has a size and its title bar (the
+// strip above the content) meets the screen, so nothing opens where it
+// cannot be reached.
+bool reachable_place(const Rect& r, const Rect& screen, SInt16 title_from, SInt16 title_to) {
+  if (r.right <= r.left || r.bottom <= r.top) return false;
+  const Rect title = {SInt16(r.top + title_from), r.left, SInt16(r.top + title_to), r.right};
+  Rect meet;
+  return SectRect(&title, &screen, &meet);
+}
+
+// Places in the layout that nobody could reach are cleared (their windows
+// take their default places) and the record is written back at once.
+void drop_unreachable_places(Handle h) {
+  bool changed = false;
+  auto check = [&](SInt32 offset, const Rect& screen, SInt16 title_from, SInt16 title_to) {
+    const Rect r = layout_rect_at(palette_layout, offset);
+    if (all_zero(r) || reachable_place(r, screen, title_from, title_to)) return;
+    layout_put_rect(palette_layout, offset, Rect{0, 0, 0, 0});
+    changed = true;
+  };
+  const Rect windows_screen = {0, 0, SInt16(GetSystemMetrics(SM_CYSCREEN)), SInt16(GetSystemMetrics(SM_CXSCREEN))};
+  // The frame's rectangle holds its caption; a palette's title bar is above its content.
+  check(kLayoutFrameRectOffset, windows_screen, 0, SInt16(GetSystemMetrics(SM_CYCAPTION)));
+  RgnHandle desk = GetGrayRgn();
+  const Rect desk_box = desk ? (**desk).rgnBBox : main_screen_rect;
+  for (SInt16 slot = 0; slot < kPaletteSlotCount; ++slot) check(8 * slot, desk_box, -8, 0);
+  if (!changed) return;
+  vx_log("startup", "palette layout: places off the screen were reset");
+  std::memcpy(*h, palette_layout, kPaletteLayoutSize);
+  ChangedResource(h);
+  WriteResource(h);
+}
+
+}  // namespace
+
 void read_palette_layout() {
   UseResFile(settings_resource_file);
   Handle h = Get1Resource(kPaletteLayoutType, main_screen_width);
@@ -298,6 +339,7 @@ void read_palette_layout() {
   if (GetHandleSize(h) == kPaletteLayoutSize) {
     std::memcpy(palette_layout, *h, kPaletteLayoutSize);
     palette_layout_loaded = true;
+    drop_unreachable_places(h);
     ReleaseResource(h);
   } else {
     RemoveResource(h);
@@ -331,9 +373,10 @@ void set_up_application() {
   Str255 settingsName;
   string_list_item(settingsName, 8);
   settings_resource_file = OpenRFPerm(settingsName, program_folder_volume, fsRdWrPerm);
+  const OSErr settings_error = ResError();  // before UseResFile sets it again
   UseResFile(app_resource_file);
   if (settings_resource_file == -1) {
-    vx_log("startup", "settings file not opened: error " + std::to_string(ResError()));
+    vx_log("startup", "settings file not opened: error " + std::to_string(settings_error));
     settings_resource_file = 0;
     ParamText(settingsName, reinterpret_cast<ConstStringPtr>(""), reinterpret_cast<ConstStringPtr>(""),
               reinterpret_cast<ConstStringPtr>(""));
@@ -347,7 +390,7 @@ void set_up_application() {
   if (palette_layout_loaded) {
     Rect frame;
     layout_frame_rect(palette_layout, &frame);
-    if (frame.top < frame.bottom) {
+    if (!all_zero(frame)) {
       SetWindowPos(frame_window, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
                    SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
       StillDown();

@@ -17,7 +17,8 @@ Boolean confirm_close_document(PictureRecord* picture) {
   if (!picture->changed) return true;
   show_arrow_cursor();
   if (app_resource_file > 0) UseResFile(app_resource_file);
-  ParamText(picture->picture_name, nullptr, nullptr, nullptr);
+  // The question names the document as its window does.
+  ParamText(picture->file_name[0] ? picture->file_name : picture->picture_name, nullptr, nullptr, nullptr);
   switch (stop_alert(kSaveChangesAlert)) {
     case kSaveItem:
       return save_document(picture, false);

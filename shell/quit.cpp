@@ -1,5 +1,7 @@
 #include "shell/quit.h"
 
+#include <string>
+
 #include "brush/sampling.h"
 #include "picture/clipboard.h"
 #include "picture/picture_globals.h"
@@ -11,6 +13,15 @@
 #include "shell/event_loop.h"
 #include "shell/menu_enabling.h"
 #include "brush/tablet_driver.h"
+#include "brush/brush_library_state.h"
+#include "brush/paper_grain.h"
+#include "platform/base/log.h"
+#include "platform/resources/resources.h"
+#include "session/recording/session_library_files.h"
+#include "shell/framework/messages.h"
+#include "shell/framework/program_env.h"
+
+constexpr SInt16 kMsgSettingsNotSaved = 302;
 
 RgnHandle document_drag_region = nullptr;
 RgnHandle scroll_region = nullptr;
@@ -21,6 +32,22 @@ namespace {
 void dispose_region(RgnHandle* r) {
   if (*r) DisposeRgn(*r);
   *r = nullptr;
+}
+
+// The settings file and the libraries are written while the program can
+// still tell the user that they could not be (once, whatever failed).
+void write_settings_and_libraries() {
+  bool failed = false;
+  for (SInt16 ref : {settings_resource_file, brush_library_file, paper_library_file, looks_library_file,
+                     session_library_file}) {
+    if (ref <= 0) continue;
+    UpdateResFile(ref);
+    if (ResError() != noErr) {
+      vx_log("quit", "resource file " + std::to_string(ref) + " not written: error " + std::to_string(ResError()));
+      failed = true;
+    }
+  }
+  if (failed) show_message(kMsgSettingsNotSaved);
 }
 }  // namespace
 
@@ -39,6 +66,7 @@ Boolean quit_application() {
   dispose_region(&wait_mouse_region);
   dispose_region(&paper_palette_cursor_region);
   save_palette_layout();
+  write_settings_and_libraries();
   close_swap_file();
   stop_sampling_task();
   close_tablet_driver();

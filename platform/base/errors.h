@@ -30,6 +30,8 @@ enum : OSErr {
   nsDrvErr = -56,
   wrPermErr = -61,
   dirNFErr = -120,
+  diffVolErr = -1303,   // files on different volumes (or folders, here)
+  notAFileErr = -1302,  // a folder where a file was expected
   tmwdoErr = -121,  // too many working directories open
   // Device Manager
   controlErr = -17,

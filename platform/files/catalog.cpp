@@ -175,8 +175,11 @@ void mount_user_disks() {
   fclose(f);
 }
 
+// Never destroyed, like the open-file table: the File Manager outlives every
+// other manager, whose exit handlers (the Resource Manager writing its
+// files as the program ends) still call it.
 Catalog& cat() {
-  static Catalog c;
+  static Catalog& c = *new Catalog;
   if (!c.ready) {
     c.ready = true;
     struct stat st{};

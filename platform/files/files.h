@@ -302,6 +302,9 @@ OSErr FSpOpenRF(const FSSpec* spec, SInt8 permission, SInt16* refNum);
 OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, SInt16 scriptTag);
 OSErr FSpDelete(const FSSpec* spec);
 OSErr FSpRename(const FSSpec* spec, ConstStringPtr newName);
+// Swaps the contents of two files in one step; both must be in one folder
+// here (diffVolErr otherwise). Each name keeps its Finder info.
+OSErr FSpExchangeFiles(const FSSpec* source, const FSSpec* dest);
 OSErr FSpGetFInfo(const FSSpec* spec, FInfo* fndrInfo);
 OSErr FSpSetFInfo(const FSSpec* spec, const FInfo* fndrInfo);
 

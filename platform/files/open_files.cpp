@@ -1,5 +1,7 @@
 #include "platform/files/open_files.h"
 
+#include <cstdlib>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,9 +20,11 @@ namespace {
 constexpr int kMaxOpenFiles = 128;
 constexpr int64_t kMaxFileSize = 0x7FFFFFFF;  // positions and lengths are signed 32-bit
 
+// Never destroyed: other managers' exit handlers still write and close
+// files after static destruction has begun.
 std::vector<VxOpenFile>& table() {
-  static std::vector<VxOpenFile> t(kMaxOpenFiles);
-  return t;
+  static auto* t = new std::vector<VxOpenFile>(kMaxOpenFiles);
+  return *t;
 }
 
 struct Injection {
@@ -28,7 +32,18 @@ struct Injection {
   OSErr err = noErr;
   int64_t left = 0;
 };
-Injection g_write_fault;
+// Test tool for whole-program runs: VELMORIX_DISK_FULL_AFTER=N makes writes
+// fail with a full disk once N more bytes were written.
+Injection write_fault_from_environment() {
+  const char* v = std::getenv("VELMORIX_DISK_FULL_AFTER");
+  if (!v || !*v) return Injection{};
+  char* end = nullptr;
+  const long long n = std::strtoll(v, &end, 10);
+  if (*end != '\0' || n < 0) return Injection{};
+  return Injection{true, dskFulErr, n};
+}
+
+Injection g_write_fault = write_fault_from_environment();
 Injection g_read_fault;
 
 // How many of `n` bytes may move before an injected fault strikes.

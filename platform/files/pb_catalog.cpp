@@ -92,6 +92,37 @@ OSErr rename_entry(SInt16 vRefNum, SInt32 dirID, ConstStringPtr oldName, ConstSt
   return noErr;
 }
 
+// Swaps the contents of two files of one folder in one step (neither is
+// ever missing or half written); each name keeps its own Finder info.
+OSErr exchange_entries(SInt16 vRefNum, SInt32 dirID, ConstStringPtr a, ConstStringPtr b) {
+  VxDir dirA, dirB;
+  std::string pathA, pathB;
+  OSErr err = vx_resolve_entry(vRefNum, dirID, a, &dirA, &pathA);
+  if (err) return err;
+  err = vx_resolve_entry(vRefNum, dirID, b, &dirB, &pathB);
+  if (err) return err;
+  struct stat sa{}, sb{};
+  if (lstat(pathA.c_str(), &sa) != 0 || lstat(pathB.c_str(), &sb) != 0) return fnfErr;
+  if (!S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode)) return notAFileErr;
+  if (pathA == pathB) return noErr;
+  if (locked(pathA) || locked(pathB)) return fLckdErr;
+  FInfo infoA{}, infoB{};
+  const bool haveA = HGetFInfo(vRefNum, dirID, a, &infoA) == noErr;
+  const bool haveB = HGetFInfo(vRefNum, dirID, b, &infoB) == noErr;
+  if (renameat2(AT_FDCWD, pathA.c_str(), AT_FDCWD, pathB.c_str(), RENAME_EXCHANGE) != 0)
+    return vx_oserr_from_errno(errno);
+  // Open access paths follow their file's contents to the other name.
+  const std::string parked = pathA + std::string(1, '\0') + "exchange";
+  vx_open_files_renamed(pathA, parked);
+  vx_open_files_renamed(pathB, pathA);
+  vx_open_files_renamed(parked, pathB);
+  if (haveA) HSetFInfo(vRefNum, dirID, a, &infoA);
+  if (haveB) HSetFInfo(vRefNum, dirID, b, &infoB);
+  entry_changed(dirA.path);
+  vx_log("files", "exchange " + pathA + " and " + pathB);
+  return noErr;
+}
+
 // The name of the index-th entry of a folder (from 1); files only when asked.
 bool entry_at_index(const VxDir& dir, int index, bool filesOnly, std::string* leaf) {
   int n = 0;
@@ -204,6 +235,12 @@ OSErr PBHRename(HParmBlkPtr pb, Boolean async) {
   VxParamFields* p = &pb->ioParam;
   return vx_pb_done(p, async, rename_entry(p->ioVRefNum, p->ioDirID, p->ioNamePtr,
                                            reinterpret_cast<ConstStringPtr>(p->ioMisc)));
+}
+
+OSErr FSpExchangeFiles(const FSSpec* source, const FSSpec* dest) {
+  if (!source || !dest) return paramErr;
+  if (source->vRefNum != dest->vRefNum || source->parID != dest->parID) return diffVolErr;
+  return exchange_entries(source->vRefNum, source->parID, source->name, dest->name);
 }
 
 OSErr PBGetFInfo(ParmBlkPtr pb, Boolean async) {

@@ -65,6 +65,16 @@ void temp_name(ConstStringPtr name, int attempt, Str255 out) {
   std::memcpy(out + 1 + keep, suffix, slen);
 }
 
+// New files that an interrupted update left beside the file: nothing else
+// writes them (one program instance holds its files), so they are stale.
+void remove_stale_replacements(const ResFork& f) {
+  Str255 tmp;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp_name(f.name, attempt, tmp);
+    HDelete(f.vRefNum, f.dirID, tmp);
+  }
+}
+
 OSErr fm_replace(ResFork& f, const ResProducer& produce) {
   FInfo info{};
   bool haveInfo = HGetFInfo(f.vRefNum, f.dirID, f.name, &info) == noErr;
@@ -142,6 +152,7 @@ OSErr fork_open_files(SInt16 vRefNum, SInt32 dirID, ConstStringPtr name, SInt8 p
     if (err == noErr) {
       f.writable = true;
       f.permission = perm;
+      remove_stale_replacements(f);
     } else if (permission != fsCurPerm || err == fnfErr || err == bdNamErr || err == nsvErr || err == dirNFErr) {
       return err;
     }

@@ -48,6 +48,9 @@ resource 'STR#' 1 "Messages" {
   item 249 "There is not enough memory for the floater."
   item 250 "The library could not be opened."
   item 251 "A file Velmorix needs could not be opened. Check that it lies in the program folder."
+  item 300 "The last save of “^0” did not finish. The copy it left is kept as “^1”."
+  item 301 "The last save of “^0” did not finish, and the copy it left (“^1”) could not be renamed. Move it before saving again."
+  item 302 "The settings and the changes to the libraries could not be saved. The disk may be full."
   item 252 "Part of this command could not be recorded in the session."
   # Messages of start-up, files, printing, plug-ins and libraries.
   item 5 "Untitled-"
@@ -61,7 +64,7 @@ resource 'STR#' 1 "Messages" {
   item 19 "The file could not be opened for writing."
   item 20 "The file could not be written. The disk may be full."
   item 21 "The file could not be written."
-  item 22 "The file was replaced."
+  item 22 "The file on the disk was not changed: it is as it was last saved."
   item 23 "Writing the Picture"
   item 24 "The brush is too large for this picture."
   item 27 "Reading the File"

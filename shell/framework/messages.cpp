@@ -1,5 +1,6 @@
 #include "shell/framework/messages.h"
 
+#include <cstring>
 #include <string>
 
 #include "platform/base/log.h"
@@ -46,12 +47,28 @@ SInt16 centred_alert(SInt16 id, AlertKind kind) {
   return item;
 }
 
-SInt16 message_alert(SInt16 number, AlertKind kind) {
+SInt16 message_alert(SInt16 number, AlertKind kind, ConstStringPtr first = nullptr, ConstStringPtr second = nullptr) {
   // The log names the message by number, whatever its wording.
   vx_log("message", std::to_string(number));
   Str255 text;
   text[0] = 0;
   GetIndString(text, kMessageList, number);
+  // "^0" and "^1" in the message's own text stand for the names given.
+  std::string out;
+  for (int i = 1; i <= text[0]; ++i) {
+    ConstStringPtr name = nullptr;
+    if (text[i] == '^' && i < text[0] && (text[i + 1] == '0' || text[i + 1] == '1'))
+      name = text[i + 1] == '0' ? first : second;
+    if (name) {
+      out.append(reinterpret_cast<const char*>(name + 1), name[0]);
+      ++i;
+    } else {
+      out += char(text[i]);
+    }
+  }
+  if (out.size() > 255) out.resize(255);
+  text[0] = UInt8(out.size());
+  std::memcpy(text + 1, out.data(), out.size());
   ParamText(text, nullptr, nullptr, nullptr);
   return centred_alert(kMessageAlert, kind);
 }
@@ -62,3 +79,6 @@ SInt16 show_message(SInt16 number) { return message_alert(number, AlertKind::sto
 SInt16 show_caution_message(SInt16 number) { return message_alert(number, AlertKind::caution); }
 SInt16 stop_alert(SInt16 id) { return centred_alert(id, AlertKind::stop); }
 SInt16 caution_alert(SInt16 id) { return centred_alert(id, AlertKind::caution); }
+SInt16 show_message_naming(SInt16 number, ConstStringPtr first, ConstStringPtr second) {
+  return message_alert(number, AlertKind::stop, first, second);
+}

@@ -5,5 +5,8 @@
 
 SInt16 show_message(SInt16 number);
 SInt16 show_caution_message(SInt16 number);
+// A message whose text names things: "^0" and "^1" in it become `first`
+// and `second` (either may be none, leaving the mark as it stands).
+SInt16 show_message_naming(SInt16 number, ConstStringPtr first, ConstStringPtr second = nullptr);
 SInt16 stop_alert(SInt16 id);
 SInt16 caution_alert(SInt16 id);

@@ -16,7 +16,7 @@ AnswerHook<WindowPtr, SInt16> palette_window_of_slot;
 
 namespace {
 
-constexpr SInt32 kFrameRectOffset = 136;
+constexpr SInt32 kFrameRectOffset = kLayoutFrameRectOffset;
 constexpr SInt32 kFlagsOffset = 144;
 constexpr OSType kPaletteLayoutType = FOURCC("PLOC");
 constexpr OSType kSavedFoldersType = FOURCC("SVSF");
@@ -190,6 +190,9 @@ UInt16 layout_slot_flags(const UInt8* layout, SInt16 slot) {
 }
 
 void layout_frame_rect(const UInt8* layout, Rect* out) { *out = rect_at(layout, kFrameRectOffset); }
+
+Rect layout_rect_at(const UInt8* layout, SInt32 offset) { return rect_at(layout, offset); }
+void layout_put_rect(UInt8* layout, SInt32 offset, const Rect& r) { put_rect(layout, offset, r); }
 
 void set_palette_zoom_mark(WindowPtr window, Boolean large) {
   const SInt16 slot = palette_slot_of(window);

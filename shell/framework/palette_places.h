@@ -36,6 +36,11 @@ SInt16 palette_slot_of(WindowPtr window);
 // The layout record as the program holds it (machine order, 180 bytes).
 void layout_slot_rect(const UInt8* layout, SInt16 slot, Rect* out);
 UInt16 layout_slot_flags(const UInt8* layout, SInt16 slot);
+// The rectangle stored at a byte offset of the record (8 x slot for a
+// palette, kLayoutFrameRectOffset for the frame), and writing one there.
+constexpr SInt32 kLayoutFrameRectOffset = 136;
+Rect layout_rect_at(const UInt8* layout, SInt32 offset);
+void layout_put_rect(UInt8* layout, SInt32 offset, const Rect& r);
 // The frame window's rectangle (screen coordinates); all zero when the frame
 // was maximised.
 void layout_frame_rect(const UInt8* layout, Rect* out);

@@ -101,6 +101,35 @@ TEST_F(Catalog, DeleteRefusesOpenFilesAndFullFolders) {
   EXPECT_FALSE(std::filesystem::exists(path("folder")));
 }
 
+TEST_F(Catalog, ExchangeSwapsContentsInOneStepAndNamesKeepTheirFinderInfo) {
+  ASSERT_EQ(HCreate(vol, dirID, PStr("old"), FOURCC("QVE5"), FOURCC("RIFF")), noErr);
+  ASSERT_EQ(HCreate(vol, dirID, PStr("new"), FOURCC("QVE5"), FOURCC("TIFF")), noErr);
+  spill(path("old"), "previous");
+  spill(path("new"), "fresh");
+  SInt16 ref = 0;
+  ASSERT_EQ(HOpen(vol, dirID, PStr("new"), fsRdPerm, &ref), noErr);
+  FSSpec a = {vol, dirID, {}}, b = {vol, dirID, {}};
+  std::memcpy(a.name, PStr("new"), 4);
+  std::memcpy(b.name, PStr("old"), 4);
+  ASSERT_EQ(FSpExchangeFiles(&a, &b), noErr);
+  EXPECT_EQ(slurp(path("old")), "fresh");
+  EXPECT_EQ(slurp(path("new")), "previous");
+  FInfo info{};
+  ASSERT_EQ(HGetFInfo(vol, dirID, PStr("old"), &info), noErr);
+  EXPECT_EQ(info.fdType, FOURCC("RIFF"));
+  ASSERT_EQ(HGetFInfo(vol, dirID, PStr("new"), &info), noErr);
+  EXPECT_EQ(info.fdType, FOURCC("TIFF"));
+  // The open access path still reads the contents it was opened on.
+  char buf[8] = {};
+  SInt32 n = 5;
+  EXPECT_EQ(FSRead(ref, &n, buf), noErr);
+  EXPECT_EQ(std::string(buf, 5), "fresh");
+  FSClose(ref);
+  FSSpec missing = a;
+  std::memcpy(missing.name, PStr("none"), 5);
+  EXPECT_EQ(FSpExchangeFiles(&missing, &b), fnfErr);
+}
+
 TEST_F(Catalog, RenameNeverReplacesAndFollowsOpenFiles) {
   spill(path("a"), "AAA");
   spill(path("b"), "BBB");

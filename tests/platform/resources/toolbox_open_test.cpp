@@ -101,4 +101,30 @@ TEST(ToolboxResourceFileTest, DiskFullDuringUpdateLeavesTheOldFile) {
   EXPECT_EQ(std::count(listing.begin(), listing.end(), '\n'), 1);
 }
 
+TEST(ToolboxResourceFileTest, LeftoversOfInterruptedUpdatesGoWhenTheFileIsOpenedForWriting) {
+  std::string dir = vx_scratch_dir() + "/leftovers";
+  std::filesystem::create_directories(dir);
+  std::string p = dir + "/Settings";
+  write_file(p, build_res_file({{kText, 1, "", "kept"}}));
+  // What updates killed part-way left: every one of the hundred names taken.
+  for (int i = 0; i < 100; ++i) {
+    char leaf[32];
+    std::snprintf(leaf, sizeof leaf, "/Settings~%02d.new", i);
+    write_file(dir + leaf, "half");
+  }
+  write_file(dir + "/Other~00.new", "not ours");
+  Location loc = location_of(p);
+  SInt16 ref = HOpenResFile(loc.vRefNum, loc.dirID, loc.name, fsRdWrPerm);
+  ASSERT_GT(ref, 0);
+  EXPECT_EQ(files_in(dir), 2u) << "only the file and another file's leftover stay";
+  // And the next update has names to write through.
+  Handle h = Get1Resource(kText, 1);
+  ASSERT_NE(h, nullptr);
+  ChangedResource(h);
+  UpdateResFile(ref);
+  EXPECT_EQ(ResError(), noErr);
+  CloseResFile(ref);
+  EXPECT_EQ(files_in(dir), 2u);
+}
+
 }  // namespace

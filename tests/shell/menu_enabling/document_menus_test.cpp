@@ -236,6 +236,8 @@ TEST_F(SaveQuestion, DontSaveClosesAndCancelKeeps) {
   vx_log_clear();
   EXPECT_TRUE(confirm_close_document(p));
   EXPECT_TRUE(vx_log_contains("alert", "10"));
+  // The question names the document as its window's title does.
+  EXPECT_TRUE(vx_log_contains("answer", "Save the changes to \"asked\"")) << "the alert names the document";
   EXPECT_TRUE(p->changed);
   ASSERT_TRUE(vx_drive_answer("2"));  // Cancel
   EXPECT_FALSE(confirm_close_document(p));

@@ -389,6 +389,46 @@ TEST_F(SettingsRoundTrip, LayoutAndFoldersAreStoredBigEndianAndReadBackAtStartUp
   }
 }
 
+TEST_F(SettingsRoundTrip, PlacesNobodyCouldReachAreDroppedAndTheRecordRewritten) {
+  // Stored in machine order, as the byte-order hook hands records over.
+  UInt8 layout[kPaletteLayoutSize] = {};
+  const Rect good = {SInt16(desk_.top + 40), 40, SInt16(desk_.top + 200), 240};
+  struct Place {
+    const char* what;
+    SInt32 offset;
+    Rect stored;
+    bool kept;
+  } places[] = {
+      {"a palette on the desk", 8 * kSlotColourPalette, good, true},
+      {"a palette above the screen", 8 * kSlotPaperPalette, {-900, 40, -700, 240}, false},
+      {"a palette with no height", 8 * kSlotBrushPalette, {100, 40, 100, 240}, false},
+      {"a palette turned inside out", 8 * kSlotToolPalette, {300, 240, 100, 40}, false},
+      {"a frame with no width", kLayoutFrameRectOffset, {10, 500, 400, 500}, false},
+  };
+  for (const Place& pl : places) layout_put_rect(layout, pl.offset, pl.stored);
+  UseResFile(settings_resource_file);
+  Handle h = NewHandle(kPaletteLayoutSize);
+  std::memcpy(*h, layout, kPaletteLayoutSize);
+  AddResource(h, FOURCC("PLOC"), main_screen_width, reinterpret_cast<ConstStringPtr>("\x01L"));
+  ASSERT_EQ(ResError(), noErr);
+  UpdateResFile(settings_resource_file);
+  reopen();
+  palette_layout_loaded = false;
+  read_palette_layout();
+  ASSERT_TRUE(palette_layout_loaded);
+  UpdateResFile(settings_resource_file);
+  // The record in the file no longer holds the places either.
+  reopen();
+  Handle stored = Get1Resource(FOURCC("PLOC"), main_screen_width);
+  ASSERT_NE(stored, nullptr);
+  for (const Place& pl : places) {
+    const Rect expected = pl.kept ? pl.stored : Rect{0, 0, 0, 0};
+    EXPECT_EQ(layout_rect_at(palette_layout, pl.offset), expected) << pl.what;
+    EXPECT_EQ(layout_rect_at(reinterpret_cast<const UInt8*>(*stored), pl.offset), expected) << pl.what << " (file)";
+  }
+  ReleaseResource(stored);
+}
+
 TEST_F(SettingsRoundTrip, RecordsOfAnotherSizeAreResizedAndTheReservedPartKept) {
   struct Case {
     const char* name;

@@ -171,6 +171,37 @@ TEST(SettingsAtStartup, TheFrameTakesItsStoredRectangle) {
   EXPECT_EQ(saved.substr(136, 8), be_rect(40, 30, 540, 730));
 }
 
+TEST(SettingsAtStartup, AFrameNobodyCouldReachTakesTheDefaultPlace) {
+  std::string folder = copy_program_folder(vx_scratch_dir());
+  {
+    // No width: a frame of this rectangle has no title bar to drag or close.
+    std::string layout = std::string(136, '\0') + be_rect(40, 300, 540, 300) + std::string(36, '\0');
+    SettingsFile raw(folder + "/VELMORIX.SET", false);
+    ASSERT_TRUE(raw.open());
+    raw.put(FOURCC("PLOC"), 0, layout);
+  }
+  ProgramRun run = run_program(folder, "idle\nmenu File Quit\n");
+  ASSERT_EQ(run.status, 0) << run.err << run.log;
+  EXPECT_NE(run.log.find("places off the screen were reset"), std::string::npos) << run.log;
+  SettingsFile raw(folder + "/VELMORIX.SET", false);
+  ASSERT_TRUE(raw.open());
+  EXPECT_EQ(raw.get(FOURCC("PLOC"), 0).substr(136, 8), std::string(8, '\0')) << "the record was written back";
+}
+
+TEST(SettingsAtQuit, ADiskThatIsFullIsToldOnceAndTheProgramEndsCleanly) {
+  std::string folder = copy_program_folder(vx_scratch_dir());
+  const std::string before = read_file(folder + "/VELMORIX.SET");
+  // Every write fails from the start; the quit path still has settings to write.
+  ProgramRun run = run_program(folder, "idle\nmenu File Quit\nanswer OK\n", {"VELMORIX_DISK_FULL_AFTER=0"});
+  EXPECT_EQ(run.status, 0) << run.err << run.log;
+  EXPECT_EQ(run.err.find("AddressSanitizer"), std::string::npos) << run.err;
+  const std::string said = "shown alert 6: [OK] The settings and the changes to the libraries could not be saved.";
+  size_t told = 0;
+  for (size_t at = run.log.find(said); at != std::string::npos; at = run.log.find(said, at + 1)) ++told;
+  EXPECT_EQ(told, 1u) << run.log;
+  EXPECT_EQ(read_file(folder + "/VELMORIX.SET"), before) << "the settings file is as it was";
+}
+
 std::string path_field(const std::string& path) {
   std::string f(128, '\0');
   f[0] = char(path.size());
