@@ -67,7 +67,8 @@ uint64_t fnv(uint64_t h, UInt32 v) {
   return h;
 }
 
-// Runs the trial through the method's span routine in the mask state.
+// Runs the trial through the method table's span routine for the mask
+// state, in the context of a dab with the trial's values.
 bool run_span_through_table(SInt16 method, MaskState state, Trial& t) {
   set_dab_span_params(t.penetration, t.concentration);
   primary_color = t.colour;
@@ -75,21 +76,46 @@ bool run_span_through_table(SInt16 method, MaskState state, Trial& t) {
   current_stroke_block.method = method;
   select_dab_method();  // method 16 makes its ramp here, from the colours
   if (selected_mask_state != state) return false;
-  const RowKernel k = current_row_kernel;
-  if (k == row_kernel_plain) {
-    current_span_routine.plain(t.px.data(), t.cov.data(), t.n);
-  } else if (k == row_kernel_grain) {
-    current_span_routine.grain(t.px.data(), t.cov.data(), t.gr.data(), t.n);
-  } else if (k == row_kernel_clone) {
-    current_span_routine.clone(t.px.data(), t.cov.data(), t.src.data(), t.n);
-  } else if (k == row_kernel_clone_grain) {
-    current_span_routine.clone_grain(t.px.data(), t.cov.data(), t.src.data(), t.gr.data(), t.n);
-  } else if (k == row_kernel_wet) {
-    current_span_routine.wet(t.px.data(), t.pic.data(), t.cov.data(), t.gr.data(), t.n);
+  const SpanRoutines s = method_span_routines(method, state);
+  const SpanContext ctx = dab_span_context();
+  if (s.plain) {
+    s.plain(t.px.data(), t.cov.data(), t.n, ctx);
+  } else if (s.grain) {
+    s.grain(t.px.data(), t.cov.data(), t.gr.data(), t.n, ctx);
+  } else if (s.clone) {
+    s.clone(t.px.data(), t.cov.data(), t.src.data(), t.n, ctx);
+  } else if (s.clone_grain) {
+    s.clone_grain(t.px.data(), t.cov.data(), t.src.data(), t.gr.data(), t.n, ctx);
+  } else if (s.wet) {
+    s.wet(t.px.data(), t.pic.data(), t.cov.data(), t.gr.data(), t.n, ctx);
   } else {
     return false;
   }
   return true;
+}
+
+// The table gives each method's routines in the form its row kernel calls.
+TEST(SpanTable, EachMethodsRoutinesSitInTheFieldItsKernelCalls) {
+  for (SInt16 m = kFirstBrushMethod; m <= kLastBrushMethod; ++m) {
+    for (int st = kMaskPlain; st <= kMaskOutside; ++st) {
+      current_stroke_block.method = m;
+      const SpanRoutines s = method_span_routines(m, MaskState(st));
+      const int set = !!s.plain + !!s.grain + !!s.clone + !!s.clone_grain + !!s.wet;
+      EXPECT_EQ(set, method_is_smear(m) || m == 18 ? 0 : 1) << m;
+      RowKernel want = nullptr;
+      if (s.plain) want = row_kernel_plain;
+      if (s.grain) want = row_kernel_grain;
+      if (s.clone) want = row_kernel_clone;
+      if (s.clone_grain) want = row_kernel_clone_grain;
+      if (s.wet) want = row_kernel_wet;
+      if (!want) continue;
+      select_dab_method();
+      EXPECT_EQ(current_row_kernel, want) << m;
+    }
+  }
+  EXPECT_EQ(method_span_routines(0, kMaskPlain).plain, nullptr);
+  EXPECT_EQ(method_span_routines(33, kMaskPlain).grain, nullptr);
+  reset_dab_globals();
 }
 
 struct Golden {
