@@ -14,27 +14,33 @@ constexpr BrushMethod kLastBrushMethod = 32;
 // (mask handle, v, h, target): the mask's origin lands on (v, h).
 using DabRoutine = void (*)(Handle mask, SInt32 v, SInt32 h, PictureRecord* target);
 // (mask, dv, dh, tile pixels, picture tile under a wet tile or none, tile
-// left, tile top); (dv, dh) is mask row 0, column 0 relative to the tile.
+// left, tile top, the dab's span context); (dv, dh) is mask row 0, column 0
+// relative to the tile.
 using RowKernel = void (*)(const UInt8* mask, SInt32 dv, SInt32 dh, UInt32* tile, const UInt32* picture_tile,
-                           SInt32 tile_left, SInt32 tile_top);
+                           SInt32 tile_left, SInt32 tile_top, const SpanContext& ctx);
 
-// The span routine in the form its kernel calls.
-union SpanRoutine {
-  SpanPlain plain;
-  SpanGrain grain;
-  SpanClone clone;
-  SpanCloneGrain clone_grain;
-  SpanWet wet;
+// A method's span routine in one mask state, one field per form; only the
+// field its row kernel calls is set.
+struct SpanRoutines {
+  SpanPlain plain = nullptr;
+  SpanGrain grain = nullptr;
+  SpanClone clone = nullptr;
+  SpanCloneGrain clone_grain = nullptr;
+  SpanWet wet = nullptr;
 };
 
 extern DabRoutine current_dab_routine;
 extern RowKernel current_row_kernel;
-extern SpanRoutine current_span_routine;
+extern SpanRoutines current_span_routine;
 
 enum MaskState : int { kMaskPlain = 0, kMaskLimit = 1, kMaskOutside = 2 };
 MaskState picture_mask_state(const PictureRecord* picture);
 // The state the routines were chosen for (the smears read it too).
 extern MaskState selected_mask_state;
+
+// The method table's span routines of method m in mask state s; all empty
+// for a method without them (the smears, method 18) or outside 1..32.
+SpanRoutines method_span_routines(BrushMethod m, MaskState s);
 
 // Chooses the routines for current_stroke_block.method and the current
 // picture's mask state (applying the version-0 upgrade first), sets

@@ -11,6 +11,7 @@
 #include "brush/dab_table.h"
 #include "brush/paper_grain.h"
 #include "brush/row_kernels.h"
+#include "brush/span_context.h"
 #include "color/model/painting_colours.h"
 #include "color/model/colour_maths.h"
 #include "picture/floater_walk.h"
@@ -91,7 +92,7 @@ UInt32* touched_cells(TileGrid* g, SInt32 column, SInt32 row) {
 }
 
 // Tiles of `r`; the mask's top-left corner lies at (top, left).
-void walk_tiles(Handle mask, const Rect& r, SInt32 top, SInt32 left, PictureRecord* target) {
+void walk_tiles(Handle mask, const Rect& r, SInt32 top, SInt32 left, PictureRecord* target, const SpanContext& ctx) {
   TileGrid* g = &target->pixel_grid;
   if (!g->entries) return;
   const TileSpan s = tiles_of(r, *g);
@@ -103,7 +104,7 @@ void walk_tiles(Handle mask, const Rect& r, SInt32 top, SInt32 left, PictureReco
       const UInt8* m = mask_bytes(mask);  // re-read: touching may move blocks
       if (!cells || !m) continue;
       const SInt32 tl = tc * kTileSide, tt = tr * kTileSide;
-      kernel(m, top - tt, left - tl, cells, nullptr, tl, tt);
+      kernel(m, top - tt, left - tl, cells, nullptr, tl, tt, ctx);
     }
   }
 }
@@ -114,7 +115,8 @@ void apply_dab(Handle mask, SInt32 v, SInt32 h, PictureRecord* target) {
   const UInt8* m = mask_bytes(mask);
   Rect r;
   if (!m || !target || !current_row_kernel || !common_start(m, v, h, target, &r)) return;
-  walk_tiles(mask, r, r.top, r.left, target);
+  const SpanContext ctx = dab_span_context();
+  walk_tiles(mask, r, r.top, r.left, target, ctx);
 }
 
 void apply_wet_dab(Handle mask, SInt32 v, SInt32 h, PictureRecord* target) {
@@ -127,6 +129,7 @@ void apply_wet_dab(Handle mask, SInt32 v, SInt32 h, PictureRecord* target) {
   Rect r;
   if (!common_start(m, v, h, target, &r)) return;
   undo_of_wet_layer = true;
+  const SpanContext ctx = dab_span_context();
   const TileSpan s = tiles_of(r, target->pixel_grid);
   const RowKernel kernel = current_row_kernel;
   for (SInt32 tr = s.row0; tr <= s.row1; ++tr) {
@@ -140,7 +143,7 @@ void apply_wet_dab(Handle mask, SInt32 v, SInt32 h, PictureRecord* target) {
       m = mask_bytes(mask);
       if (!wet || !cells || !m) continue;
       const SInt32 tl = tc * kTileSide, tt = tr * kTileSide;
-      kernel(m, r.top - tt, r.left - tl, wet, cells, tl, tt);
+      kernel(m, r.top - tt, r.left - tl, wet, cells, tl, tt, ctx);
     }
   }
 }
@@ -202,7 +205,8 @@ void apply_clone_dab(Handle mask, SInt32 v, SInt32 h, PictureRecord* target) {
   set_floater_row_buffer(nullptr, 0);
 
   clone_dab_rect = r;
-  walk_tiles(mask, r, v - dabmask::origin_v(m), h - dabmask::origin_h(m), target);
+  const SpanContext ctx = dab_span_context();
+  walk_tiles(mask, r, v - dabmask::origin_v(m), h - dabmask::origin_h(m), target, ctx);
 }
 
 void apply_smear_dab(Handle mask, SInt32 v, SInt32 h, PictureRecord* target) {
@@ -224,15 +228,16 @@ void apply_smear_dab(Handle mask, SInt32 v, SInt32 h, PictureRecord* target) {
   const bool grainy = method == 25 || method == 27;
   const bool bilinear = method == 17 || method == 25;
   const MaskState state = selected_mask_state;
+  const SpanContext ctx = dab_span_context();
   const SInt64 D = state == kMaskPlain ? (grainy ? 65025 : 65280) : (grainy ? 64770 : 65025);
   // Displacement per unit amount in 16.16 pixels with 16 more fraction bits.
-  const double L = double((SInt64(dab_span_params.penetration.value) * dab_size) >> 16);
+  const double L = double((SInt64(ctx.penetration.value) * ctx.dab_size) >> 16);
   const double dir = double(stroke_direction) / 65536.0;
   const SInt64 dv_unit = SInt64(std::llround(L * std::sin(dir) * 65536.0 / double(D)));
   const SInt64 dh_unit = SInt64(std::llround(L * std::cos(dir) * 65536.0 / double(D)));
-  const UInt32 c257 = dab_span_params.concentration.x257, c258 = dab_span_params.concentration.x258;
-  const bool tint = dab_span_params.concentration.value != 0;
-  const UInt32 colour = primary_color;
+  const UInt32 c257 = ctx.concentration.x257, c258 = ctx.concentration.x258;
+  const bool tint = ctx.concentration.value != 0;
+  const UInt32 colour = ctx.colour;
 
   const SInt32 rows = dabmask::rows(m);
   const SInt32 mtop = v - dabmask::origin_v(m), mleft = h - dabmask::origin_h(m);

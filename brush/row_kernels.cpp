@@ -91,19 +91,19 @@ const UInt8* dab_grain_run(SInt32 row, SInt32 column, SInt32 count, UInt8* scrat
 }
 
 void row_kernel_plain(const UInt8* m, SInt32 dv, SInt32 dh, UInt32* tile, const UInt32*, SInt32 tile_left,
-                      SInt32 tile_top) {
+                      SInt32 tile_top, const SpanContext& ctx) {
   const SpanPlain span = current_span_routine.plain;
   for_each_run(m, dv, dh, tile_left, tile_top, nullptr, false,
-               [&](const Run& r) { span(tile + r.row * kTileSide + r.x, r.cov, r.count); });
+               [&](const Run& r) { span(tile + r.row * kTileSide + r.x, r.cov, r.count, ctx); });
 }
 
 void row_kernel_grain(const UInt8* m, SInt32 dv, SInt32 dh, UInt32* tile, const UInt32*, SInt32 tile_left,
-                      SInt32 tile_top) {
+                      SInt32 tile_top, const SpanContext& ctx) {
   const SpanGrain span = current_span_routine.grain;
   UInt8 scratch[kTileSide];
   for_each_run(m, dv, dh, tile_left, tile_top, nullptr, false, [&](const Run& r) {
     const UInt8* g = dab_grain_run(tile_top + r.row, tile_left + r.x, r.count, scratch);
-    span(tile + r.row * kTileSide + r.x, r.cov, g, r.count);
+    span(tile + r.row * kTileSide + r.x, r.cov, g, r.count, ctx);
   });
 }
 
@@ -114,30 +114,30 @@ inline const UInt32* clone_source_at(SInt32 y, SInt32 x) {
 }  // namespace
 
 void row_kernel_clone(const UInt8* m, SInt32 dv, SInt32 dh, UInt32* tile, const UInt32*, SInt32 tile_left,
-                      SInt32 tile_top) {
+                      SInt32 tile_top, const SpanContext& ctx) {
   const SpanClone span = current_span_routine.clone;
   for_each_run(m, dv, dh, tile_left, tile_top, &clone_dab_rect, false, [&](const Run& r) {
-    span(tile + r.row * kTileSide + r.x, r.cov, clone_source_at(tile_top + r.row, tile_left + r.x), r.count);
+    span(tile + r.row * kTileSide + r.x, r.cov, clone_source_at(tile_top + r.row, tile_left + r.x), r.count, ctx);
   });
 }
 
 void row_kernel_clone_grain(const UInt8* m, SInt32 dv, SInt32 dh, UInt32* tile, const UInt32*, SInt32 tile_left,
-                            SInt32 tile_top) {
+                            SInt32 tile_top, const SpanContext& ctx) {
   const SpanCloneGrain span = current_span_routine.clone_grain;
   UInt8 scratch[kTileSide];
   for_each_run(m, dv, dh, tile_left, tile_top, &clone_dab_rect, false, [&](const Run& r) {
     const SInt32 y = tile_top + r.row, x = tile_left + r.x;
     span(tile + r.row * kTileSide + r.x, r.cov, clone_source_at(y, x), dab_grain_run(y, x, r.count, scratch),
-         r.count);
+         r.count, ctx);
   });
 }
 
 void row_kernel_clone_smear(const UInt8* m, SInt32 dv, SInt32 dh, UInt32* tile, const UInt32*, SInt32 tile_left,
-                            SInt32 tile_top) {
+                            SInt32 tile_top, const SpanContext& ctx) {
   PictureRecord* source = clone_source_picture;
   if (!source) return;
   // The pull per coverage level along the dab angle: L / 255 with L = penetration x size.
-  const int64_t L = (int64_t(dab_span_params.penetration.value) * dab_size) >> 16;
+  const int64_t L = (int64_t(ctx.penetration.value) * ctx.dab_size) >> 16;
   const double a = double(current_dab_block.base_angle) / 65536.0;
   const int64_t step_v = int64_t(double(L) * std::sin(a)) / 255, step_h = int64_t(double(L) * std::cos(a)) / 255;
   for_each_run(m, dv, dh, tile_left, tile_top, &clone_dab_rect, true, [&](const Run& r) {
@@ -154,12 +154,12 @@ void row_kernel_clone_smear(const UInt8* m, SInt32 dv, SInt32 dh, UInt32* tile, 
 }
 
 void row_kernel_wet(const UInt8* m, SInt32 dv, SInt32 dh, UInt32* wet_tile, const UInt32* picture_tile,
-                    SInt32 tile_left, SInt32 tile_top) {
+                    SInt32 tile_left, SInt32 tile_top, const SpanContext& ctx) {
   const SpanWet span = current_span_routine.wet;
   UInt8 scratch[kTileSide];
   for_each_run(m, dv, dh, tile_left, tile_top, nullptr, false, [&](const Run& r) {
     const SInt32 at = r.row * kTileSide + r.x;
     span(wet_tile + at, picture_tile + at, r.cov, dab_grain_run(tile_top + r.row, tile_left + r.x, r.count, scratch),
-         r.count);
+         r.count, ctx);
   });
 }

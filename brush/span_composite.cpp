@@ -3,12 +3,9 @@
 #include <algorithm>
 
 #include "brush/cover_runs.h"
-#include "brush/dab_state.h"
-#include "color/model/painting_colours.h"
+#include "brush/span_context.h"
 #include "color/model/colour_maths.h"
 #include "color/model/density_tables.h"
-#include "picture/picture_globals.h"
-#include "picture/picture_record.h"
 
 UInt32* colour_ramp = nullptr;
 
@@ -91,14 +88,12 @@ inline void cover_source_by(UInt32* px, const UInt32* src, SInt32 n, Weight weig
   cover_runs::toward_source(px, src, n, weight);
 }
 
-UInt32 paper_colour() { return current_picture ? current_picture->picture_paper_color & 0x00FFFFFFu : 0x00FFFFFFu; }
-
 // ---- Colour methods over the plain kernel ----
 
 template <int M>
-inline void cover_colour(UInt32* px, const UInt8*, SInt32 n) {
-  const UInt32 t = primary_color;
-  const auto& C = dab_span_params.concentration;
+inline void cover_colour(UInt32* px, const UInt8*, SInt32 n, const SpanContext& x) {
+  const UInt32 t = x.colour;
+  const DabSpanForms C = x.concentration;
   if (M == kPlain) {
     const SInt32 w = SInt32(C.raw >> 1);
     cover_colour_by(px, n, t, [&](SInt32) { return w; });
@@ -108,17 +103,17 @@ inline void cover_colour(UInt32* px, const UInt8*, SInt32 n) {
 }
 
 template <int M>
-inline void cover_toward_dab(UInt32* px, const UInt8* cov, SInt32 n, UInt32 t) {
-  const auto& C = dab_span_params.concentration;
+inline void cover_toward_dab(UInt32* px, const UInt8* cov, SInt32 n, UInt32 t, const SpanContext& x) {
+  const DabSpanForms C = x.concentration;
   cover_colour_by(px, n, t, [&](SInt32 i) {
     return M == kPlain ? soft_weight(cov[i], C.x16447) : grainy_weight(cov[i], factor<M>(px[i]), C.x516);
   });
 }
 
 template <int M>
-inline void build_colour_dab(UInt32* px, const UInt8* cov, SInt32 n) {
-  const Target t = densities(primary_color);
-  const auto& C = dab_span_params.concentration;
+inline void build_colour_dab(UInt32* px, const UInt8* cov, SInt32 n, const SpanContext& x) {
+  const Target t = densities(x.colour);
+  const DabSpanForms C = x.concentration;
   for (SInt32 i = 0; i < n; ++i) {
     const UInt32 c = cov[i];
     const SInt32 a = M == kPlain ? SInt32((c * 257 * C.raw) >> 16) : SInt32((c * factor<M>(px[i]) * C.x258) >> 8);
@@ -127,10 +122,10 @@ inline void build_colour_dab(UInt32* px, const UInt8* cov, SInt32 n) {
 }
 
 template <int M>
-inline void build_colour_threshold(UInt32* px, const UInt8* cov, SInt32 n) {
-  const Target t = densities(primary_color);
-  const auto& C = dab_span_params.concentration;
-  const auto& P = dab_span_params.penetration;
+inline void build_colour_threshold(UInt32* px, const UInt8* cov, SInt32 n, const SpanContext& x) {
+  const Target t = densities(x.colour);
+  const DabSpanForms C = x.concentration;
+  const DabSpanForms P = x.penetration;
   for (SInt32 i = 0; i < n; ++i) {
     const SInt32 d = pen_level<M>(cov[i], M == kPlain ? 0 : factor<M>(px[i]), P);
     if (d == 0) continue;
@@ -140,10 +135,10 @@ inline void build_colour_threshold(UInt32* px, const UInt8* cov, SInt32 n) {
 }
 
 template <int M>
-inline void cover_ramp_colour_dab(UInt32* px, const UInt8* cov, SInt32 n) {
-  const UInt32* ramp = colour_ramp;
+inline void cover_ramp_colour_dab(UInt32* px, const UInt8* cov, SInt32 n, const SpanContext& x) {
+  const UInt32* ramp = x.ramp;
   if (!ramp) return;
-  const auto& C = dab_span_params.concentration;
+  const DabSpanForms C = x.concentration;
   for (SInt32 i = 0; i < n; ++i) {
     const UInt32 c = cov[i];
     if (M == kPlain) {
@@ -156,8 +151,8 @@ inline void cover_ramp_colour_dab(UInt32* px, const UInt8* cov, SInt32 n) {
 }
 
 template <int M>
-inline void lighten_dab(UInt32* px, const UInt8* cov, SInt32 n) {
-  const auto& C = dab_span_params.concentration;
+inline void lighten_dab(UInt32* px, const UInt8* cov, SInt32 n, const SpanContext& x) {
+  const DabSpanForms C = x.concentration;
   for (SInt32 i = 0; i < n; ++i) {
     const UInt32 c = cov[i];
     UInt32 k;
@@ -173,8 +168,8 @@ inline void lighten_dab(UInt32* px, const UInt8* cov, SInt32 n) {
 }
 
 template <int M>
-inline void darken_dab(UInt32* px, const UInt8* cov, SInt32 n) {
-  const auto& C = dab_span_params.concentration;
+inline void darken_dab(UInt32* px, const UInt8* cov, SInt32 n, const SpanContext& x) {
+  const DabSpanForms C = x.concentration;
   for (SInt32 i = 0; i < n; ++i) {
     const UInt32 c = cov[i];
     const UInt32 k = M == kPlain ? (c * 257 * C.raw) >> 16 : (c * factor<M>(px[i]) * C.raw) >> 16;
@@ -185,17 +180,17 @@ inline void darken_dab(UInt32* px, const UInt8* cov, SInt32 n) {
 // ---- Colour methods over the grain kernel ----
 
 template <int M>
-inline void cover_colour_grain(UInt32* px, const UInt8*, const UInt8* gr, SInt32 n) {
-  const UInt32 t = primary_color;
-  const auto& C = dab_span_params.concentration;
+inline void cover_colour_grain(UInt32* px, const UInt8*, const UInt8* gr, SInt32 n, const SpanContext& x) {
+  const UInt32 t = x.colour;
+  const DabSpanForms C = x.concentration;
   cover_colour_by(px, n, t, [&](SInt32 i) {
     return M == kPlain ? soft_weight(gr[i], C.x16447) : grainy_weight(gr[i], factor<M>(px[i]), C.x516);
   });
 }
 
 template <int M>
-inline void cover_toward_dab_grain(UInt32* px, const UInt8* cov, const UInt8* gr, SInt32 n, UInt32 t) {
-  const auto& C = dab_span_params.concentration;
+inline void cover_toward_dab_grain(UInt32* px, const UInt8* cov, const UInt8* gr, SInt32 n, UInt32 t, const SpanContext& x) {
+  const DabSpanForms C = x.concentration;
   cover_colour_by(px, n, t, [&](SInt32 i) {
     return M == kPlain ? grainy_weight(cov[i], gr[i], C.x516)
                        : masked_grainy_weight(cov[i], gr[i], C.x257 * factor<M>(px[i]));
@@ -203,9 +198,9 @@ inline void cover_toward_dab_grain(UInt32* px, const UInt8* cov, const UInt8* gr
 }
 
 template <int M>
-inline void build_colour_dab_grain(UInt32* px, const UInt8* cov, const UInt8* gr, SInt32 n) {
-  const Target t = densities(primary_color);
-  const auto& C = dab_span_params.concentration;
+inline void build_colour_dab_grain(UInt32* px, const UInt8* cov, const UInt8* gr, SInt32 n, const SpanContext& x) {
+  const Target t = densities(x.colour);
+  const DabSpanForms C = x.concentration;
   for (SInt32 i = 0; i < n; ++i) {
     const UInt32 c = cov[i], g = gr[i];
     const SInt32 a = M == kPlain ? SInt32((c * g * C.x258) >> 8) : SInt32((c * g * (C.x257 * factor<M>(px[i]))) >> 16);
@@ -214,9 +209,9 @@ inline void build_colour_dab_grain(UInt32* px, const UInt8* cov, const UInt8* gr
 }
 
 template <int M>
-inline void set_colour_grain(UInt32* px, const UInt8* cov, const UInt8* gr, SInt32 n) {
-  const UInt32 t = primary_color & 0x00FFFFFFu;
-  const auto& P = dab_span_params.penetration;
+inline void set_colour_grain(UInt32* px, const UInt8* cov, const UInt8* gr, SInt32 n, const SpanContext& x) {
+  const UInt32 t = x.colour & 0x00FFFFFFu;
+  const DabSpanForms P = x.penetration;
   for (SInt32 i = 0; i < n; ++i) {
     UInt32 f = 0;
     if (M != kPlain) {
@@ -228,19 +223,19 @@ inline void set_colour_grain(UInt32* px, const UInt8* cov, const UInt8* gr, SInt
 }
 
 template <int M>
-inline void cover_toward_grain_threshold(UInt32* px, const UInt8* cov, const UInt8* gr, SInt32 n, UInt32 t) {
-  const auto& C = dab_span_params.concentration;
-  const auto& P = dab_span_params.penetration;
+inline void cover_toward_grain_threshold(UInt32* px, const UInt8* cov, const UInt8* gr, SInt32 n, UInt32 t, const SpanContext& x) {
+  const DabSpanForms C = x.concentration;
+  const DabSpanForms P = x.penetration;
   cover_colour_by(px, n, t, [&](SInt32 i) {
     return threshold_weight(pen_level<M>(cov[i], M == kPlain ? 0 : factor<M>(px[i]), P), gr[i], C.x257);
   });
 }
 
 template <int M>
-inline void build_colour_grain_threshold(UInt32* px, const UInt8* cov, const UInt8* gr, SInt32 n) {
-  const Target t = densities(primary_color);
-  const auto& C = dab_span_params.concentration;
-  const auto& P = dab_span_params.penetration;
+inline void build_colour_grain_threshold(UInt32* px, const UInt8* cov, const UInt8* gr, SInt32 n, const SpanContext& x) {
+  const Target t = densities(x.colour);
+  const DabSpanForms C = x.concentration;
+  const DabSpanForms P = x.penetration;
   for (SInt32 i = 0; i < n; ++i) {
     const SInt32 a = threshold_weight(pen_level<M>(cov[i], M == kPlain ? 0 : factor<M>(px[i]), P), gr[i], C.x257);
     if (a) px[i] = density_add<16>(px[i], t, a);
@@ -248,10 +243,10 @@ inline void build_colour_grain_threshold(UInt32* px, const UInt8* cov, const UIn
 }
 
 template <int M>
-inline void build_colour_grain_set(UInt32* px, const UInt8* cov, const UInt8* gr, SInt32 n) {
-  const Target t = densities(primary_color);
-  const auto& C = dab_span_params.concentration;
-  const auto& P = dab_span_params.penetration;
+inline void build_colour_grain_set(UInt32* px, const UInt8* cov, const UInt8* gr, SInt32 n, const SpanContext& x) {
+  const Target t = densities(x.colour);
+  const DabSpanForms C = x.concentration;
+  const DabSpanForms P = x.penetration;
   const SInt32 a = SInt32(C.raw);
   for (SInt32 i = 0; i < n; ++i)
     if (pen_level<M>(cov[i], M == kPlain ? 0 : factor<M>(px[i]), P) >= SInt32(gr[i] >> 3))
@@ -261,16 +256,16 @@ inline void build_colour_grain_set(UInt32* px, const UInt8* cov, const UInt8* gr
 // ---- Cloning ----
 
 template <int M>
-inline void cover_source_dab(UInt32* px, const UInt8* cov, const UInt32* src, SInt32 n) {
-  const auto& C = dab_span_params.concentration;
+inline void cover_source_dab(UInt32* px, const UInt8* cov, const UInt32* src, SInt32 n, const SpanContext& x) {
+  const DabSpanForms C = x.concentration;
   cover_source_by(px, src, n, [&](SInt32 i) {
     return M == kPlain ? soft_weight(cov[i], C.x16447) : grainy_weight(cov[i], factor<M>(px[i]), C.x516);
   });
 }
 
 template <int M>
-inline void cover_source(UInt32* px, const UInt8*, const UInt32* src, SInt32 n) {
-  const auto& C = dab_span_params.concentration;
+inline void cover_source(UInt32* px, const UInt8*, const UInt32* src, SInt32 n, const SpanContext& x) {
+  const DabSpanForms C = x.concentration;
   if (M == kPlain) {
     const SInt32 w = SInt32(C.raw >> 1);
     cover_source_by(px, src, n, [&](SInt32) { return w; });
@@ -280,8 +275,8 @@ inline void cover_source(UInt32* px, const UInt8*, const UInt32* src, SInt32 n) 
 }
 
 template <int M>
-inline void cover_source_dab_grain(UInt32* px, const UInt8* cov, const UInt32* src, const UInt8* gr, SInt32 n) {
-  const auto& C = dab_span_params.concentration;
+inline void cover_source_dab_grain(UInt32* px, const UInt8* cov, const UInt32* src, const UInt8* gr, SInt32 n, const SpanContext& x) {
+  const DabSpanForms C = x.concentration;
   cover_source_by(px, src, n, [&](SInt32 i) {
     return M == kPlain ? grainy_weight(cov[i], gr[i], C.x516)
                        : masked_grainy_weight(cov[i], gr[i], C.x257 * factor<M>(px[i]));
@@ -290,9 +285,9 @@ inline void cover_source_dab_grain(UInt32* px, const UInt8* cov, const UInt32* s
 
 template <int M>
 inline void cover_source_grain_threshold(UInt32* px, const UInt8* cov, const UInt32* src, const UInt8* gr,
-                                         SInt32 n) {
-  const auto& C = dab_span_params.concentration;
-  const auto& P = dab_span_params.penetration;
+                                         SInt32 n, const SpanContext& x) {
+  const DabSpanForms C = x.concentration;
+  const DabSpanForms P = x.penetration;
   cover_source_by(px, src, n, [&](SInt32 i) {
     return threshold_weight(pen_level<M>(cov[i], M == kPlain ? 0 : factor<M>(px[i]), P), gr[i], C.x257);
   });
@@ -321,11 +316,11 @@ inline UInt32 wet_top_byte(UInt32 w, UInt32 c, UInt32 mark) {
 }
 
 template <int M>
-inline void wet_cover_grain(UInt32* wet, const UInt32* pic, const UInt8* cov, const UInt8* gr, SInt32 n) {
-  const Target t = densities(primary_color);
-  const auto& C = dab_span_params.concentration;
-  const auto& P = dab_span_params.penetration;
-  const UInt32 mark = wet_mark;
+inline void wet_cover_grain(UInt32* wet, const UInt32* pic, const UInt8* cov, const UInt8* gr, SInt32 n, const SpanContext& x) {
+  const Target t = densities(x.colour);
+  const DabSpanForms C = x.concentration;
+  const DabSpanForms P = x.penetration;
+  const UInt32 mark = x.wet_mark;
   const SInt16* L = density_log_table;
   SInt32 cw = SInt32(C.raw >> 1), q = SInt32((C.raw * P.x257) >> 16);
   for (SInt32 i = 0; i < n; ++i) {
@@ -348,9 +343,9 @@ inline void wet_cover_grain(UInt32* wet, const UInt32* pic, const UInt8* cov, co
 }
 
 template <int M>
-inline void wet_lighten_dab(UInt32* wet, const UInt32* pic, const UInt8* cov, const UInt8*, SInt32 n) {
-  const auto& C = dab_span_params.concentration;
-  const UInt32 mark = wet_mark;
+inline void wet_lighten_dab(UInt32* wet, const UInt32* pic, const UInt8* cov, const UInt8*, SInt32 n, const SpanContext& x) {
+  const DabSpanForms C = x.concentration;
+  const UInt32 mark = x.wet_mark;
   for (SInt32 i = 0; i < n; ++i) {
     UInt32 w = wet[i];
     if (w == 0) continue;
@@ -362,11 +357,11 @@ inline void wet_lighten_dab(UInt32* wet, const UInt32* pic, const UInt8* cov, co
 }
 
 template <int M>
-inline void wet_build_grain(UInt32* wet, const UInt32* pic, const UInt8* cov, const UInt8* gr, SInt32 n) {
-  const Target t = densities(primary_color);
-  const auto& C = dab_span_params.concentration;
-  const auto& P = dab_span_params.penetration;
-  const UInt32 mark = wet_mark;
+inline void wet_build_grain(UInt32* wet, const UInt32* pic, const UInt8* cov, const UInt8* gr, SInt32 n, const SpanContext& x) {
+  const Target t = densities(x.colour);
+  const DabSpanForms C = x.concentration;
+  const DabSpanForms P = x.penetration;
+  const UInt32 mark = x.wet_mark;
   for (SInt32 i = 0; i < n; ++i) {
     UInt32 f = 0;
     if (M != kPlain) {
@@ -394,69 +389,69 @@ inline UInt32 cover_top(UInt32 p, UInt32 t, SInt32 w) {
   void name##_by_mask params { impl<kLimit> call; }                             \
   void name##_by_inverse_mask params { impl<kOutside> call; }
 
-#define VX_PLAIN_ARGS (UInt32* pixels, const UInt8* coverage, SInt32 count)
-#define VX_GRAIN_ARGS (UInt32* pixels, const UInt8* coverage, const UInt8* grain, SInt32 count)
-#define VX_CLONE_ARGS (UInt32* pixels, const UInt8* coverage, const UInt32* source, SInt32 count)
-#define VX_CLONE_GRAIN_ARGS (UInt32* pixels, const UInt8* coverage, const UInt32* source, const UInt8* grain, SInt32 count)
-#define VX_WET_ARGS (UInt32* wet, const UInt32* picture, const UInt8* coverage, const UInt8* grain, SInt32 count)
+#define VX_PLAIN_ARGS (UInt32* pixels, const UInt8* coverage, SInt32 count, const SpanContext& ctx)
+#define VX_GRAIN_ARGS (UInt32* pixels, const UInt8* coverage, const UInt8* grain, SInt32 count, const SpanContext& ctx)
+#define VX_CLONE_ARGS (UInt32* pixels, const UInt8* coverage, const UInt32* source, SInt32 count, const SpanContext& ctx)
+#define VX_CLONE_GRAIN_ARGS (UInt32* pixels, const UInt8* coverage, const UInt32* source, const UInt8* grain, SInt32 count, const SpanContext& ctx)
+#define VX_WET_ARGS (UInt32* wet, const UInt32* picture, const UInt8* coverage, const UInt8* grain, SInt32 count, const SpanContext& ctx)
 
-VX_SPAN_SET(span_cover_colour, cover_colour, VX_PLAIN_ARGS, (pixels, coverage, count))
-VX_SPAN_SET(span_cover_colour_dab, cover_toward_dab, VX_PLAIN_ARGS, (pixels, coverage, count, primary_color))
-VX_SPAN_SET(span_build_colour_dab, build_colour_dab, VX_PLAIN_ARGS, (pixels, coverage, count))
-VX_SPAN_SET(span_cover_colour_grain, cover_colour_grain, VX_GRAIN_ARGS, (pixels, coverage, grain, count))
+VX_SPAN_SET(span_cover_colour, cover_colour, VX_PLAIN_ARGS, (pixels, coverage, count, ctx))
+VX_SPAN_SET(span_cover_colour_dab, cover_toward_dab, VX_PLAIN_ARGS, (pixels, coverage, count, ctx.colour, ctx))
+VX_SPAN_SET(span_build_colour_dab, build_colour_dab, VX_PLAIN_ARGS, (pixels, coverage, count, ctx))
+VX_SPAN_SET(span_cover_colour_grain, cover_colour_grain, VX_GRAIN_ARGS, (pixels, coverage, grain, count, ctx))
 VX_SPAN_SET(span_cover_colour_dab_grain, cover_toward_dab_grain, VX_GRAIN_ARGS,
-            (pixels, coverage, grain, count, primary_color))
-VX_SPAN_SET(span_build_colour_dab_grain, build_colour_dab_grain, VX_GRAIN_ARGS, (pixels, coverage, grain, count))
-VX_SPAN_SET(span_set_colour_grain, set_colour_grain, VX_GRAIN_ARGS, (pixels, coverage, grain, count))
+            (pixels, coverage, grain, count, ctx.colour, ctx))
+VX_SPAN_SET(span_build_colour_dab_grain, build_colour_dab_grain, VX_GRAIN_ARGS, (pixels, coverage, grain, count, ctx))
+VX_SPAN_SET(span_set_colour_grain, set_colour_grain, VX_GRAIN_ARGS, (pixels, coverage, grain, count, ctx))
 VX_SPAN_SET(span_cover_colour_grain_threshold, cover_toward_grain_threshold, VX_GRAIN_ARGS,
-            (pixels, coverage, grain, count, primary_color))
+            (pixels, coverage, grain, count, ctx.colour, ctx))
 VX_SPAN_SET(span_build_colour_grain_threshold, build_colour_grain_threshold, VX_GRAIN_ARGS,
-            (pixels, coverage, grain, count))
-VX_SPAN_SET(span_build_colour_threshold, build_colour_threshold, VX_PLAIN_ARGS, (pixels, coverage, count))
-VX_SPAN_SET(span_cover_source_dab, cover_source_dab, VX_CLONE_ARGS, (pixels, coverage, source, count))
+            (pixels, coverage, grain, count, ctx))
+VX_SPAN_SET(span_build_colour_threshold, build_colour_threshold, VX_PLAIN_ARGS, (pixels, coverage, count, ctx))
+VX_SPAN_SET(span_cover_source_dab, cover_source_dab, VX_CLONE_ARGS, (pixels, coverage, source, count, ctx))
 VX_SPAN_SET(span_cover_source_dab_grain, cover_source_dab_grain, VX_CLONE_GRAIN_ARGS,
-            (pixels, coverage, source, grain, count))
-VX_SPAN_SET(span_cover_source, cover_source, VX_CLONE_ARGS, (pixels, coverage, source, count))
+            (pixels, coverage, source, grain, count, ctx))
+VX_SPAN_SET(span_cover_source, cover_source, VX_CLONE_ARGS, (pixels, coverage, source, count, ctx))
 VX_SPAN_SET(span_cover_source_grain_threshold, cover_source_grain_threshold, VX_CLONE_GRAIN_ARGS,
-            (pixels, coverage, source, grain, count))
-VX_SPAN_SET(span_cover_paper_colour_dab, cover_toward_dab, VX_PLAIN_ARGS, (pixels, coverage, count, paper_colour()))
-VX_SPAN_SET(span_cover_ramp_colour_dab, cover_ramp_colour_dab, VX_PLAIN_ARGS, (pixels, coverage, count))
-VX_SPAN_SET(span_lighten_dab, lighten_dab, VX_PLAIN_ARGS, (pixels, coverage, count))
-VX_SPAN_SET(span_darken_dab, darken_dab, VX_PLAIN_ARGS, (pixels, coverage, count))
-VX_SPAN_SET(span_build_colour_grain_set, build_colour_grain_set, VX_GRAIN_ARGS, (pixels, coverage, grain, count))
-VX_SPAN_SET(span_wet_cover_grain, wet_cover_grain, VX_WET_ARGS, (wet, picture, coverage, grain, count))
-VX_SPAN_SET(span_wet_lighten_dab, wet_lighten_dab, VX_WET_ARGS, (wet, picture, coverage, grain, count))
-VX_SPAN_SET(span_wet_build_grain, wet_build_grain, VX_WET_ARGS, (wet, picture, coverage, grain, count))
+            (pixels, coverage, source, grain, count, ctx))
+VX_SPAN_SET(span_cover_paper_colour_dab, cover_toward_dab, VX_PLAIN_ARGS, (pixels, coverage, count, ctx.paper_colour, ctx))
+VX_SPAN_SET(span_cover_ramp_colour_dab, cover_ramp_colour_dab, VX_PLAIN_ARGS, (pixels, coverage, count, ctx))
+VX_SPAN_SET(span_lighten_dab, lighten_dab, VX_PLAIN_ARGS, (pixels, coverage, count, ctx))
+VX_SPAN_SET(span_darken_dab, darken_dab, VX_PLAIN_ARGS, (pixels, coverage, count, ctx))
+VX_SPAN_SET(span_build_colour_grain_set, build_colour_grain_set, VX_GRAIN_ARGS, (pixels, coverage, grain, count, ctx))
+VX_SPAN_SET(span_wet_cover_grain, wet_cover_grain, VX_WET_ARGS, (wet, picture, coverage, grain, count, ctx))
+VX_SPAN_SET(span_wet_lighten_dab, wet_lighten_dab, VX_WET_ARGS, (wet, picture, coverage, grain, count, ctx))
+VX_SPAN_SET(span_wet_build_grain, wet_build_grain, VX_WET_ARGS, (wet, picture, coverage, grain, count, ctx))
 
-void span_mask_channel_dab(UInt32* px, const UInt8* cov, SInt32 n) {
-  const UInt32 t = primary_color & 0xFF, c16447 = dab_span_params.concentration.x16447;
+void span_mask_channel_dab(UInt32* px, const UInt8* cov, SInt32 n, const SpanContext& x) {
+  const UInt32 t = x.colour & 0xFF, c16447 = x.concentration.x16447;
   for (SInt32 i = 0; i < n; ++i) px[i] = cover_top(px[i], t, soft_weight(cov[i], c16447));
 }
 
-void span_mask_channel(UInt32* px, const UInt8*, SInt32 n) {
-  const UInt32 t = primary_color & 0xFF;
-  const SInt32 w = SInt32(dab_span_params.concentration.raw >> 1);
+void span_mask_channel(UInt32* px, const UInt8*, SInt32 n, const SpanContext& x) {
+  const UInt32 t = x.colour & 0xFF;
+  const SInt32 w = SInt32(x.concentration.raw >> 1);
   for (SInt32 i = 0; i < n; ++i) px[i] = cover_top(px[i], t, w);
 }
 
-void span_mask_channel_grain_threshold(UInt32* px, const UInt8* cov, const UInt8* gr, SInt32 n) {
-  const UInt32 t = primary_color & 0xFF;
-  const auto& C = dab_span_params.concentration;
-  const auto& P = dab_span_params.penetration;
+void span_mask_channel_grain_threshold(UInt32* px, const UInt8* cov, const UInt8* gr, SInt32 n, const SpanContext& x) {
+  const UInt32 t = x.colour & 0xFF;
+  const DabSpanForms C = x.concentration;
+  const DabSpanForms P = x.penetration;
   for (SInt32 i = 0; i < n; ++i) {
     const SInt32 w = threshold_weight(SInt32((P.raw * cov[i]) >> 16), gr[i], C.x257);
     if (w) px[i] = cover_top(px[i], t, w);
   }
 }
 
-void span_mask_channel_grain_set(UInt32* px, const UInt8* cov, const UInt8* gr, SInt32 n) {
-  const UInt32 t = (primary_color & 0xFF) << 24;
-  const UInt32 praw = dab_span_params.penetration.raw;
+void span_mask_channel_grain_set(UInt32* px, const UInt8* cov, const UInt8* gr, SInt32 n, const SpanContext& x) {
+  const UInt32 t = (x.colour & 0xFF) << 24;
+  const UInt32 praw = x.penetration.raw;
   for (SInt32 i = 0; i < n; ++i)
     if (SInt32((praw * cov[i]) >> 16) >= SInt32(gr[i] >> 3)) px[i] = (px[i] & 0x00FFFFFFu) | t;
 }
 
-void span_mask_channel_dab_grain(UInt32* px, const UInt8* cov, const UInt8* gr, SInt32 n) {
-  const UInt32 t = primary_color & 0xFF, c516 = dab_span_params.concentration.x516;
+void span_mask_channel_dab_grain(UInt32* px, const UInt8* cov, const UInt8* gr, SInt32 n, const SpanContext& x) {
+  const UInt32 t = x.colour & 0xFF, c516 = x.concentration.x516;
   for (SInt32 i = 0; i < n; ++i) px[i] = cover_top(px[i], t, grainy_weight(cov[i], gr[i], c516));
 }

@@ -19,16 +19,16 @@ struct In {
 using Call = std::function<void(UInt32*, const In&)>;
 
 Call plain(SpanPlain f) {
-  return [f](UInt32* p, const In& in) { f(p, &in.c, 1); };
+  return [f](UInt32* p, const In& in) { f(p, &in.c, 1, dab_span_context()); };
 }
 Call grain(SpanGrain f) {
-  return [f](UInt32* p, const In& in) { f(p, &in.c, &in.g, 1); };
+  return [f](UInt32* p, const In& in) { f(p, &in.c, &in.g, 1, dab_span_context()); };
 }
 Call clone(SpanClone f) {
-  return [f](UInt32* p, const In& in) { f(p, &in.c, &in.source, 1); };
+  return [f](UInt32* p, const In& in) { f(p, &in.c, &in.source, 1, dab_span_context()); };
 }
 Call wet(SpanWet f) {
-  return [f](UInt32* p, const In& in) { f(p, &in.picture, &in.c, &in.g, 1); };
+  return [f](UInt32* p, const In& in) { f(p, &in.picture, &in.c, &in.g, 1, dab_span_context()); };
 }
 
 struct Case {
@@ -166,7 +166,7 @@ TEST(SpanRoutines, RunsProcessEveryPixel) {
     cov[i] = UInt8(255 - i);
     gr[i] = UInt8(i * 7);
   }
-  span_cover_colour_dab_grain(px.data(), cov.data(), gr.data(), 37);
+  span_cover_colour_dab_grain(px.data(), cov.data(), gr.data(), 37, dab_span_context());
   for (int i = 0; i < 37; ++i) {
     const UInt32 w = (UInt32(cov[i]) * gr[i] * 516 + 0x200) >> 10;
     const UInt32 v = (255 * w + 0x4000) >> 15;
@@ -195,7 +195,7 @@ TEST(SpanRoutines, CoverStepExactOverRandomRuns) {
       cov[i] = UInt8(1 + next() % 255);
       gr[i] = UInt8(next() >> 24);
     }
-    span_cover_source_dab_grain_by_inverse_mask(px.data(), cov.data(), src.data(), gr.data(), n);
+    span_cover_source_dab_grain_by_inverse_mask(px.data(), cov.data(), src.data(), gr.data(), n, dab_span_context());
     const auto& C = dab_span_params.concentration;
     for (SInt32 i = 0; i < n; ++i) {
       const UInt32 f = 255 - (before[i] >> 24);
