@@ -1,17 +1,12 @@
-// The document window's input: a click in the canvas starts one interaction
-// mode of the current tool, idle calls continue it and the mouse-up ends it;
-// the keys of the front document; the cursor over the canvas.
+// The document window's input: a click in the canvas goes to the current
+// tool's entry, whose mouse-down may start one of the interaction modes;
+// idle calls continue the first active mode and the mouse-up ends it; the
+// keys of the front document; the cursor over the canvas, also the entry's.
 #include <algorithm>
 
-#include "brush/brush_methods.h"
-#include "brush/brush_settings.h"
-#include "brush/clone_state.h"
-#include "brush/dab_apply.h"
-#include "brush/dab_table.h"
 #include "brush/stroke_input.h"
 #include "brush/wet_paint.h"
 #include "color/color_set_mapping.h"
-#include "color/dropper.h"
 #include "picture/canvas_scroll.h"
 #include "picture/floater_list_refresh.h"
 #include "picture/picture_globals.h"
@@ -23,61 +18,34 @@
 #include "picture/undo_level.h"
 #include "picture/view_mapping.h"
 #include "platform/menus/menus.h"
-#include "platform/quickdraw/cursors.h"
 #include "platform/quickdraw/ports.h"
 #include "platform/quickdraw/rects.h"
 #include "selection/mask_render.h"
 #include "selection/outline_commands.h"
 #include "selection/outline_tools.h"
-#include "selection/paint_bucket.h"
 #include "selection/text_tool.h"
 #include "brush/brush_recording.h"
 #include "picture/picture_recording.h"
 #include "selection/selection_recording.h"
 #include "shell/app_startup.h"
 #include "shell/framework/cursor_globals.h"
+#include "shell/framework/tool_entry.h"
 #include "shell/document_frame.h"
 #include "shell/document_windows.h"
 #include "shell/menu_commands.h"
 #include "shell/menu_enabling.h"
-#include "shell/framework/messages.h"
-#include "shell/framework/preferences.h"
+#include "shell/view_tool_entries.h"
 #include "shell/framework/tool_state.h"
 #include "shell/framework/window_objects.h"
 
 namespace {
 
 constexpr UInt8 kSpaceKeyCode = 49;
-constexpr SInt16 kAlertDabNotBuilt = 3;
-constexpr SInt16 kAlertNoCloneSource = 30;
-constexpr SInt16 kAlertNoWetLayer = 51;
-constexpr SInt16 kAlertWetOnFloater = 130;
 
 bool key_is_down(UInt8 code) {
   KeyMap keys;
   GetKeys(keys);
   return (reinterpret_cast<const UInt8*>(keys)[code >> 3] >> (code & 7)) & 1;
-}
-bool command_alone(const EventRecord* e) { return (e->modifiers & (cmdKey | shiftKey)) == cmdKey; }
-bool shift_alone(const EventRecord* e) { return (e->modifiers & (cmdKey | shiftKey)) == shiftKey; }
-
-void set_cursor_id(SInt16 id) {
-  document_cursor_id = id;
-  if (id == 0) {
-    show_arrow_cursor();
-    return;
-  }
-  if (Cursor* c = get_cursor_resource(id)) SetCursor(c);
-}
-
-// The magnifier: Command one level out, else one level in, within -8..8.
-void zoom_by_click(const EventRecord* event, bool out) {
-  const SInt16 z = current_picture ? current_picture->zoom_level : 0;
-  if (out) {
-    if (z > -8) set_view_scale(SInt16(z - 1), event);
-  } else if (z < 8) {
-    set_view_scale(SInt16(z + 1), event);
-  }
 }
 
 bool has_selection(PictureRecord* p, Boolean* floater = nullptr) {
@@ -87,176 +55,36 @@ bool has_selection(PictureRecord* p, Boolean* floater = nullptr) {
   return any;
 }
 
-// A rectangle or floater selection gives way to a new frisket.
-void end_rect_or_floater_selection(PictureRecord* p) {
-  Boolean rectangular = false, floater = false;
-  if (p && get_selection_kind(p, &rectangular, &floater) && (rectangular || floater)) deselect_picture(p);
+// The entry whose click and cursor a click with the current tool gets: the
+// dropper's for a Command click with a tool that lends it.
+const ToolEntry* entry_for(const EventRecord* event) {
+  const ToolEntry* tool = tool_entry(current_tool);
+  if (tool && tool->command_picks_color && command_alone(event)) return tool_entry(kToolDropper);
+  return tool;
 }
 
-// The checks a brush click must pass; each refusal is a stop alert.
-bool brush_may_paint(PictureRecord* p) {
-  if (dab_needs_build()) {
-    stop_alert(kAlertDabNotBuilt);
-    return false;
-  }
-  const bool cloning = current_dab_routine == apply_clone_dab || current_stroke_block.use_clone_color != 0;
-  if (cloning && !clone_source_picture) {
-    stop_alert(kAlertNoCloneSource);
-    return false;
-  }
-  if (current_dab_routine == apply_wet_dab) {
-    if (!p->wet_layer_on || !p->wet_grid.entries) {
-      stop_alert(kAlertNoWetLayer);
-      return false;
-    }
-    if (p->current_floater) {
-      stop_alert(kAlertWetOnFloater);
-      return false;
-    }
-  }
-  return true;
+// Whether a click in a document that is not the current one picks a colour
+// with the current tool instead of bringing the document forward.
+bool picks_color_in_other_document(const EventRecord* event) {
+  const ToolEntry* tool = tool_entry(current_tool);
+  if (!tool) return false;
+  return tool->other_document == OtherDocumentClick::kDropper ||
+         (tool->other_document == OtherDocumentClick::kDropperOnCommand && command_alone(event));
 }
 
-// The current tool's mouse-down; answers the wants-idle flag afterwards.
-// `at` is the click with its point in window coordinates, `event` the
-// click as the loop got it.
-bool tool_mouse_down(const EventRecord* event, const EventRecord* at, PictureRecord* p) {
-  switch (current_tool) {
-    case kToolMagnifier: zoom_by_click(event, (event->modifiers & cmdKey) != 0); return false;
-    case kToolGrabber: begin_scroll_drag(event); return true;
-    case kToolBrush:
-      if (command_alone(event)) {
-        dropper_press(at, p);
-        return true;
-      }
-      if (shift_alone(event)) {
-        pick_clone_source(event);
-        return true;
-      }
-      if (!brush_may_paint(p)) return false;
-      return begin_brush_stroke(at);
-    case kToolDropper: dropper_press(at, p); return true;
-    case kToolRectangleSelection:
-      if (command_alone(event)) {
-        dropper_press(at, p);
-        return true;
-      }
-      return selection_tool_mouse_down(at);
-    case kToolFloater:
-      if (command_alone(event)) {
-        dropper_press(at, p);
-        return true;
-      }
-      return floater_tool_mouse_down(at);
-    case kToolPaintBucket:
-      if (command_alone(event)) {
-        dropper_press(at, p);
-        return true;
-      }
-      return bucket_mouse_down(at);
-    case kToolFreehandOutline:
-      end_rect_or_floater_selection(p);
-      if (!(event->modifiers & (cmdKey | shiftKey))) deselect_all_outlines(p);
-      ensure_frisket_modes_on();
-      if (event->modifiers & shiftKey)
-        begin_reshape_stroke(at);
-      else
-        begin_freehand_outline(at);
-      return true;
-    case kToolPolygonOutline:
-      end_rect_or_floater_selection(p);
-      deselect_all_outlines(p);
-      ensure_frisket_modes_on();
-      add_polygon_lasso_point(at);
-      return true;
-    case kToolOutlineAdjuster: click_outline_tool(at); return true;
-    case kToolText: place_text_origin(at); return true;
-    default: return false;
-  }
-}
-
-// The interaction modes in the order the idle and mouse-up methods try them.
-void end_skew(const EventRecord*) {
-  end_outline_transform();
-  outline_skew_active = false;
-}
-void end_rotation(const EventRecord*) {
-  end_outline_transform();
-  outline_rotate_active = false;
-}
-void end_scale(const EventRecord*) {
-  end_outline_transform();
-  outline_scale_active = false;
-}
-
-struct InteractionMode {
-  bool (*active)();
-  void (*idle)(const EventRecord*);
-  void (*up)(const EventRecord*);
-};
-
-const InteractionMode kModes[] = {
-    {[] { return bool(scroll_drag_active); }, track_scroll_drag, [](const EventRecord*) { end_scroll_drag(); }},
-    {[] { return bool(dropper_active); }, dropper_track, dropper_release},
-    {[] { return bool(brush_stroke_active); }, track_brush_stroke, end_brush_stroke},
-    {[] { return bool(selection_drag_active); }, track_selection_drag,
-     [](const EventRecord*) { end_selection_drag(); }},
-    {[] { return bool(floater_drag_active); }, floater_drag_to_window,
-     [](const EventRecord*) { drop_floater_on_portfolio(); }},
-    {[] { return bool(freehand_outline_active); }, add_freehand_outline_sample, finish_freehand_outline},
-    {[] { return (polygon_lasso_active & 0xFF) != 0; }, track_polygon_lasso, end_polygon_lasso_click},
-    {[] { return bool(reshape_stroke_active); }, track_reshape_stroke, finish_reshape_stroke},
-    {[] { return outline_marquee_state != 0; }, track_outline_marquee,
-     [](const EventRecord*) { finish_outline_marquee(); }},
-    {[] { return bool(outline_skew_active); }, track_outline_skew, end_skew},
-    {[] { return bool(outline_move_active); }, track_outline_move, [](const EventRecord*) { end_outline_move(); }},
-    {[] { return bool(outline_rotate_active); }, track_outline_rotation, end_rotation},
-    {[] { return bool(outline_scale_active); }, track_outline_scale, end_scale},
-    {[] { return bucket_range_drag_active || bucket_rect_drag_active; }, bucket_mouse_drag, bucket_mouse_up},
-};
-
+// The first active interaction mode in the fixed order, or none.
 const InteractionMode* first_active_mode() {
-  for (const InteractionMode& m : kModes)
-    if (m.active()) return &m;
+  for (SInt16 order = 0; order < kInteractionModeCount; ++order)
+    if (const InteractionMode* m = interaction_mode(order); m && m->active()) return m;
   return nullptr;
-}
-
-// Paint-cursor numbers to cursor ids.
-const SInt16 kPaintingCursors[33] = {228, 236, 244, 128, 213, 232, 240, 248, 132, 230, 238,
-                                     246, 130, 235, 243, 251, 135, 229, 237, 245, 129, 234,
-                                     242, 250, 134, 231, 239, 247, 131, 233, 241, 249, 133};
-
-SInt16 adjuster_handle_cursor(SInt16 handle, bool command) {
-  if (command) {
-    if (handle == 1 || handle == 5) return 123;
-    if (handle == 3 || handle == 7) return 122;
-    return 217;
-  }
-  switch (handle) {
-    case 0: return 117;
-    case 1:
-    case 5: return 118;
-    case 2: return 120;
-    case 3:
-    case 7: return 119;
-    case 4: return 121;
-    default: return 116;
-  }
 }
 
 }  // namespace
 
-SInt16 painting_cursor_id(SInt16 n) { return n >= 1 && n <= 33 ? kPaintingCursors[n - 1] : 0; }
-
-void set_painting_cursor() {
-  const SInt16 id = painting_cursor_id(preferences.cursor_choice);
-  if (id) set_cursor_id(id);
-}
-
 Boolean interaction_in_progress(WindowPtr) {
   // Every mode but hand scrolling (the first) holds updates back.
-  for (size_t i = 1; i < sizeof kModes / sizeof kModes[0]; ++i)
-    if (kModes[i].active()) return true;
+  for (SInt16 order = kModeScrollDrag + 1; order < kInteractionModeCount; ++order)
+    if (const InteractionMode* m = interaction_mode(order); m && m->active()) return true;
   return false;
 }
 
@@ -269,12 +97,8 @@ void document_click(WindowObject* object, EventRecord* event, Point local) {
   at.where = local;
   if (window != current_picture_window) {
     SetPort(window);
-    const bool dropper = current_tool == kToolDropper ||
-                         (command_alone(event) && (current_tool == kToolBrush ||
-                                                   current_tool == kToolRectangleSelection ||
-                                                   current_tool == kToolPaintBucket));
-    if (in_canvas && dropper) {
-      dropper_press(&at, object->picture);
+    if (in_canvas && picks_color_in_other_document(event)) {
+      if (const ToolEntry* dropper = tool_entry(kToolDropper)) dropper->mouse_down(event, &at, object->picture);
       object->wants_idle = true;
       return;
     }
@@ -295,17 +119,18 @@ void document_click(WindowObject* object, EventRecord* event, Point local) {
     }
     return;
   }
-  const bool idle = tool_mouse_down(event, &at, object->picture);
-  if (current_tool != kToolMagnifier) object->wants_idle = idle;
+  // wants_idle is clear here, so a tool that starts nothing leaves it so.
+  const ToolEntry* entry = entry_for(event);
+  object->wants_idle = entry && entry->mouse_down(event, &at, object->picture);
 }
 
 SInt16 document_idle(WindowObject*, EventRecord* event) {
-  if (const InteractionMode* m = first_active_mode()) m->idle(event);
+  if (const InteractionMode* m = first_active_mode()) m->track(event);
   return 0;
 }
 
 void document_mouse_up(WindowObject* object, EventRecord* event) {
-  if (const InteractionMode* m = first_active_mode()) m->up(event);
+  if (const InteractionMode* m = first_active_mode()) m->release(event);
   object->wants_idle = false;
 }
 
@@ -313,55 +138,17 @@ void document_adjust_cursor(WindowObject* object, EventRecord* event, Point loca
   WindowPtr window = object->window;
   const Rect canvas = document_canvas_rect(window);
   const bool in_canvas = PtInRect(local, &canvas);
-  const bool cmd = (event->modifiers & cmdKey) != 0, opt = (event->modifiers & optionKey) != 0;
   if (window != current_picture_window) {
-    if (!in_canvas) return set_cursor_id(0);
-    if (current_tool == kToolDropper) return set_cursor_id(204);
-    if (command_alone(event) && (current_tool == kToolBrush || current_tool == kToolRectangleSelection ||
-                                 current_tool == kToolPaintBucket))
-      return set_cursor_id(204);
-    return set_cursor_id(0);
+    const ToolEntry* dropper = tool_entry(kToolDropper);
+    if (in_canvas && dropper && picks_color_in_other_document(event))
+      return dropper->cursor(event, local, object->picture);
+    return set_document_cursor(0);
   }
-  if (!in_canvas) return set_cursor_id(0);
-  if (key_is_down(kSpaceKeyCode)) return set_cursor_id(cmd && opt ? 209 : cmd ? 208 : 205);
-  PictureRecord* p = object->picture;
-  Boolean rectangular = false, floater = false;
-  switch (current_tool) {
-    case kToolMagnifier: return set_cursor_id(cmd ? 209 : 208);
-    case kToolGrabber: return set_cursor_id(205);
-    case kToolBrush:
-      if (command_alone(event)) return set_cursor_id(204);
-      if (shift_alone(event)) return set_cursor_id(2);
-      return set_painting_cursor();
-    case kToolDropper: return set_cursor_id(204);
-    case kToolRectangleSelection:
-      if (command_alone(event)) return set_cursor_id(204);
-      if (p && point_in_selection(p, local, &rectangular, &floater))
-        return set_cursor_id(rectangular && (event->modifiers & shiftKey) ? 2 : 0);
-      return set_cursor_id(2);
-    case kToolFloater: return set_cursor_id(command_alone(event) ? 204 : 224);
-    case kToolPaintBucket:
-      if (command_alone(event)) return set_cursor_id(204);
-      document_cursor_id = 200;
-      if (color_cursor) SetCCursor(color_cursor);
-      return;
-    case kToolFreehandOutline: return set_cursor_id(cmd && opt ? 221 : cmd ? 220 : 212);
-    case kToolPolygonOutline:
-      if (polygon_lasso_open) {
-        set_outline_tool_cursor();
-        return;
-      }
-      if (cmd) return set_cursor_id(opt ? 221 : 220);
-      return set_cursor_id(p && point_in_selection(p, local, &rectangular, &floater) ? 0 : 226);
-    case kToolOutlineAdjuster: {
-      SInt16 handle = -1;
-      if (!p || list_is_empty(&p->outlines) || !hit_test_outline_handles(local, &handle) || handle < 0 || handle > 7)
-        return set_cursor_id(0);
-      return set_cursor_id(adjuster_handle_cursor(handle, cmd));
-    }
-    case kToolText: return set_cursor_id(98);
-    default: return set_cursor_id(0);
-  }
+  if (!in_canvas) return set_document_cursor(0);
+  const bool cmd = (event->modifiers & cmdKey) != 0, opt = (event->modifiers & optionKey) != 0;
+  if (key_is_down(kSpaceKeyCode)) return set_document_cursor(cmd && opt ? 209 : cmd ? 208 : 205);
+  if (const ToolEntry* entry = entry_for(event)) return entry->cursor(event, local, object->picture);
+  set_document_cursor(0);
 }
 
 namespace {

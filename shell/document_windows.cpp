@@ -53,7 +53,6 @@
 #include "shell/framework/window_objects.h"
 
 PictureRecord* open_document_table[kOpenDocumentLimit] = {};
-SInt16 document_cursor_id = 0;
 
 namespace {
 

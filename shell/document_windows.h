@@ -50,9 +50,3 @@ void document_activate(WindowObject* object, EventRecord* event);
 void document_adjust_cursor(WindowObject* object, EventRecord* event, Point local);
 SInt16 document_mouse_region(WindowObject* object, Point local, Boolean inside, RgnHandle region);
 Boolean document_close(WindowObject* object);
-void set_painting_cursor();
-// The cursor resource of painting cursor number n (1..33), 0 outside.
-SInt16 painting_cursor_id(SInt16 n);
-
-// Stand-in and tests: the cursor id the last adjust chose (0 = arrow).
-extern SInt16 document_cursor_id;

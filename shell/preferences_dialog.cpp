@@ -62,6 +62,7 @@ void run_option_flags_dialog(UInt16* options) {
 
 #include <cstring>
 
+#include "brush/painting_cursor.h"
 #include "picture/swap_file.h"
 #include "picture/tile_lending.h"
 #include "picture/tile_pool.h"

@@ -1,7 +1,12 @@
 #include "shell/program_hooks_setup.h"
 
+#include "brush/brush_tool_entry.h"
+#include "brush/painting_cursor.h"
+#include "color/dropper_tool_entry.h"
 #include "picture/picture_clients.h"
+#include "picture/tool_entries.h"
 #include "selection/selection_clients.h"
+#include "selection/tool_entries.h"
 #include "shell/document_frame.h"
 #include "shell/document_windows.h"
 #include "shell/framework/program_hooks.h"
@@ -9,6 +14,7 @@
 #include "shell/menu_enabling.h"
 #include "shell/palette_layout.h"
 #include "shell/tool_palette.h"
+#include "shell/view_tool_entries.h"
 
 void register_program_hooks() {
   menus_changed.add(update_menu_items);
@@ -20,4 +26,10 @@ void register_program_hooks() {
   painting_cursor_changed.add(set_painting_cursor);
   register_palette_windows();
   register_selection_clients();
+  // Each folder's tools, defined beside their code, into the framework's table.
+  register_view_tool_entries();
+  register_brush_tool_entry();
+  register_picture_tool_entries();
+  register_selection_tool_entries();
+  register_dropper_tool_entry();
 }

@@ -8,8 +8,6 @@
 
 struct WindowObject;
 
-enum : SInt16 { kToolCount = 11 };
-
 extern SInt16 highlighted_tool;   // button drawn inverted, -1 none
 extern SInt16 last_tool_click;    // tool of the last click on a button, -1 none
 extern Rect tool_button_rects[kToolCount];

@@ -14,6 +14,7 @@ enum : SInt16 {
   kToolPolygonOutline = 8,
   kToolOutlineAdjuster = 9,
   kToolText = 10,
+  kToolCount = 11,  // the tool palette's buttons
 };
 
 extern SInt16 current_tool;

@@ -34,6 +34,7 @@
 #include "shell/document_frame.h"
 #include "shell/document_windows.h"
 #include "shell/event_loop.h"
+#include "shell/framework/cursor_globals.h"
 #include "shell/framework/preferences.h"
 #include "shell/framework/tool_state.h"
 #include "shell/framework/window_objects.h"

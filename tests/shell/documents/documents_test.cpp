@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "brush/painting_cursor.h"
 #include "picture/canvas_redraw.h"
 #include "picture/canvas_scroll.h"
 #include "picture/composite_kernels.h"
@@ -19,6 +20,7 @@
 #include "shell/document_frame.h"
 #include "shell/document_windows.h"
 #include "shell/event_loop.h"
+#include "shell/framework/cursor_globals.h"
 #include "shell/framework/tool_state.h"
 #include "shell/framework/window_objects.h"
 #include "tests/support/document_fixture.h"
