@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "fileio/file_streams.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/volumes.h"
 #include "picture/picture_record.h"
 #include "platform/base/errors.h"
@@ -12,8 +13,6 @@
 Boolean last_replaced_same_type = false;
 
 namespace {
-
-constexpr SInt16 kMsgTooManyFiles = 18, kMsgCannotOpen = 19, kMsgNoSpace = 20, kMsgCannotCreate = 21;
 
 // The file being written, remembered from creation to finish.
 struct PendingFile {
@@ -66,13 +65,13 @@ Boolean create_document_file(PictureRecord* picture, SInt32 needed_bytes, OSType
   // A volume that cannot say how much room it has is left to the write to find out.
   SInt64 free_bytes = volume_free_bytes(pf.volume);
   if (free_bytes >= 0 && free_bytes < needed) {
-    show_message(kMsgNoSpace);
+    show_message(res::message::file_not_written_disk_full);
     return false;
   }
   make_temp_name(pf.name, pf.temp_name);
   (void)HDelete(pf.volume, pf.directory, pf.temp_name);  // a leftover of an interrupted save
   if (HCreate(pf.volume, pf.directory, pf.temp_name, creator, type) != noErr) {
-    show_message(kMsgCannotCreate);
+    show_message(res::message::file_not_written);
     return false;
   }
   FInfo info{};
@@ -89,7 +88,7 @@ Boolean create_document_file(PictureRecord* picture, SInt32 needed_bytes, OSType
   SInt16 ref = 0;
   OSErr err = HOpen(pf.volume, pf.directory, pf.temp_name, fsRdWrPerm, &ref);
   if (err != noErr) {
-    show_message(err == tmfoErr ? kMsgTooManyFiles : kMsgCannotOpen);
+    show_message(err == tmfoErr ? res::message::disk_full : res::message::file_not_opened_for_writing);
     (void)HDelete(pf.volume, pf.directory, pf.temp_name);
     return false;
   }

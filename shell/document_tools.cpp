@@ -26,6 +26,7 @@
 #include "platform/quickdraw/cursors.h"
 #include "platform/quickdraw/ports.h"
 #include "platform/quickdraw/rects.h"
+#include "resources/resource_ids.h"
 #include "selection/mask_render.h"
 #include "selection/outline_commands.h"
 #include "selection/outline_tools.h"
@@ -48,10 +49,6 @@
 namespace {
 
 constexpr UInt8 kSpaceKeyCode = 49;
-constexpr SInt16 kAlertDabNotBuilt = 3;
-constexpr SInt16 kAlertNoCloneSource = 30;
-constexpr SInt16 kAlertNoWetLayer = 51;
-constexpr SInt16 kAlertWetOnFloater = 130;
 
 bool key_is_down(UInt8 code) {
   KeyMap keys;
@@ -96,21 +93,21 @@ void end_rect_or_floater_selection(PictureRecord* p) {
 // The checks a brush click must pass; each refusal is a stop alert.
 bool brush_may_paint(PictureRecord* p) {
   if (dab_needs_build()) {
-    stop_alert(kAlertDabNotBuilt);
+    stop_alert(res::alert::dab_not_built);
     return false;
   }
   const bool cloning = current_dab_routine == apply_clone_dab || current_stroke_block.use_clone_color != 0;
   if (cloning && !clone_source_picture) {
-    stop_alert(kAlertNoCloneSource);
+    stop_alert(res::alert::no_clone_source);
     return false;
   }
   if (current_dab_routine == apply_wet_dab) {
     if (!p->wet_layer_on || !p->wet_grid.entries) {
-      stop_alert(kAlertNoWetLayer);
+      stop_alert(res::alert::no_wet_layer);
       return false;
     }
     if (p->current_floater) {
-      stop_alert(kAlertWetOnFloater);
+      stop_alert(res::alert::wet_on_floater);
       return false;
     }
   }

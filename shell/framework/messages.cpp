@@ -9,12 +9,10 @@
 #include "platform/quickdraw/cursors.h"
 #include "platform/quickdraw/ports.h"
 #include "platform/resources/resources.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/dialog_placement.h"
 
 namespace {
-
-constexpr SInt16 kMessageList = 1;
-constexpr SInt16 kMessageAlert = 6;
 
 enum class AlertKind { stop, caution };
 
@@ -51,9 +49,9 @@ SInt16 message_alert(SInt16 number, AlertKind kind) {
   vx_log("message", std::to_string(number));
   Str255 text;
   text[0] = 0;
-  GetIndString(text, kMessageList, number);
+  GetIndString(text, res::string_list::message, number);
   ParamText(text, nullptr, nullptr, nullptr);
-  return centred_alert(kMessageAlert, kind);
+  return centred_alert(res::alert::message, kind);
 }
 
 }  // namespace
