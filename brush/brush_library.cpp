@@ -85,7 +85,9 @@ Boolean ask_name(SInt16 dialog_id, StringPtr name) {
 
 Boolean open_brush_library(ConstStringPtr file_name, SInt16 volume) {
   const LibrarySlot slot{&brush_library_file, brush_library_name, &brush_library_volume};
-  if (!open_library_file(file_name, volume, slot, has_variants, res::message::library_not_opened_check, res::message::nothing_to_show)) return false;
+  if (!open_library_file(file_name, volume, slot, has_variants, res::message::library_not_opened_check,
+                         res::message::nothing_to_show))
+    return false;
   mark_icon_window(kIconWindowBrush, false, nullptr);
   vx_log("brush", "library " + std::string(reinterpret_cast<const char*>(file_name + 1), file_name[0]));
   return true;
@@ -150,7 +152,8 @@ void delete_variant(ConstStringPtr variant_name) {
   Handle h = Get1Resource(kVariantType, id);
   if (!h) return;
   Str255 kind;
-  list1_item(kind, id < kFirstUserVariantId ? res::message::built_in_variant_unchangeable : res::message::delete_variant_question);
+  list1_item(kind, id < kFirstUserVariantId ? res::message::built_in_variant_unchangeable
+                                            : res::message::delete_variant_question);
   ParamText(kind, variant_name, current_brush_name, nullptr);
   if (caution_alert(res::alert::delete_variant) != 1) {
     ReleaseResource(h);

@@ -99,7 +99,9 @@ void save_brush(ConstStringPtr brush_name) {
     GetResInfo(old, &id, &type, name);
     Str255 kind;
     kind[0] = 0;
-    GetIndString(kind, res::string_list::message, id < kFirstUserBrushIconId ? res::message::built_in_variant_unchangeable : res::message::delete_variant_question);
+    GetIndString(kind, res::string_list::message,
+                 id < kFirstUserBrushIconId ? res::message::built_in_variant_unchangeable
+                                            : res::message::delete_variant_question);
     ParamText(kind, brush_name, nullptr, nullptr);
     if (caution_alert(res::alert::replace_brush) == 2) {
       ReleaseResource(old);

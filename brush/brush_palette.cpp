@@ -157,8 +157,8 @@ void create_brush_palette() {
 
   popup_list_init(w);
   method_item = 1;  // until the list loads a variant
-  popup_attach(&method_popup, w, res::dialog::brush_palette, kItemMethod, kItemMethodTitle, kMethodMenuId, nullptr, &method_item,
-               POPUP_WINDOID_UPDATE, true);
+  popup_attach(&method_popup, w, res::dialog::brush_palette, kItemMethod, kItemMethodTitle, kMethodMenuId, nullptr,
+               &method_item, POPUP_WINDOID_UPDATE, true);
   build_variants_menu();  // the menu the pop-up shows until the list names a brush
   popup_attach(&variants_popup, w, res::dialog::brush_palette, kItemVariants, kItemVariantsTitle, -1, variants_menu,
                &current_variant, POPUP_WINDOID_UPDATE, false);
@@ -355,7 +355,9 @@ void brush_palette_item_hit(WindowObject*, SInt16 item, EventRecord* event) {
   }
 }
 
-void brush_palette_zoom(WindowObject* object, Boolean zoomed) { zoom_list_palette(object, res::dialog::brush_palette, zoomed); }
+void brush_palette_zoom(WindowObject* object, Boolean zoomed) {
+  zoom_list_palette(object, res::dialog::brush_palette, zoomed);
+}
 
 void BP_LIST_PROC(SInt16 message, Boolean selected, Rect* cell_rect, Cell, SInt16 data_offset, SInt16 data_length,
                   ListHandle list) {

@@ -139,7 +139,9 @@ void choose_library(EventRecord* event) {
   }
   Str255 name;
   SInt16 volume;
-  if (!choose_library_file(res::message::open_paper_library_prompt, kPaperLibraryType, kColourPaperType, name, &volume)) return;
+  if (!choose_library_file(res::message::open_paper_library_prompt, kPaperLibraryType, kColourPaperType, name,
+                           &volume))
+    return;
   if (!open_paper_library(name, volume)) return;
   rebuild_paper_palette(false);
   if (session_recording) record_texture(paper_library_name, current_paper_name);
@@ -335,7 +337,9 @@ void paper_palette_item_hit(WindowObject*, SInt16 item, EventRecord* event) {
   }
 }
 
-void paper_palette_zoom(WindowObject* object, Boolean zoomed) { zoom_list_palette(object, res::dialog::paper_palette, zoomed); }
+void paper_palette_zoom(WindowObject* object, Boolean zoomed) {
+  zoom_list_palette(object, res::dialog::paper_palette, zoomed);
+}
 
 Boolean run_paper_options_dialog(SInt16* row, SInt16* column, SInt16* operation) {
   DialogPtr d = show_dialog_centred(res::dialog::paper_options, nullptr, reinterpret_cast<WindowPtr>(-1));

@@ -86,8 +86,8 @@ bool find_stored_stream(SessionStreamKind kind, ConstStringPtr name, SInt16* id)
 StreamNameAnswer ask_stream_name(SessionStreamKind kind, StringPtr name, bool* replace) {
   *replace = false;
   make_unique(kind, name);
-  DialogPtr d = new_dialog_centred(kind == kSessionStreamLook ? res::dialog::look_name : res::dialog::session_name, nullptr,
-                                   reinterpret_cast<WindowPtr>(-1));
+  SInt16 id = kind == kSessionStreamLook ? res::dialog::look_name : res::dialog::session_name;
+  DialogPtr d = new_dialog_centred(id, nullptr, reinterpret_cast<WindowPtr>(-1));
   if (!d) return kStreamNameNoDialog;
   SetIText(item_handle(d, kNameItem), name);
   SelIText(d, kNameItem, 0, 32767);
@@ -125,7 +125,8 @@ StreamNameAnswer ask_stream_name(SessionStreamKind kind, StringPtr name, bool* r
 
 bool confirm_stream_replace(SessionStreamKind kind, ConstStringPtr name) {
   ParamText(name, nullptr, nullptr, nullptr);
-  return stop_alert(kind == kSessionStreamLook ? res::alert::look_name_taken : res::alert::session_name_taken) == kOkItem;
+  SInt16 alert = kind == kSessionStreamLook ? res::alert::look_name_taken : res::alert::session_name_taken;
+  return stop_alert(alert) == kOkItem;
 }
 
 bool ask_recording_options(bool record_brush_state) {

@@ -52,6 +52,7 @@ void end_hide_all_palettes() {
 void update_hide_palettes_item() {
   if (!window_menu) return;
   Str255 text;
-  GetIndString(text, res::string_list::message, palettes_hidden ? res::message::show_palettes : res::message::hide_palettes);
+  GetIndString(text, res::string_list::message,
+               palettes_hidden ? res::message::show_palettes : res::message::hide_palettes);
   if (text[0]) SetItem(window_menu, kHidePalettesItem, text);
 }

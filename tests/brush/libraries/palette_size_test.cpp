@@ -99,7 +99,8 @@ TEST_F(PaletteSizeTest, ZoomingSizesThePalettesAndMarksTheStateForTheLayout) {
     WindowObject* object;
     SInt16 id;
   };
-  for (const Palette& p : {Palette{brush_palette_object, res::dialog::brush_palette}, Palette{paper_palette_object, res::dialog::paper_palette}}) {
+  for (const Palette& p :
+       {Palette{brush_palette_object, res::dialog::brush_palette}, Palette{paper_palette_object, res::dialog::paper_palette}}) {
     SCOPED_TRACE(p.id);
     WindowPtr w = p.object->window;
     p.object->zoom(p.object, true);
