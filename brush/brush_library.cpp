@@ -18,6 +18,7 @@
 #include "platform/files/files.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/program_env.h"
 #include "shell/framework/dialog_events.h"
 #include "shell/framework/dialog_placement.h"
@@ -28,24 +29,16 @@
 
 namespace {
 
-constexpr SInt16 kMessageNotOpened = 117;
-constexpr SInt16 kMessageNoVariants = 143;
-constexpr SInt16 kMessageLibraryLost = 198;
-constexpr SInt16 kMessageBrushMissing = 199;
-constexpr SInt16 kAlertDeleteVariant = 31;
-constexpr SInt16 kTextBuiltIn = 128;
-constexpr SInt16 kTextOwn = 129;
-
 Boolean has_variants() { return Count1Resources(kVariantType) > 0; }
 
 void list3_item(Str255 out, SInt16 index) {
   out[0] = 0;
-  GetIndString(out, 3, index);
+  GetIndString(out, res::string_list::file_name, index);
 }
 
 void list1_item(Str255 out, SInt16 index) {
   out[0] = 0;
-  GetIndString(out, 1, index);
+  GetIndString(out, res::string_list::message, index);
 }
 
 // Cell of the brush list holding `name`, -1 when none does.
@@ -76,7 +69,7 @@ void make_brush_current(SInt16 index) {
 Boolean ask_name(SInt16 dialog_id, StringPtr name) {
   DialogPtr d = show_dialog_centred(dialog_id, nullptr, reinterpret_cast<WindowPtr>(-1));
   if (!d) {
-    show_message(11);
+    show_message(res::message::out_of_memory);
     return false;
   }
   Handle h = show_name_field(d, name);
@@ -92,7 +85,9 @@ Boolean ask_name(SInt16 dialog_id, StringPtr name) {
 
 Boolean open_brush_library(ConstStringPtr file_name, SInt16 volume) {
   const LibrarySlot slot{&brush_library_file, brush_library_name, &brush_library_volume};
-  if (!open_library_file(file_name, volume, slot, has_variants, kMessageNotOpened, kMessageNoVariants)) return false;
+  if (!open_library_file(file_name, volume, slot, has_variants, res::message::library_not_opened_check,
+                         res::message::nothing_to_show))
+    return false;
   mark_icon_window(kIconWindowBrush, false, nullptr);
   vx_log("brush", "library " + std::string(reinterpret_cast<const char*>(file_name + 1), file_name[0]));
   return true;
@@ -109,7 +104,7 @@ Boolean select_brush_by_names(ConstStringPtr library_name, ConstStringPtr brush_
   if (!equal_pstrings(library, brush_library_name)) {
     if (!open_brush_library(library, program_folder_volume)) {
       // The previous library is still the open one.
-      show_message(kMessageLibraryLost);
+      show_message(res::message::library_lost);
       return false;
     }
     rebuild_brush_list();
@@ -117,7 +112,7 @@ Boolean select_brush_by_names(ConstStringPtr library_name, ConstStringPtr brush_
 
   SInt16 index = brush_cell_of(brush_name);
   if (index < 0) {
-    show_message(kMessageBrushMissing);
+    show_message(res::message::brush_missing);
     ok = false;
     index = 0;
   }
@@ -157,9 +152,10 @@ void delete_variant(ConstStringPtr variant_name) {
   Handle h = Get1Resource(kVariantType, id);
   if (!h) return;
   Str255 kind;
-  list1_item(kind, id < kFirstUserVariantId ? kTextBuiltIn : kTextOwn);
+  list1_item(kind, id < kFirstUserVariantId ? res::message::built_in_variant_unchangeable
+                                            : res::message::delete_variant_question);
   ParamText(kind, variant_name, current_brush_name, nullptr);
-  if (caution_alert(kAlertDeleteVariant) != 1) {
+  if (caution_alert(res::alert::delete_variant) != 1) {
     ReleaseResource(h);
     return;
   }
@@ -181,5 +177,5 @@ void delete_variant(ConstStringPtr variant_name) {
   }
 }
 
-Boolean ask_variant_name(StringPtr name) { return ask_name(7, name); }
-Boolean ask_item_name(StringPtr name) { return ask_name(27, name); }
+Boolean ask_variant_name(StringPtr name) { return ask_name(res::dialog::brush_name, name); }
+Boolean ask_item_name(StringPtr name) { return ask_name(res::dialog::item_name, name); }

@@ -5,6 +5,7 @@
 #include "brush/res_file_scope.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/files/files.h"
+#include "resources/resource_ids.h"
 #include "session/recording/session_library_files.h"
 #include "platform/resources/resources.h"
 #include "shell/framework/program_env.h"
@@ -24,7 +25,7 @@ Boolean open_library_or_default(LibraryOpener opener, ConstStringPtr name, SInt1
   if (name[0] && opener(name, volume)) return true;
   Str255 fallback;
   fallback[0] = 0;
-  GetIndString(fallback, 3, default_item);
+  GetIndString(fallback, res::string_list::file_name, default_item);
   if (fallback[0] == 0 || equal_pstrings(name, fallback)) return false;
   return opener(fallback, volume);
 }

@@ -9,6 +9,7 @@
 #include "brush/colour_samplers.h"
 #include "brush/res_file_scope.h"
 #include "brush/resource_listing.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/volumes.h"
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
@@ -24,10 +25,6 @@
 #include "shell/framework/messages.h"
 
 namespace {
-
-constexpr SInt16 kAlertReplaceBrush = 8;
-constexpr SInt16 kTextBuiltIn = 128;
-constexpr SInt16 kTextOwn = 129;
 
 PixMapHandle direct_pixmap(UInt32* pixels, SInt16 height, SInt16 width) {
   PixMapHandle pm = NewPixMap();
@@ -102,9 +99,11 @@ void save_brush(ConstStringPtr brush_name) {
     GetResInfo(old, &id, &type, name);
     Str255 kind;
     kind[0] = 0;
-    GetIndString(kind, 1, id < kFirstUserBrushIconId ? kTextBuiltIn : kTextOwn);
+    GetIndString(kind, res::string_list::message,
+                 id < kFirstUserBrushIconId ? res::message::built_in_variant_unchangeable
+                                            : res::message::delete_variant_question);
     ParamText(kind, brush_name, nullptr, nullptr);
-    if (caution_alert(kAlertReplaceBrush) == 2) {
+    if (caution_alert(res::alert::replace_brush) == 2) {
       ReleaseResource(old);
       return;
     }
@@ -115,7 +114,7 @@ void save_brush(ConstStringPtr brush_name) {
   Handle stored = pic ? vx_picture_to_stored(pic) : nullptr;
   if (pic) KillPicture(pic);
   if (!stored) {
-    show_message(11);
+    show_message(res::message::out_of_memory);
     return;
   }
   UseResFile(brush_library_file);

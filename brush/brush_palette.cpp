@@ -28,6 +28,7 @@
 #include "platform/resources/resources.h"
 #include "platform/wm/definitions.h"
 #include "brush/brush_recording.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/app_menus.h"
 #include "shell/framework/program_env.h"
 #include "shell/framework/cursor_globals.h"
@@ -68,7 +69,6 @@ enum : SInt16 {
 };
 constexpr SInt16 kWindowMenuItem = 2;
 constexpr Fixed kSliderStep = 0x28F;  // 0.01
-constexpr SInt16 kPromptLibrary = 120;
 
 SliderControl penetration_slider{};
 SliderControl concentration_slider{};
@@ -79,7 +79,7 @@ Rect item_rect(SInt16 item) { return dialog_item_rect(brush_palette_window, item
 void slider_title(SInt16 index, char* out) {
   Str255 s;
   s[0] = 0;
-  GetIndString(s, 2, index);
+  GetIndString(s, res::string_list::slider_title, index);
   std::memcpy(out, s + 1, s[0]);
   out[s[0]] = 0;
 }
@@ -113,7 +113,7 @@ void init_brush_palette_class(WindowObject* o) {
 void choose_library() {
   Str255 name;
   SInt16 volume;
-  if (!choose_library_file(kPromptLibrary, kBrushLibraryType, 0, name, &volume)) return;
+  if (!choose_library_file(res::message::open_brush_library_prompt, kBrushLibraryType, 0, name, &volume)) return;
   // The present library stays open until the chosen one proves usable.
   if (!open_brush_library(name, volume)) return;
   {
@@ -128,7 +128,7 @@ void choose_library() {
 }  // namespace
 
 void create_brush_palette() {
-  DialogPtr w = new_list_palette_dialog(kBrushPaletteId);
+  DialogPtr w = new_list_palette_dialog(res::dialog::brush_palette);
   if (!w) return;
   brush_palette_window = w;
   Boolean shown = false, zoomed = false;
@@ -157,10 +157,10 @@ void create_brush_palette() {
 
   popup_list_init(w);
   method_item = 1;  // until the list loads a variant
-  popup_attach(&method_popup, w, kBrushPaletteId, kItemMethod, kItemMethodTitle, kMethodMenuId, nullptr, &method_item,
-               POPUP_WINDOID_UPDATE, true);
+  popup_attach(&method_popup, w, res::dialog::brush_palette, kItemMethod, kItemMethodTitle, kMethodMenuId, nullptr,
+               &method_item, POPUP_WINDOID_UPDATE, true);
   build_variants_menu();  // the menu the pop-up shows until the list names a brush
-  popup_attach(&variants_popup, w, kBrushPaletteId, kItemVariants, kItemVariantsTitle, -1, variants_menu,
+  popup_attach(&variants_popup, w, res::dialog::brush_palette, kItemVariants, kItemVariantsTitle, -1, variants_menu,
                &current_variant, POPUP_WINDOID_UPDATE, false);
 
   WindowObject* object = attach_list_palette_object(w, kClassBrushPalette, init_brush_palette_class, kWindowMenuItem);
@@ -194,7 +194,7 @@ void build_brush_list() {
   }
   brush_list = new_cell_row(brush_palette_window, kItemList, kBrushListLdef, names);
   if (!brush_list) {
-    show_message(11);
+    show_message(res::message::out_of_memory);
     return;
   }
   brush_count = SInt16(names.size());
@@ -355,7 +355,9 @@ void brush_palette_item_hit(WindowObject*, SInt16 item, EventRecord* event) {
   }
 }
 
-void brush_palette_zoom(WindowObject* object, Boolean zoomed) { zoom_list_palette(object, kBrushPaletteId, zoomed); }
+void brush_palette_zoom(WindowObject* object, Boolean zoomed) {
+  zoom_list_palette(object, res::dialog::brush_palette, zoomed);
+}
 
 void BP_LIST_PROC(SInt16 message, Boolean selected, Rect* cell_rect, Cell, SInt16 data_offset, SInt16 data_length,
                   ListHandle list) {

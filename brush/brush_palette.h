@@ -11,7 +11,6 @@
 
 struct WindowObject;
 
-constexpr SInt16 kBrushPaletteId = 12;
 constexpr SInt16 kBrushListLdef = 1002;
 constexpr SInt16 kMethodMenuId = 129;
 constexpr int kMethodMenuItems = 37;

@@ -1,4 +1,5 @@
 // Hooks of the brush engine, the colour tools and the paper palette.
+#include "resources/resource_ids.h"
 #include "session/recording/record_builder.h"
 #include "brush/brush_recording.h"
 #include "session/recording/session_names.h"
@@ -7,14 +8,12 @@
 namespace {
 // String list 3: the default brush library (item 2, portable name item 1),
 // the paper libraries (items 41, 43 ... 63 after their portable names).
-constexpr SInt16 kBrushLibraryItem = 1;
-constexpr SInt16 kFirstPaperItem = 40, kLastPaperItem = 62;
 }  // namespace
 
 void record_variant(ConstStringPtr library, ConstStringPtr brush, ConstStringPtr variant) {
   if (!session_hooks_active()) return;
   Str255 portable;
-  portable_library_name(library, kBrushLibraryItem, kBrushLibraryItem, portable);
+  portable_library_name(library, res::file_name::brushes_portable, res::file_name::brushes_portable, portable);
   SessionRecordBuilder(op_variant).pstring(portable).pstring(brush).pstring(variant).append();
 }
 
@@ -38,7 +37,7 @@ void record_color(SInt16 which, UInt32 colour) {
 void record_texture(ConstStringPtr library, ConstStringPtr paper) {
   if (!session_hooks_active()) return;
   Str255 portable;
-  portable_library_name(library, kFirstPaperItem, kLastPaperItem, portable);
+  portable_library_name(library, res::file_name::first_paper_library, res::file_name::last_paper_library, portable);
   SessionRecordBuilder(op_texture).pstring(portable).pstring(paper).append();
 }
 

@@ -2,6 +2,8 @@
 // alone picks the clone source; Command alone is the dropper's.
 #include "brush/brush_tool_entry.h"
 
+#include "resources/resource_ids.h"
+
 #include "brush/brush_methods.h"
 #include "brush/brush_settings.h"
 #include "brush/clone_state.h"
@@ -18,29 +20,25 @@
 
 namespace {
 
-constexpr SInt16 kAlertDabNotBuilt = 3;
-constexpr SInt16 kAlertNoCloneSource = 30;
-constexpr SInt16 kAlertNoWetLayer = 51;
-constexpr SInt16 kAlertWetOnFloater = 130;
 
 // The checks a brush click must pass; each refusal is a stop alert.
 bool brush_may_paint(PictureRecord* p) {
   if (dab_needs_build()) {
-    stop_alert(kAlertDabNotBuilt);
+    stop_alert(res::alert::dab_not_built);
     return false;
   }
   const bool cloning = current_dab_routine == apply_clone_dab || current_stroke_block.use_clone_color != 0;
   if (cloning && !clone_source_picture) {
-    stop_alert(kAlertNoCloneSource);
+    stop_alert(res::alert::no_clone_source);
     return false;
   }
   if (current_dab_routine == apply_wet_dab) {
     if (!p->wet_layer_on || !p->wet_grid.entries) {
-      stop_alert(kAlertNoWetLayer);
+      stop_alert(res::alert::no_wet_layer);
       return false;
     }
     if (p->current_floater) {
-      stop_alert(kAlertWetOnFloater);
+      stop_alert(res::alert::wet_on_floater);
       return false;
     }
   }

@@ -25,12 +25,11 @@
 #include "platform/osutils/clock.h"
 #include "platform/osutils/osutils.h"
 #include "brush/clone_source_spans.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/messages.h"
 #include "shell/framework/random.h"
 
 namespace {
-
-constexpr SInt16 kMessageCloneTooLarge = 24;
 
 inline const UInt8* mask_bytes(Handle mask) { return mask && *mask ? reinterpret_cast<const UInt8*>(*mask) : nullptr; }
 
@@ -189,7 +188,7 @@ void apply_clone_dab(Handle mask, SInt32 v, SInt32 h, PictureRecord* target) {
 
   const SInt32 rows = r.bottom - r.top, cols = r.right - r.left;
   if (rows > dab_source_rows || cols > dab_source_stride || cols > dab_row_buffer_pixels) {
-    show_message(kMessageCloneTooLarge);
+    show_message(res::message::brush_too_large);
     return;
   }
   SInt32 src_top = r.top + clone_offset.v, src_left = r.left + clone_offset.h;

@@ -8,6 +8,7 @@
 #include "brush/memory_reserve.h"
 #include "platform/memory/memory.h"
 #include "platform/osutils/fixmath.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/cursor_globals.h"
 #include "shell/framework/fixed_math.h"
 #include "shell/framework/messages.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr Fixed kOne = 0x10000;
 constexpr Fixed kMinAngleStep = 2288;  // about 2 degrees
 constexpr int kMaxTableEntries = 32767;  // dab_count is a 16-bit word
-constexpr SInt16 kMessageNoMemory = 11;
 
 // Fixed -> nearest whole number.
 inline int32_t round_fixed(Fixed v) { return int32_t((int64_t(v) + 0x8000) >> 16); }
@@ -37,7 +37,6 @@ void free_table_array(DabTable table, int count) {
 }
 
 }  // namespace
-
 
 void free_live_dab_table() {
   if (packed_dab_block) {
@@ -135,7 +134,7 @@ namespace {
 void build_failed() {
   last_built_dab_block.min_size = 0;
   last_built_dab_block.max_size = 0;
-  show_message(kMessageNoMemory);
+  show_message(res::message::out_of_memory);
   show_arrow_cursor();
 }
 }  // namespace

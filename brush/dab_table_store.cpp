@@ -7,6 +7,7 @@
 #include "brush/memory_reserve.h"
 #include "brush/variant_store.h"
 #include "brush/res_file_scope.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/volumes.h"
 #include "platform/base/log.h"
 #include "platform/base/pending.h"
@@ -16,15 +17,13 @@
 
 namespace {
 
-constexpr SInt16 kMessageNoMemory = 11;
-
 // Stop alert 3: the dab settings changed since the last build.
-void alert_unbuilt_settings() { stop_alert(3); }
+void alert_unbuilt_settings() { stop_alert(res::alert::dab_not_built); }
 
 void no_table() {
   last_built_dab_block.min_size = 0;
   last_built_dab_block.max_size = 0;
-  show_message(kMessageNoMemory);
+  show_message(res::message::out_of_memory);
 }
 
 bool current_variant_id(SInt16* id) {

@@ -4,6 +4,7 @@
 
 #include "platform/files/files.h"
 #include "platform/resources/resources.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/program_env.h"
 #include "shell/framework/file_dialogs.h"
 #include "shell/framework/low_memory_globals.h"
@@ -16,7 +17,7 @@ constexpr int kLibraryFolder = 3;  // in saved_folders
 bool choose_library_file(SInt16 prompt, OSType type, OSType other_type, Str255 name, SInt16* volume) {
   Str255 text;
   text[0] = 0;
-  GetIndString(text, 1, prompt);
+  GetIndString(text, res::string_list::message, prompt);
   pstring_to_cstring(text);
   open_file_types[0] = type;
   open_file_types[1] = other_type;

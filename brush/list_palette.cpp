@@ -8,6 +8,7 @@
 #include "platform/quickdraw/drawing.h"
 #include "platform/quickdraw/rects.h"
 #include "platform/resources/resources.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/app_menus.h"
 #include "shell/framework/program_env.h"
 #include "shell/framework/messages.h"
@@ -25,14 +26,14 @@ constexpr SInt16 kScrollBarHeight = 15;
 DialogPtr new_list_palette_dialog(SInt16 dialog_id) {
   WindowPtr behind = splash_dialog ? splash_dialog : reinterpret_cast<WindowPtr>(-1);
   DialogPtr w = GetNewDialog(dialog_id, nullptr, behind);
-  if (!w) show_message(11);
+  if (!w) show_message(res::message::out_of_memory);
   return w;
 }
 
 WindowObject* attach_list_palette_object(DialogPtr dialog, UInt32 class_bit, WindowClassInit init, SInt16 window_item) {
   auto* object = reinterpret_cast<WindowObject*>(NewPtrClear(sizeof(WindowObject)));
   if (!object) {
-    show_message(11);
+    show_message(res::message::out_of_memory);
     return nullptr;
   }
   register_window_class(class_bit, init);

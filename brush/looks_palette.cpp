@@ -6,6 +6,7 @@
 #include "platform/base/pending.h"
 #include "platform/files/files.h"
 #include "platform/resources/resources.h"
+#include "resources/resource_ids.h"
 #include "session/recording/session_library_files.h"
 #include "shell/framework/program_env.h"
 #include "shell/framework/messages.h"
@@ -13,7 +14,6 @@
 Str255 looks_library_name = {0};
 
 namespace {
-constexpr SInt16 kMessageLooksNotOpened = 117;
 }
 
 Boolean open_looks_library(ConstStringPtr name, SInt16 volume) {
@@ -22,7 +22,7 @@ Boolean open_looks_library(ConstStringPtr name, SInt16 volume) {
   SInt16 file = OpenRFPerm(name, volume, fsRdWrPerm);
   if (file == -1) {
     UseResFile(saved);
-    show_message(kMessageLooksNotOpened);
+    show_message(res::message::library_not_opened_check);
     return false;
   }
   // The settings file stays open for the program's lifetime.

@@ -6,6 +6,7 @@
 #include "brush/paper_grain.h"
 #include "brush/paper_record.h"
 #include "brush/res_file_scope.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/volumes.h"
 #include "picture/picture_record.h"
 #include "picture/tile_lending.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr SInt16 kMessageNoMemory = 11;
 constexpr Fixed kHalfPi = 0x1921F;
 
 // Moves a toward b by weight w (Fixed), rounded.
@@ -94,7 +94,7 @@ Handle capture_paper(PictureRecord* picture, const Rect& rect, SInt16 blend) {
 
 void convert_colour_papers() {
   Str255 title;
-  GetIndString(title, 1, 26);
+  GetIndString(title, res::string_list::message, res::message::converting_papers);
   begin_progress(title);
   ResFileScope scope;
   UseResFile(paper_library_file);
@@ -113,7 +113,7 @@ void convert_colour_papers() {
     GetResInfo(colour, &id, &type, name);
     Handle grey = NewHandle(kPaperHeaderSize + SInt32(head.width) * head.height);
     if (!grey) {
-      show_message(kMessageNoMemory);
+      show_message(res::message::out_of_memory);
       break;
     }
     PaperHeader grey_head = head;

@@ -10,6 +10,7 @@
 #include "picture/tile_pool.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/messages.h"
 
 uint8_t* grain_data = nullptr;
@@ -31,9 +32,6 @@ Boolean paper_library_is_color = false;
 
 namespace {
 
-constexpr SInt16 kMessageNoMemory = 11;
-constexpr SInt16 kMessageBadPaper = 15;
-constexpr SInt16 kMessageEmptyPaper = 91;
 constexpr SInt32 kLoadReserve = 131072;
 
 SInt32 wrap(SInt32 v, SInt32 size) {
@@ -51,7 +49,7 @@ void load_paper(ConstStringPtr name) {
   Handle rec = Get1NamedResource(colour ? kColourPaperType : kGreyPaperType, name);
   SetResLoad(true);
   if (!rec) {
-    show_message(kMessageBadPaper);
+    show_message(res::message::file_not_found);
     return;
   }
   // Keep 128 KB free beyond the record, borrowing from the tile pool.
@@ -62,7 +60,7 @@ void load_paper(ConstStringPtr name) {
   }
   LoadResource(rec);
   if (!*rec) {
-    show_message(kMessageBadPaper);
+    show_message(res::message::file_not_found);
     return;
   }
   DetachResource(rec);
@@ -70,7 +68,7 @@ void load_paper(ConstStringPtr name) {
   PaperHeader head;
   if (!read_paper_header(reinterpret_cast<uint8_t*>(*rec), GetHandleSize(rec), colour, &head)) {
     DisposeHandle(rec);
-    show_message(kMessageBadPaper);
+    show_message(res::message::file_not_found);
     return;
   }
   if (!colour && paper_scale != 0x10000) {
@@ -82,7 +80,7 @@ void load_paper(ConstStringPtr name) {
   }
   if (head.width == 0 || head.height == 0) {
     DisposeHandle(rec);
-    show_message(kMessageEmptyPaper);
+    show_message(res::message::picture_empty);
     return;
   }
 
@@ -100,7 +98,7 @@ void load_paper(ConstStringPtr name) {
   if (!block || !table) {
     if (block) DisposePtr(reinterpret_cast<Ptr>(block));
     DisposeHandle(rec);
-    show_message(kMessageNoMemory);
+    show_message(res::message::out_of_memory);
     return;
   }
 

@@ -12,6 +12,7 @@
 #include "brush/paper_palette.h"
 #include "brush/paper_record.h"
 #include "brush/res_file_scope.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/volumes.h"
 #include "platform/base/log.h"
 #include "platform/events/events.h"
@@ -28,19 +29,15 @@
 
 namespace {
 
-constexpr SInt16 kMessageNotOpened = 14;
-constexpr SInt16 kMessageNoPapers = 143;
-constexpr SInt16 kAlertReplacePaper = 97;
-constexpr SInt16 kPaperNameDialog = 98;
-constexpr SInt16 kBlendTitle = 66;
-
 Boolean has_papers() { return Count1Resources(kGreyPaperType) > 0 || Count1Resources(kColourPaperType) > 0; }
 
 }  // namespace
 
 Boolean open_paper_library(ConstStringPtr file_name, SInt16 volume) {
   const LibrarySlot slot{&paper_library_file, paper_library_name, &paper_library_volume};
-  if (!open_library_file(file_name, volume, slot, has_papers, kMessageNotOpened, kMessageNoPapers)) return false;
+  if (!open_library_file(file_name, volume, slot, has_papers, res::message::file_not_opened,
+                         res::message::nothing_to_show))
+    return false;
   {
     ResFileScope scope;
     UseResFile(paper_library_file);
@@ -73,9 +70,9 @@ void GT_DRAW_ITEM_PROC(WindowPtr dialog, SInt16 item) {
 }
 
 Boolean ask_paper_name(StringPtr name, SInt16* blend_width) {
-  DialogPtr d = show_dialog_centred(kPaperNameDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
+  DialogPtr d = show_dialog_centred(res::dialog::paper_name, nullptr, reinterpret_cast<WindowPtr>(-1));
   if (!d) {
-    show_message(11);
+    show_message(res::message::out_of_memory);
     return false;
   }
   blend_dialog = d;
@@ -90,7 +87,7 @@ Boolean ask_paper_name(StringPtr name, SInt16* blend_width) {
   SetDItem(d, 4, userItem, vx_user_item_handle(GT_DRAW_ITEM_PROC), &slider_rect);
   Str255 title;
   title[0] = 0;
-  GetIndString(title, 2, kBlendTitle);
+  GetIndString(title, res::string_list::slider_title, res::slider_title::blend);
   inset_item_rect(&slider_rect, d, string_width_in_font(title, 3, 9),
                   string_width_in_font(reinterpret_cast<ConstStringPtr>("\x06" "100.00"), 4, 9));
   pstring_to_cstring(title);
@@ -128,7 +125,7 @@ void save_paper(Handle record, ConstStringPtr name) {
   UseResFile(paper_library_file);
   Handle old = Get1NamedResource(kGreyPaperType, name);
   if (old) {
-    if (caution_alert(kAlertReplacePaper) == 2) {
+    if (caution_alert(res::alert::replace_paper) == 2) {
       ReleaseResource(old);
       DisposeHandle(record);
       return;
@@ -140,7 +137,7 @@ void save_paper(Handle record, ConstStringPtr name) {
   AddResource(record, kGreyPaperType, id, name);
   if (ResError() != noErr) {
     DisposeHandle(record);
-    show_message(11);
+    show_message(res::message::out_of_memory);
     return;
   }
   WriteResource(record);

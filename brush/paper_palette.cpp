@@ -35,6 +35,7 @@
 #include "platform/resources/resources.h"
 #include "platform/wm/definitions.h"
 #include "brush/brush_recording.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/app_menus.h"
 #include "shell/framework/program_env.h"
 #include "shell/framework/cursor_globals.h"
@@ -76,9 +77,7 @@ constexpr SInt16 kSampleWidth = 65;
 constexpr Fixed kScaleMin = 0x4000;   // 0.25
 constexpr Fixed kScaleMax = 0x40000;  // 4.0
 constexpr Fixed kSliderStep = 0x28F;  // 0.01
-constexpr SInt16 kPromptLibrary = 25;
 constexpr SInt32 kDrawReserve = 65536;
-constexpr SInt16 kOptionsDialog = 120;
 
 Rect item_rect(DialogPtr d, SInt16 item) { return dialog_item_rect(d, item); }
 Handle item_handle(DialogPtr d, SInt16 item) { return dialog_item_handle(d, item); }
@@ -140,7 +139,9 @@ void choose_library(EventRecord* event) {
   }
   Str255 name;
   SInt16 volume;
-  if (!choose_library_file(kPromptLibrary, kPaperLibraryType, kColourPaperType, name, &volume)) return;
+  if (!choose_library_file(res::message::open_paper_library_prompt, kPaperLibraryType, kColourPaperType, name,
+                           &volume))
+    return;
   if (!open_paper_library(name, volume)) return;
   rebuild_paper_palette(false);
   if (session_recording) record_texture(paper_library_name, current_paper_name);
@@ -176,7 +177,7 @@ void list_click(EventRecord* event, Point where) {
 }  // namespace
 
 void open_paper_palette() {
-  DialogPtr w = new_list_palette_dialog(kPaperPaletteId);
+  DialogPtr w = new_list_palette_dialog(res::dialog::paper_palette);
   if (!w) return;
   paper_palette_window = w;
   Boolean shown = false, zoomed = false;
@@ -188,7 +189,7 @@ void open_paper_palette() {
   set_box(kItemRandomGrain, false);
   Str255 title;
   title[0] = 0;
-  GetIndString(title, 2, 25);
+  GetIndString(title, res::string_list::slider_title, res::slider_title::scale);
   Rect r = item_rect(w, kItemScale);
   inset_item_rect(&r, w, string_width_in_font(title, 3, 9),
                   string_width_in_font(reinterpret_cast<ConstStringPtr>("\x04" "400%"), 4, 9));
@@ -227,7 +228,7 @@ void build_paper_list(Boolean select_remembered) {
   }
   paper_list = new_cell_row(paper_palette_window, kItemList, kPaperListLdef, names);
   if (!paper_list) {
-    show_message(11);
+    show_message(res::message::out_of_memory);
     return;
   }
   paper_count = SInt16(names.size());
@@ -336,12 +337,14 @@ void paper_palette_item_hit(WindowObject*, SInt16 item, EventRecord* event) {
   }
 }
 
-void paper_palette_zoom(WindowObject* object, Boolean zoomed) { zoom_list_palette(object, kPaperPaletteId, zoomed); }
+void paper_palette_zoom(WindowObject* object, Boolean zoomed) {
+  zoom_list_palette(object, res::dialog::paper_palette, zoomed);
+}
 
 Boolean run_paper_options_dialog(SInt16* row, SInt16* column, SInt16* operation) {
-  DialogPtr d = show_dialog_centred(kOptionsDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
+  DialogPtr d = show_dialog_centred(res::dialog::paper_options, nullptr, reinterpret_cast<WindowPtr>(-1));
   if (!d) {
-    show_message(11);
+    show_message(res::message::out_of_memory);
     return false;
   }
   SetCursor(&qd.arrow);

@@ -10,7 +10,6 @@
 struct WindowObject;
 struct SliderControl;
 
-constexpr SInt16 kPaperPaletteId = 122;
 constexpr SInt16 kPaperListLdef = 1001;
 
 extern WindowPtr paper_palette_window;

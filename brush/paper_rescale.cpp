@@ -9,11 +9,10 @@
 #include "picture/tile_lending.h"
 #include "picture/tile_pool.h"
 #include "platform/memory/memory.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/messages.h"
 
 namespace {
-
-constexpr SInt16 kMessageNoMemory = 11;
 
 // One source row resampled across into 16-bit values (32 x the byte value).
 void resample_row(const uint8_t* src, SInt32 w, SInt32 w2, Fixed step, uint8_t* padded, SInt16* out) {
@@ -52,7 +51,7 @@ Handle rescale_texture(Handle record, Fixed scale) {
     const SInt32 lendable = lendable_tile_memory();
     if (lendable < need) {
       minimal_tile_reserve = saved;
-      show_message(kMessageNoMemory);
+      show_message(res::message::out_of_memory);
       return nullptr;
     }
     release_tile_memory(SInt32(std::min<int64_t>(need, INT32_MAX)));

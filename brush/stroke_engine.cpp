@@ -29,6 +29,7 @@
 #include "platform/quickdraw/drawing.h"
 #include "platform/quickdraw/ports.h"
 #include "platform/quickdraw/rects.h"
+#include "resources/resource_ids.h"
 #include "session/recording/playback_running.h"
 #include "brush/brush_recording.h"
 #include "brush/stroke_point.h"
@@ -64,7 +65,6 @@ constexpr Fixed kOne = 0x10000;
 constexpr Fixed kStartSpeed = 10 << 16;
 constexpr UInt16 kPrefCloneCrosshair = 0x01;
 constexpr UInt16 kPrefFrisketWarning = 0x10;
-constexpr SInt16 kFrisketWarningAlert = 29;
 
 SInt32 round_fixed(Fixed v) { return SInt32((SInt64(v) + 0x8000) >> 16); }
 
@@ -270,7 +270,7 @@ void end_stroke() {
         const Rect& m = t->mask_bounds;
         warn = r.right + 10 < m.left || r.left - 10 > m.right || r.bottom + 10 < m.top || r.top - 10 > m.bottom;
       }
-      if (warn) caution_alert(kFrisketWarningAlert);
+      if (warn) caution_alert(res::alert::question);
     }
   }
   if (s.wet_paint) {

@@ -9,12 +9,11 @@
 #include "picture/tile_spans.h"
 #include "picture/undo_level.h"
 #include "platform/memory/memory.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/cursor_globals.h"
 #include "shell/framework/messages.h"
 
 namespace {
-
-constexpr SInt16 kNoMemoryMessage = 11;
 
 struct Offset {
   int dx, dy;
@@ -225,7 +224,7 @@ bool run(PictureRecord* p, const Rect& W, SInt32 steps, bool masked) {
   d.outside = p->mask_limit_outside;
   d.flat_grain = !grain_row_table || !grain_data || grain_width <= 0 || grain_height <= 0;
   if (!d.allocate(p->width)) {
-    show_message(kNoMemoryMessage);
+    show_message(res::message::out_of_memory);
     return false;
   }
   d.y0 = std::max<SInt32>(W.top, 2);

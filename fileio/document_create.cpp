@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "fileio/file_streams.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/volumes.h"
 #include "picture/picture_record.h"
 #include "platform/base/errors.h"
@@ -14,8 +15,6 @@ Boolean last_replaced_same_type = false;
 
 namespace {
 
-constexpr SInt16 kMsgTooManyFiles = 18, kMsgCannotOpen = 19, kMsgNoSpace = 20, kMsgCannotCreate = 21;
-constexpr SInt16 kMsgUnfinishedSaveKept = 300, kMsgUnfinishedSaveStuck = 301;
 
 // The file being written, remembered from creation to finish.
 struct PendingFile {
@@ -84,11 +83,11 @@ Boolean keep_unfinished_save(SInt16 volume, SInt32 directory, ConstStringPtr nam
   // What an interrupted save left is never thrown away: it takes a name of
   // its own beside the document and the user is told where it is.
   if (!recovered_name(volume, directory, name, kept) || HRename(volume, directory, temp, kept) != noErr) {
-    show_message_naming(kMsgUnfinishedSaveStuck, name, temp);
+    show_message_naming(res::message::unfinished_save_stuck, name, temp);
     return true;
   }
   flush_volume(volume);
-  show_message_naming(kMsgUnfinishedSaveKept, name, kept);
+  show_message_naming(res::message::unfinished_save_kept, name, kept);
   return true;
 }
 
@@ -120,7 +119,7 @@ Boolean create_document_file(PictureRecord* picture, SInt32 needed_bytes, OSType
   // A volume that cannot say how much room it has is left to the write to find out.
   SInt64 free_bytes = volume_free_bytes(pf.volume);
   if (free_bytes >= 0 && free_bytes < needed) {
-    show_message(kMsgNoSpace);
+    show_message(res::message::file_not_written_disk_full);
     return false;
   }
   make_temp_name(pf.name, pf.temp_name);
@@ -129,7 +128,7 @@ Boolean create_document_file(PictureRecord* picture, SInt32 needed_bytes, OSType
   if (keep_unfinished_save(pf.volume, pf.directory, pf.name) && file_exists(pf.volume, pf.directory, pf.temp_name))
     return false;
   if (HCreate(pf.volume, pf.directory, pf.temp_name, creator, type) != noErr) {
-    show_message(kMsgCannotCreate);
+    show_message(res::message::file_not_written);
     return false;
   }
   FInfo info{};
@@ -146,7 +145,7 @@ Boolean create_document_file(PictureRecord* picture, SInt32 needed_bytes, OSType
   SInt16 ref = 0;
   OSErr err = HOpen(pf.volume, pf.directory, pf.temp_name, fsRdWrPerm, &ref);
   if (err != noErr) {
-    show_message(err == tmfoErr ? kMsgTooManyFiles : kMsgCannotOpen);
+    show_message(err == tmfoErr ? res::message::disk_full : res::message::file_not_opened_for_writing);
     (void)HDelete(pf.volume, pf.directory, pf.temp_name);
     return false;
   }

@@ -15,13 +15,13 @@
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
 #include "picture/picture_recording.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/cursor_globals.h"
 #include "picture/picture_clients.h"
 #include "shell/framework/messages.h"
 
 namespace {
 
-constexpr SInt16 kMsgTooManyFiles = 18, kMsgReadError = 19;
 constexpr UInt32 kProgramPaperColor = 0x00FFFFFF;
 
 // The new-picture defaults' paper colour ('NEWP' 0 of the settings file,
@@ -113,7 +113,7 @@ PictureRecord* read_given_file(const FSSpec* file) {
   SInt16 ref = 0;
   OSErr err = HOpen(file->vRefNum, file->parID, file->name, fsRdPerm, &ref);
   if (err != noErr) {
-    show_message(err == tmfoErr ? kMsgTooManyFiles : kMsgReadError);
+    show_message(err == tmfoErr ? res::message::disk_full : res::message::file_not_opened_for_writing);
     return nullptr;
   }
   FInfo info{};
@@ -134,7 +134,7 @@ PictureRecord* read_given_file(const FSSpec* file) {
   p->file_format = format;
   if (p->pixels_per_unit == 0) p->pixels_per_unit = 72.0f;
   OSErr sticky = main_file_stream.sticky_error;
-  if (sticky != noErr && sticky != eofErr) show_message(kMsgReadError);
+  if (sticky != noErr && sticky != eofErr) show_message(res::message::file_not_opened_for_writing);
   return p;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/memory/memory.h"
 #include "picture/picture_recording.h"
 #include "picture/picture_clients.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/progress.h"
 #include "fileio/file_dialogs.h"
 #include "fileio/format_writers.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-constexpr SInt16 kMsgClonePrefix = 5, kMsgUntitled = 6, kMsgNoMemory = 11, kMsgCloning = 23, kMsgCannotMake = 73,
-                 kMsgUnknownExtension = 139;
 constexpr SInt16 kCloneOpenModifier = 0x100;
 constexpr SInt16 kDryWetAlert = 54;
 
@@ -35,8 +34,8 @@ bool starts_with(ConstStringPtr s, ConstStringPtr prefix) {
 
 bool is_untitled(const PictureRecord* p) {
   Str255 untitled, prefix;
-  GetIndString(untitled, 1, kMsgUntitled);
-  GetIndString(prefix, 1, kMsgClonePrefix);
+  GetIndString(untitled, res::string_list::message, res::message::untitled);
+  GetIndString(prefix, res::string_list::message, res::message::untitled_prefix);
   return equal_pstrings(p->file_name, untitled) || starts_with(p->file_name, prefix);
 }
 
@@ -82,8 +81,8 @@ const char* format_extension(SInt16 format) {
 
 void default_save_name(const PictureRecord* p, SInt16 format, Str255 out) {
   Str255 untitled, prefix;
-  GetIndString(untitled, 1, kMsgUntitled);
-  GetIndString(prefix, 1, kMsgClonePrefix);
+  GetIndString(untitled, res::string_list::message, res::message::untitled);
+  GetIndString(prefix, res::string_list::message, res::message::untitled_prefix);
   if (starts_with(p->file_name, prefix)) {
     out[0] = 0;
     out[++out[0]] = prefix[1];
@@ -156,7 +155,7 @@ Boolean save_document_as(PictureRecord* picture) {
     }
     SInt16 format = format_from_extension(chosen.name);
     if (format < 0) {
-      show_message(kMsgUnknownExtension);
+      show_message(res::message::not_a_valid_value);
       continue;
     }
     if (!dry_before_foreign_save(picture, format)) return false;
@@ -206,7 +205,7 @@ void clone_picture(SInt16 modifiers, const FSSpec* file) {
   // The name: the clone prefix and the picture's name, cut to 29 characters
   // with an ellipsis in the last place.
   Str255 name;
-  GetIndString(name, 1, kMsgClonePrefix);
+  GetIndString(name, res::string_list::message, res::message::untitled_prefix);
   append_pstring(name, src->file_name);
   if (name[0] > 29) {
     name[0] = 29;
@@ -219,7 +218,7 @@ void clone_picture(SInt16 modifiers, const FSSpec* file) {
   std::memcpy(spec.name, name, size_t(name[0]) + 1);
   PictureRecord* copy = new_picture_record(src->height, src->width, &spec);
   if (copy == nullptr) {
-    show_message(kMsgCannotMake);
+    show_message(res::message::no_memory_to_resize);
     return;
   }
   copy->save_uncompressed = src->save_uncompressed;
@@ -232,12 +231,12 @@ void clone_picture(SInt16 modifiers, const FSSpec* file) {
   UInt32* row = reinterpret_cast<UInt32*>(NewPtr(SInt32(src->width) * 4));
   if (row == nullptr || !alloc_floater_row_buffer(src)) {
     if (row) DisposePtr(reinterpret_cast<Ptr>(row));
-    show_message(kMsgNoMemory);
+    show_message(res::message::out_of_memory);
     dispose_picture_record(copy);
     return;
   }
   Str255 title;
-  GetIndString(title, 1, kMsgCloning);
+  GetIndString(title, res::string_list::message, res::message::writing_picture);
   begin_progress(title);
   bool ok = true;
   for (SInt32 y = 0; y < src->height && ok; y++) {
@@ -250,7 +249,7 @@ void clone_picture(SInt16 modifiers, const FSSpec* file) {
   free_floater_row_buffer();
   DisposePtr(reinterpret_cast<Ptr>(row));
   if (!ok) {
-    show_message(kMsgNoMemory);
+    show_message(res::message::out_of_memory);
     dispose_picture_record(copy);
     return;
   }

@@ -20,14 +20,13 @@
 #include "platform/win/list_controls.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "resources/resource_ids.h"
 
 SaveDialogState save_dialog_state;
 
 namespace {
 
 constexpr SInt16 kOpenTemplate = 1600, kSaveTemplate = 1602;
-constexpr SInt16 kMsgOpenPrompt = 8, kMsgSavePrompt = 9, kMsgPixelSize = 102, kMsgMemorySize = 103,
-                 kMsgNoPreview = 104;
 constexpr int kBrowseButton = 1025, kUncompressedBox = 1043, kSaveMaskBox = 1044;
 constexpr int kPaneItem = 1076, kPixelSizeText = 1097, kMemoryText = 1098;
 constexpr int kPaneSize = 122;
@@ -97,7 +96,7 @@ struct OpenDialogState {
 
 std::string message_text(SInt16 n) {
   Str255 s;
-  GetIndString(s, 1, n);
+  GetIndString(s, res::string_list::message, n);
   return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
 }
 
@@ -191,10 +190,10 @@ void take_pane_reply(HWND dialog) {
     return;
   }
   char text[300];
-  std::snprintf(text, sizeof text, message_text(kMsgPixelSize).c_str(), int(s.height), int(s.width));
+  std::snprintf(text, sizeof text, message_text(res::message::pixel_size).c_str(), int(s.height), int(s.width));
   SetDlgItemText(dialog, kPixelSizeText, text);
   long kilobytes = long((SInt32(s.height) * 4 * SInt32(s.width) + 1023) / 1024);
-  std::snprintf(text, sizeof text, message_text(kMsgMemorySize).c_str(), kilobytes);
+  std::snprintf(text, sizeof text, message_text(res::message::memory_size).c_str(), kilobytes);
   std::string memory = std::string(text) + "  " + message_text(kind_message);
   SetDlgItemText(dialog, kMemoryText, memory.c_str());
 }
@@ -219,7 +218,7 @@ void show_open_file_info(HWND dialog, HWND item, HDC dc) {
   bool drawn = path_to_spec(s.shown.path, &spec, &folder) &&
                draw_file_thumbnail(spec.vRefNum, spec.parID, spec.name, dc, &box);
   if (!drawn) {
-    std::string none = message_text(kMsgNoPreview);
+    std::string none = message_text(res::message::no_preview);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
     DrawText(dc, none.c_str(), -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -323,7 +322,7 @@ UINT STDWINSAVEFILTER(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 
 Boolean run_open_dialog(FSSpec* chosen) {
   Str255 prompt;
-  GetIndString(prompt, 1, kMsgOpenPrompt);
+  GetIndString(prompt, res::string_list::message, res::message::open_picture_prompt);
   OSType types[8];
   for (int i = 0; i < 8; i++) types[i] = kOpenKinds[i].type;
   for (;;) {
@@ -370,7 +369,7 @@ void offer_save_dialog_types() {
 
 Boolean run_save_dialog(ConstStringPtr default_name, FSSpec* chosen, const PictureRecord* picture) {
   Str255 prompt;
-  GetIndString(prompt, 1, kMsgSavePrompt);
+  GetIndString(prompt, res::string_list::message, res::message::save_picture_prompt);
   // A picture that has a file is saved again beside it by default.
   const std::string own_folder =
       picture && picture->has_file ? vx_location_to_path(picture->file_volume, picture->file_directory, nullptr)

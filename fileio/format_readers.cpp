@@ -1,13 +1,13 @@
 #include "fileio/format_readers.h"
 
 #include "platform/base/pending.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/messages.h"
 
 namespace {
 // Nothing is read: the user is told the file could not be opened.
-constexpr SInt16 kMsgCannotOpen = 14;
 PictureRecord* not_read() {
-  show_message(kMsgCannotOpen);
+  show_message(res::message::file_not_opened);
   return nullptr;
 }
 }  // namespace

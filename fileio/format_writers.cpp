@@ -1,13 +1,13 @@
 #include "fileio/format_writers.h"
 
 #include "platform/base/pending.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/messages.h"
 
 namespace {
 // Nothing is created: the user is told the file was not written.
-constexpr SInt16 kMsgNotWritten = 21;
 SInt16 not_written() {
-  show_message(kMsgNotWritten);
+  show_message(res::message::file_not_written);
   return 1;
 }
 }  // namespace

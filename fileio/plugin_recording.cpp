@@ -2,6 +2,7 @@
 #include "fileio/plugin_recording.h"
 #include "platform/base/log.h"
 #include "platform/memory/memory.h"
+#include "resources/resource_ids.h"
 #include "session/recording/record_builder.h"
 #include "session/recording/session_messages.h"
 #include "session/recording/session_recorder.h"
@@ -15,7 +16,7 @@ void record_plugin_filter(ConstStringPtr plugin, ConstStringPtr filter, Handle d
   Size size = data && *data ? GetHandleSize(data) : 0;
   if (size > kMaxPluginData) {
     vx_log("session", "plug-in filter not recorded: its data is over 30,000 bytes");
-    show_session_message(kMessageNotRecorded);
+    show_session_message(res::message::not_recorded);
     return;
   }
   SessionRecordBuilder b(op_plugin_filter);

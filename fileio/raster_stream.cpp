@@ -7,6 +7,7 @@
 #include "platform/base/errors.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/progress.h"
 #include "shell/framework/resource_byte_order.h"
 
@@ -389,7 +390,7 @@ SInt32 build_raster_huffman_code(RasterStream* rs, RasterRowSource source, void*
   rs->row_counter = 0;
   if (show_progress) {
     Str255 title;
-    GetIndString(title, 1, 16);
+    GetIndString(title, res::string_list::message, res::message::reading_picture);
     begin_progress(title);
   }
   for (SInt32 y = 0; y < rs->rows; y++) {

@@ -8,6 +8,7 @@
 #include "fileio/document_files.h"
 #include "fileio/file_streams.h"
 #include "fileio/thumbnails.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/volumes.h"
 #include "picture/floater_walk.h"
 #include "picture/picture_globals.h"
@@ -29,13 +30,11 @@
 
 namespace {
 
-constexpr SInt16 kMsgReading = 1, kMsgSaving = 2, kMsgNoMemory = 11, kMsgBadFile = 17, kMsgWriteError = 20,
-                 kMsgReplacedFile = 22, kMsgCannotMake = 73, kMsgBadKind = 210, kMsgFloaterName = 239,
-                 kMsgNoFloater = 249;
+constexpr SInt16 kMsgReading = 1, kMsgSaving = 2;
 
 void begin_titled_progress(SInt16 message) {
   Str255 title;
-  GetIndString(title, 1, message);
+  GetIndString(title, res::string_list::message, message);
   begin_progress(title);
 }
 
@@ -210,7 +209,7 @@ SInt16 write_riff_file(PictureRecord* picture) {
   SInt32 row_pixels = picture->width;
   UInt32* row = reinterpret_cast<UInt32*>(NewPtr(row_pixels * 4 + 64));
   if (row == nullptr) {
-    show_message(kMsgNoMemory);
+    show_message(res::message::out_of_memory);
     return 1;
   }
   const bool wet = has_wet_layer(picture);
@@ -227,7 +226,7 @@ SInt16 write_riff_file(PictureRecord* picture) {
   bool failed = false;
   bool shown = false;
   if (!acquire_io_buffer(0)) {
-    show_message(kMsgNoMemory);
+    show_message(res::message::out_of_memory);
     finish_document_file(picture, false);
     DisposePtr(reinterpret_cast<Ptr>(row));
     return 1;
@@ -236,7 +235,7 @@ SInt16 write_riff_file(PictureRecord* picture) {
   stream_open_write(s, 0, 1);
   RasterStream* rs = open_raster_write(s, picture->height, picture->width, 7, uncompressed, 0);
   if (rs == nullptr) {
-    show_message(kMsgNoMemory);
+    show_message(res::message::out_of_memory);
     release_io_buffer();
     finish_document_file(picture, false);
     DisposePtr(reinterpret_cast<Ptr>(row));
@@ -271,7 +270,7 @@ SInt16 write_riff_file(PictureRecord* picture) {
       row_pixels = f->width;
       row = reinterpret_cast<UInt32*>(NewPtr(row_pixels * 4 + 64));
       if (row == nullptr) {
-        show_message(kMsgNoMemory);
+        show_message(res::message::out_of_memory);
         failed = shown = true;
         break;
       }
@@ -279,7 +278,7 @@ SInt16 write_riff_file(PictureRecord* picture) {
     const bool pixels = !f->is_group && f->height > 0 && f->width > 0;
     rs = open_raster_write(s, pixels ? f->height : 0, pixels ? f->width : 0, 7, uncompressed, -1);
     if (rs == nullptr) {
-      show_message(kMsgNoMemory);
+      show_message(res::message::out_of_memory);
       failed = shown = true;
       break;
     }
@@ -315,16 +314,16 @@ SInt16 write_riff_file(PictureRecord* picture) {
   release_io_buffer();
   end_progress();
   DisposePtr(reinterpret_cast<Ptr>(row));
-  if (failed && !shown) show_message(kMsgNoMemory);
+  if (failed && !shown) show_message(res::message::out_of_memory);
   if (!failed && sticky != noErr) {
-    show_message(kMsgWriteError);
+    show_message(res::message::file_not_written_disk_full);
     failed = true;
   }
   if (!finish_document_file(picture, !failed)) {
-    if (!failed) show_message(kMsgWriteError);
+    if (!failed) show_message(res::message::file_not_written_disk_full);
     failed = true;
   }
-  if (failed && last_replaced_same_type) show_message(kMsgReplacedFile);
+  if (failed && last_replaced_same_type) show_message(res::message::file_kept_as_saved);
   return failed ? 1 : 0;
 }
 
@@ -474,7 +473,7 @@ SInt16 read_grid_rows(RasterStream* rs, TileGrid* grid, SInt32 first_row, SInt32
 PictureRecord* read_riff_file(const FSSpec* spec, Boolean into_current) {
   (void)into_current;  // the caller swaps a revert's record in
   if (!acquire_io_buffer(65536)) {
-    show_message(kMsgNoMemory);
+    show_message(res::message::out_of_memory);
     return nullptr;
   }
   FileStream* s = &main_file_stream;
@@ -482,12 +481,12 @@ PictureRecord* read_riff_file(const FSSpec* spec, Boolean into_current) {
   RasterOpenResult result;
   RasterStream* rs = open_raster_read(s, 256, 0, &result);
   if (rs == nullptr) {
-    show_message(result == kRasterNoMemory ? kMsgNoMemory : kMsgBadFile);
+    show_message(result == kRasterNoMemory ? res::message::out_of_memory : res::message::picture_damaged);
     release_io_buffer();
     return nullptr;
   }
   if (rs->pixel_kind != 0 && rs->pixel_kind != 7) {
-    show_message(kMsgBadKind);
+    show_message(res::message::unreadable_photoshop);
     close_raster_stream(rs);
     release_io_buffer();
     return nullptr;
@@ -496,7 +495,7 @@ PictureRecord* read_riff_file(const FSSpec* spec, Boolean into_current) {
   SInt32 row_pixels = std::max<SInt32>(rs->columns, 1);
   UInt32* row = reinterpret_cast<UInt32*>(NewPtr(row_pixels * 4 + 64));
   if (row == nullptr) {
-    show_message(kMsgNoMemory);
+    show_message(res::message::out_of_memory);
     close_raster_stream(rs);
     release_io_buffer();
     return nullptr;
@@ -510,12 +509,12 @@ PictureRecord* read_riff_file(const FSSpec* spec, Boolean into_current) {
   };
   PictureRecord* p = new_picture_record(rs->rows, rs->columns, spec);
   if (p == nullptr) {
-    show_message(kMsgCannotMake);
+    show_message(res::message::no_memory_to_resize);
     return finish(nullptr);
   }
   const bool wet = (ph.flags & kImageWetLayer) != 0;
   if (wet && !switch_wet_layer_on(p)) {
-    show_message(kMsgCannotMake);
+    show_message(res::message::no_memory_to_resize);
     dispose_picture_record(p);
     return finish(nullptr);
   }
@@ -546,7 +545,7 @@ PictureRecord* read_riff_file(const FSSpec* spec, Boolean into_current) {
     }
   }
   if (r != 0) {
-    show_message(no_tile ? kMsgNoMemory : kMsgBadFile);
+    show_message(no_tile ? res::message::out_of_memory : res::message::picture_damaged);
     dispose_picture_record(p);
     return finish(nullptr);
   }
@@ -565,13 +564,13 @@ PictureRecord* read_riff_file(const FSSpec* spec, Boolean into_current) {
     rs = nullptr;
     int64_t at = base + next;
     if ((next & 1) || at + kPictureHeaderSize > length) {
-      show_message(kMsgBadFile);
+      show_message(res::message::picture_damaged);
       break;
     }
     refill_tile_pool();
     rs = open_raster_read(s, 256, SInt32(at), &result);
     if (rs == nullptr) {
-      show_message(result == kRasterNoMemory ? kMsgNoMemory : kMsgBadFile);
+      show_message(result == kRasterNoMemory ? res::message::out_of_memory : res::message::picture_damaged);
       break;
     }
     base = at;
@@ -582,7 +581,7 @@ PictureRecord* read_riff_file(const FSSpec* spec, Boolean into_current) {
       row_pixels = rs->columns;
       row = reinterpret_cast<UInt32*>(NewPtr(row_pixels * 4 + 64));
       if (row == nullptr) {
-        show_message(kMsgNoMemory);
+        show_message(res::message::out_of_memory);
         break;
       }
     }
@@ -593,7 +592,7 @@ PictureRecord* read_riff_file(const FSSpec* spec, Boolean into_current) {
     list_unlink(&p->link);
     list_init(&p->link);
     if (f == nullptr) {
-      show_message(kMsgNoFloater);
+      show_message(res::message::no_memory_for_floater);
       break;
     }
     f->is_masked = (fh.flags & kImageOwnMask) != 0;
@@ -606,7 +605,7 @@ PictureRecord* read_riff_file(const FSSpec* spec, Boolean into_current) {
     f->is_feathered = f->feather_radius_fixed > 0;
     list_insert_after(parent->floaters.prev, &f->link);
     Str255 name;
-    GetIndString(name, 1, kMsgFloaterName);
+    GetIndString(name, res::string_list::message, res::message::floater_name);
     Str255 num;
     NumToString(++number, num);
     format_number_message(name, num);
@@ -620,7 +619,7 @@ PictureRecord* read_riff_file(const FSSpec* spec, Boolean into_current) {
     if (pixels) {
       r = read_grid_rows(rs, &f->pixel_grid, 0, 0, rs->rows, rs->columns, row, length, &no_tile);
       if (r != 0) {
-        show_message(no_tile ? kMsgNoMemory : kMsgBadFile);
+        show_message(no_tile ? res::message::out_of_memory : res::message::picture_damaged);
         break;
       }
     }
@@ -636,7 +635,7 @@ PictureRecord* read_riff_file(const FSSpec* spec, Boolean into_current) {
       }
       if (f->is_group) {
         if (nesting >= kRiffNestingLimit) {
-          show_message(kMsgBadFile);
+          show_message(res::message::picture_damaged);
           break;
         }
         parents[nesting++] = parent;

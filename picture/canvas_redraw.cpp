@@ -22,6 +22,7 @@
 #include "platform/quickdraw/rects.h"
 #include "platform/quickdraw/regions.h"
 #include "platform/wm/windows.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/messages.h"
 #include "shell/framework/preferences.h"
 
@@ -31,7 +32,6 @@ PixMapHandle tile_view_pixmap = nullptr;
 namespace {
 
 constexpr UInt16 kPrefFullResolutionReduced = 0x08;
-constexpr SInt16 kMessageNoMemory = 11;
 
 PixMapHandle new_direct_pixmap() {
   PixMapHandle pm = NewPixMap();
@@ -190,7 +190,7 @@ Boolean alloc_display_pixmaps() {
     if (display_pixmap) DisposePixMap(display_pixmap);
     display_pixmap = nullptr;
     tile_view_pixmap = nullptr;
-    show_message(kMessageNoMemory);
+    show_message(res::message::out_of_memory);
     return false;
   }
   set_pixmap_geometry(display_pixmap, cells, kTileSide);
@@ -253,7 +253,7 @@ Boolean draw_canvas_rect(PictureRecord* record, const Rect* rect, RgnHandle regi
     if (d.wet) {
       d.scratch = new_redraw_handle(kTileBlockBytes);
       if (!d.scratch) {
-        show_message(kMessageNoMemory);
+        show_message(res::message::out_of_memory);
         return false;
       }
     }

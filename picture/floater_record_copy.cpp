@@ -10,6 +10,7 @@
 #include "picture/tile_spans.h"
 #include "picture/undo_level.h"
 #include "platform/resources/resources.h"
+#include "resources/resource_ids.h"
 #include "selection/model/outline.h"
 #include "shell/framework/cursor_globals.h"
 #include "shell/framework/program_hooks.h"
@@ -24,7 +25,7 @@ bool copy_leaf_pixels(PictureRecord* from, PictureRecord* to) {
   PixelRow row(from->width);
   if (!row) return false;
   Str255 title;
-  GetIndString(title, 1, 230);
+  GetIndString(title, res::string_list::message, res::message::copying_floater);
   begin_progress(title);
   bool ok = true;
   for (SInt32 y = 0; y < from->height && ok; ++y) {
@@ -38,7 +39,7 @@ bool copy_leaf_pixels(PictureRecord* from, PictureRecord* to) {
 
 void name_copy(PictureRecord* from, PictureRecord* to) {
   Str255 suffix;
-  GetIndString(suffix, 1, 234);
+  GetIndString(suffix, res::string_list::message, res::message::copy_suffix);
   UInt8 text[255 * 2];
   std::copy(from->picture_name + 1, from->picture_name + 1 + from->picture_name[0], text);
   std::copy(suffix + 1, suffix + 1 + suffix[0], text + from->picture_name[0]);

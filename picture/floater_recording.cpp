@@ -4,6 +4,7 @@
 
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
+#include "resources/resource_ids.h"
 #include "session/recording/record_builder.h"
 #include "picture/picture_recording.h"
 #include "session/recording/session_names.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr SInt16 kPortfolioItem = 26;  // string list 3: portable name; item 27 the default file
 
 // Members are numbered from the last backwards (last 1, the one before 2...),
 // the first member 0; selected members of a level are listed, else the
@@ -118,7 +118,7 @@ void record_floating_restore_frisket() { record_plain_command(op_floating_restor
 void record_portfolio_change(ConstStringPtr name) {
   if (!session_hooks_active()) return;
   Str255 portable;
-  portable_library_name(name, kPortfolioItem, kPortfolioItem, portable);
+  portable_library_name(name, res::file_name::portfolio_portable, res::file_name::portfolio_portable, portable);
   record_string_command(op_portfolio_change, portable);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
 #include "picture/picture_clients.h"
+#include "resources/resource_ids.h"
 #include "selection/model/outline.h"
 #include "color/model/annotations.h"
 #include "shell/framework/cursor_globals.h"
@@ -175,7 +176,7 @@ PictureRecord* resize_picture_record(SInt16 height, SInt16 width, const FSSpec* 
       DisposePtr(reinterpret_cast<Ptr>(scratch));
     }
     show_arrow_cursor();
-    show_message(73);
+    show_message(res::message::no_memory_to_resize);
     return nullptr;
   }
   clear_undo();
@@ -259,7 +260,7 @@ Boolean fill_image_rect(PictureRecord* record, const Rect* rect, UInt32 color, B
   show_watch_cursor();
   if (progress) {
     Str255 title;
-    GetIndString(title, 1, 47);
+    GetIndString(title, res::string_list::message, res::message::filling);
     begin_progress(title);
   }
   Boolean ok = true;

@@ -12,6 +12,7 @@
 #include "picture/view_mapping.h"
 #include "platform/resources/resources.h"
 #include "picture/picture_clients.h"
+#include "resources/resource_ids.h"
 #include "selection/model/outline.h"
 #include "selection/model/outline_transform.h"
 #include "shell/framework/program_hooks.h"
@@ -93,7 +94,7 @@ void copy_selected_outlines_into(PictureRecord* p, PictureRecord* f, const Rect&
 void name_new_floater(PictureRecord* floater) {
   ++floater_name_counter;
   Str255 format;
-  GetIndString(format, 1, 239);
+  GetIndString(format, res::string_list::message, res::message::floater_name);
   // Only the one integer conversion is honoured: the text comes from a
   // resource file and is never handed to a printf-style formatter.
   char number[8];
@@ -140,7 +141,7 @@ Boolean float_selection(PictureRecord* picture, Boolean rectangular, Boolean kee
   const SInt16 h = SInt16(rect.bottom - rect.top), w = SInt16(rect.right - rect.left);
   PictureRecord* f = new_floater_record(h, w);
   if (!f) {
-    show_message(249);
+    show_message(res::message::no_memory_for_floater);
     menus_changed();
     return false;
   }
@@ -150,7 +151,7 @@ Boolean float_selection(PictureRecord* picture, Boolean rectangular, Boolean kee
     PixelRow row(w);
     if (!row || !copy_rect_into_floater(picture, f, rect, row.get())) {
       dispose_floater_record(f);
-      show_message(11);
+      show_message(res::message::out_of_memory);
       menus_changed();
       return false;
     }

@@ -15,6 +15,7 @@
 #include "picture/undo_level.h"
 #include "picture/view_mapping.h"
 #include "platform/quickdraw/rects.h"
+#include "resources/resource_ids.h"
 #include "selection/model/outline.h"
 #include "selection/model/outline_transform.h"
 #include "shell/framework/program_hooks.h"
@@ -41,7 +42,7 @@ void composite_leaf(PictureRecord* picture, PictureRecord* f) {
   const SInt32 n = overlap.right - overlap.left;
   PixelRow src(f->width), dst(f->width);
   if (!src || !dst) {
-    show_message(11);
+    show_message(res::message::out_of_memory);
     return;
   }
   select_composite_kernel(f);
@@ -84,7 +85,7 @@ void copy_floater_colours_into_picture(PictureRecord* picture) {
   const SInt32 n = overlap.right - overlap.left;
   PixelRow src(n), dst(n);
   if (!src || !dst) {
-    show_message(11);
+    show_message(res::message::out_of_memory);
     return;
   }
   const SInt32 fx = overlap.left - f->selection_rect.left;

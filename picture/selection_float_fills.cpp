@@ -9,6 +9,7 @@
 #include "picture/selection_state.h"
 #include "picture/tile_spans.h"
 #include "platform/resources/resources.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/cursor_globals.h"
 #include "shell/framework/messages.h"
 #include "shell/framework/progress.h"
@@ -24,7 +25,7 @@ void fill_floater_colour(PictureRecord* picture, UInt32 colour) {
   if (!picture || !picture->current_floater) return;
   PictureRecord* f = picture->current_floater;
   const Rect whole{0, 0, f->height, f->width};
-  if (!fill_image_rect(f, &whole, colour, false, false)) show_message(11);
+  if (!fill_image_rect(f, &whole, colour, false, false)) show_message(res::message::out_of_memory);
 }
 
 void fill_rect_through_mask(PictureRecord* record, const Rect* rect, UInt32 colour, Boolean whole_pixels,
@@ -39,7 +40,7 @@ void fill_rect_through_mask(PictureRecord* record, const Rect* rect, UInt32 colo
   const bool progress = with_progress && SInt64(w) * h >= 100000;
   if (progress) {
     Str255 title;
-    GetIndString(title, 1, 47);
+    GetIndString(title, res::string_list::message, res::message::filling);
     begin_progress(title);
   }
   UInt32* row = buffer.get();

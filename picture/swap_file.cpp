@@ -6,6 +6,7 @@
 #include "platform/files/files.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
+#include "resources/resource_ids.h"
 
 Boolean swap_file_open = false;
 SInt32 swap_slots_in_file = 0;
@@ -25,7 +26,7 @@ constexpr OSType kSwapType = FOURCC("TEMP");
 
 // The file's name: string list 3 item 17.
 void load_swap_file_name() {
-  GetIndString(g_name, 3, 17);
+  GetIndString(g_name, res::string_list::file_name, res::file_name::swap_file);
   if (g_name[0] == 0) {
     // No resource file yet (tests, tools): a fixed name keeps the pool working.
     static const char kFallback[] = "VELMORIX.SWP";

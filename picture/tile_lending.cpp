@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/dialogs.h"
 #include "platform/osutils/intl.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/messages.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ SInt32 release_tiles(int64_t n, int64_t floor, TileGrid* grid) {
   if (!swap_file_open && count_free_tiles() < n) {
     if (!make_swap_space(grid)) {
       abandon_swap_file();
-      show_message(74);
+      show_message(res::message::no_disk_room);
       return 0;
     }
   }
@@ -57,7 +58,7 @@ SInt32 lendable_with(PictureRecord* record, TileGrid* grid) {
   if (n > 30) return clamp32(n * kTileBlockBytes);
   if (!swap_file_open && !make_swap_space(grid)) {
     abandon_swap_file();
-    show_message(74);
+    show_message(res::message::no_disk_room);
     return clamp32(n * kTileBlockBytes);
   }
   return clamp32((int64_t(tiles_allocated) - reserve_for(record)) * kTileBlockBytes);
@@ -95,7 +96,7 @@ SInt32 release_half_tile_pool() {
   if (request >= kTwoMegabytes) return release_tile_memory(clamp32(request));
   if (swap_file_open || make_swap_space(nullptr)) return release_tile_memory(clamp32(half));
   abandon_swap_file();
-  show_message(74);
+  show_message(res::message::no_disk_room);
   return release_tile_memory(clamp32(request));
 }
 
@@ -107,7 +108,7 @@ SInt32 trim_tile_pool_for_document() {
     return release_tile_memory(clamp32((int64_t(tiles_allocated) - keep) * kTileBlockBytes));
   }
   abandon_swap_file();
-  show_message(74);
+  show_message(res::message::no_disk_room);
   return release_tile_memory(clamp32(free_bytes));
 }
 
@@ -122,7 +123,7 @@ void set_half_tile_pool(Boolean on) {
   if (n <= 0) return;
   if (!swap_file_open && count_free_tiles() < n && !make_swap_space(nullptr)) {
     abandon_swap_file();
-    show_message(74);
+    show_message(res::message::no_disk_room);
     n = count_free_tiles();
   }
   release_tile_memory(clamp32(n * kTileBlockBytes));

@@ -1,6 +1,7 @@
 #include "picture/tile_pool.h"
 
 #include "picture/tile_lending.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/memory_lending.h"
 
 #include <cstring>
@@ -296,7 +297,7 @@ Boolean init_tile_pool(Boolean half_pool) {
   lru_clock = 1;
   g_sentinel.next = g_sentinel.prev = 0;
   if (!init_swap_slot_map() || !grow_table(max_tiles + 1)) {
-    show_message(67);
+    show_message(res::message::swap_file_not_written);
     return false;
   }
   while (tiles_allocated < tile_pool_target && allocate_pool_tile()) {
@@ -304,7 +305,7 @@ Boolean init_tile_pool(Boolean half_pool) {
   if (tiles_allocated >= 80) free_heap_floor = 500000;
   while (FreeMem() < free_heap_floor) {
     if (tiles_allocated < 8) {
-      show_message(67);
+      show_message(res::message::swap_file_not_written);
       return false;
     }
     dispose_pool_tile(pool_first_tile());

@@ -12,6 +12,7 @@
 #include "picture/canvas_scroll.h"
 #include "picture/picture_clients.h"
 #include "picture/picture_recording.h"
+#include "resources/resource_ids.h"
 #include "selection/model/outline.h"
 #include "shell/framework/program_hooks.h"
 #include "shell/framework/cursor_globals.h"
@@ -69,7 +70,7 @@ Boolean save_tile(TileGrid* live, TileGrid* undo, SInt32 c, SInt32 r) {
 
 Boolean save_tiles(TileGrid* live, TileGrid* undo, SInt32 c0, SInt32 r0, SInt32 c1, SInt32 r1) {
   Str255 title;
-  GetIndString(title, 1, 98);
+  GetIndString(title, res::string_list::message, res::message::saving_for_undo);
   begin_progress(title);
   int64_t total = int64_t(c1 - c0 + 1) * (r1 - r0 + 1), done = 0;
   Boolean ok = true;

@@ -9,14 +9,13 @@
 #include "platform/events/events.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
+#include "resources/resource_ids.h"
 #include "selection/frisket_palette.h"
 #include "shell/framework/cursor_globals.h"
 #include "shell/framework/messages.h"
 #include "shell/framework/progress.h"
 
 namespace {
-
-constexpr SInt16 kOutOfMemoryMessage = 11;
 
 struct Runs {
   PictureRecord* pic;
@@ -119,7 +118,7 @@ void feather_mask(Rect* rect, Fixed radius) {
   if (!table || !in || !out) {
     for (Ptr m : {table, in, out})
       if (m) DisposePtr(m);
-    show_message(kOutOfMemoryMessage);
+    show_message(res::message::out_of_memory);
     return;
   }
   auto* t = reinterpret_cast<UInt8*>(table);
@@ -128,7 +127,7 @@ void feather_mask(Rect* rect, Fixed radius) {
 
   show_watch_cursor();
   Str255 title;
-  GetIndString(title, 1, 101);
+  GetIndString(title, res::string_list::message, res::message::feathering);
   begin_progress(title);
   SInt32 total = (R0.bottom - R0.top) + (R1.right - R1.left);
   if (r2 > 0) total += (R1.bottom - R1.top) + (R2.right - R2.left);

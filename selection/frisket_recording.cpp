@@ -7,6 +7,7 @@
 #include "platform/base/bigendian.h"
 #include "platform/base/log.h"
 #include "platform/memory/memory.h"
+#include "resources/resource_ids.h"
 #include "selection/mask_render.h"
 #include "selection/model/outline_set.h"
 #include "selection/selection_recording.h"
@@ -26,7 +27,7 @@ void record_frisket_selection() {
   if (!set) {
     // Playback would lose this selection: say so rather than record less.
     vx_log("session", "frisket selection not recorded: no memory for its outline set");
-    show_session_message(kMessageOutOfMemory);
+    show_session_message(res::message::out_of_memory);
     return;
   }
   SInt32 setSize = SInt32(GetHandleSize(set));

@@ -10,6 +10,7 @@
 #include "picture/view_mapping.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
+#include "resources/resource_ids.h"
 #include "selection/feather.h"
 #include "selection/frisket_palette.h"
 #include "selection/selection_recording.h"
@@ -276,7 +277,7 @@ void refill_mask_rect(PictureRecord* picture, Rect* r, Boolean progress) {
   auto* row = reinterpret_cast<UInt32*>(rowMem);
   if (progress) {
     Str255 title;
-    GetIndString(title, 1, 80);
+    GetIndString(title, res::string_list::message, res::message::filling_mask);
     begin_progress(title);
   }
   for (SInt32 y = r->top; y < r->bottom; ++y) {

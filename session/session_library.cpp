@@ -5,6 +5,7 @@
 #include "platform/base/pending.h"
 #include "platform/files/files.h"
 #include "platform/resources/resources.h"
+#include "resources/resource_ids.h"
 #include "session/recording/session_library_files.h"
 #include "session/recording/session_messages.h"
 #include "shell/framework/program_env.h"
@@ -12,7 +13,6 @@
 Str255 session_library_name = {0};
 
 namespace {
-constexpr SInt16 kMessageLibraryNotChanged = 174;
 }
 
 Boolean open_session_library(ConstStringPtr name, SInt16 volume) {
@@ -20,7 +20,7 @@ Boolean open_session_library(ConstStringPtr name, SInt16 volume) {
   SInt16 file = OpenRFPerm(name, volume, fsRdWrPerm);
   UseResFile(saved);
   if (file == -1) {
-    show_session_message(kMessageLibraryNotChanged);
+    show_session_message(res::message::library_not_changed);
     return false;
   }
   SInt16 previous = session_library_file;

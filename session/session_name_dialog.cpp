@@ -11,6 +11,7 @@
 #include "platform/quickdraw/ports.h"
 #include "platform/resources/resources.h"
 #include "platform/wm/windows.h"
+#include "resources/resource_ids.h"
 #include "session/recording/session_recorder.h"
 #include "shell/framework/dialog_events.h"
 #include "shell/framework/dialog_placement.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr SInt16 kSessionNameDialog = 58, kLookNameDialog = 94, kOptionsDialog = 101;
-constexpr SInt16 kSessionTakenAlert = 83, kLookTakenAlert = 95;
 constexpr SInt16 kOkItem = 1, kCancelItem = 2, kNameItem = 3, kBrushStateBox = 3;
 
 void make_unique(SessionStreamKind kind, StringPtr name) {
@@ -87,8 +86,8 @@ bool find_stored_stream(SessionStreamKind kind, ConstStringPtr name, SInt16* id)
 StreamNameAnswer ask_stream_name(SessionStreamKind kind, StringPtr name, bool* replace) {
   *replace = false;
   make_unique(kind, name);
-  DialogPtr d = new_dialog_centred(kind == kSessionStreamLook ? kLookNameDialog : kSessionNameDialog, nullptr,
-                                   reinterpret_cast<WindowPtr>(-1));
+  SInt16 id = kind == kSessionStreamLook ? res::dialog::look_name : res::dialog::session_name;
+  DialogPtr d = new_dialog_centred(id, nullptr, reinterpret_cast<WindowPtr>(-1));
   if (!d) return kStreamNameNoDialog;
   SetIText(item_handle(d, kNameItem), name);
   SelIText(d, kNameItem, 0, 32767);
@@ -126,11 +125,12 @@ StreamNameAnswer ask_stream_name(SessionStreamKind kind, StringPtr name, bool* r
 
 bool confirm_stream_replace(SessionStreamKind kind, ConstStringPtr name) {
   ParamText(name, nullptr, nullptr, nullptr);
-  return stop_alert(kind == kSessionStreamLook ? kLookTakenAlert : kSessionTakenAlert) == kOkItem;
+  SInt16 alert = kind == kSessionStreamLook ? res::alert::look_name_taken : res::alert::session_name_taken;
+  return stop_alert(alert) == kOkItem;
 }
 
 bool ask_recording_options(bool record_brush_state) {
-  DialogPtr d = new_dialog_centred(kOptionsDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
+  DialogPtr d = new_dialog_centred(res::dialog::recording_options, nullptr, reinterpret_cast<WindowPtr>(-1));
   if (!d) return record_brush_state;
   auto box = reinterpret_cast<ControlHandle>(item_handle(d, kBrushStateBox));
   if (box) SetCtlValue(box, record_brush_state ? 1 : 0);

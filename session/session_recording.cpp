@@ -1,6 +1,7 @@
 #include "session/session_recording.h"
 
 #include "color/model/painting_colours.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/volumes.h"
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
@@ -20,14 +21,12 @@
 
 namespace {
 
-constexpr SInt16 kMessagesList = 1;
-
 SInt16 stream_volume(SessionStreamKind kind) {
   return kind == kSessionStreamLook ? looks_library_volume : session_library_volume;
 }
 
 void default_stream_name(StringPtr name) {
-  GetIndString(name, kMessagesList, kMessageDefaultName);
+  GetIndString(name, res::string_list::message, res::message::untitled);
   if (name[0] == 0) copy_pstring(name, reinterpret_cast<ConstStringPtr>("\010Untitled"));
 }
 
@@ -71,7 +70,7 @@ void name_first_chunk(ConstStringPtr name) {
     ReleaseResource(h);
   }
   UpdateResFile(r.res_file);
-  if (ResError() != noErr) show_session_message(kMessageWriteError);
+  if (ResError() != noErr) show_session_message(res::message::file_not_written_disk_full);
   UseResFile(saved);
   flush_volume(stream_volume(r.stream_kind));
 }
@@ -106,7 +105,7 @@ void start_session_recording() {
   set_session_stream_kind(kSessionStreamRecorded);
   find_next_session_chunk_id(kSessionStreamRecorded);
   if (!new_session_chunk()) {
-    show_session_message(kMessageOutOfMemory);
+    show_session_message(res::message::out_of_memory);
     return;
   }
   session_recording = true;
@@ -154,7 +153,7 @@ Boolean save_brush_look(StringPtr name, SInt16* id) {
       stored = name_or_discard_stream(name);
       if (stored && id) *id = session_recorder.first_id;
     } else {
-      show_session_message(kMessageOutOfMemory);
+      show_session_message(res::message::out_of_memory);
     }
   } else {
     SysBeep(1);

@@ -1,4 +1,5 @@
 #include "shell/app_startup.h"
+#include "resources/resource_ids.h"
 #include "shell/program_hooks_setup.h"
 #include "shell/framework/palette_places.h"
 #include "platform/win/gdi.h"
@@ -93,7 +94,6 @@
 #include "shell/win_entry.h"
 #include "shell/framework/window_objects.h"
 
-
 namespace {
 
 constexpr OSType kPaletteLayoutType = FOURCC("PLOC");
@@ -107,7 +107,7 @@ constexpr OSType kSavedFoldersType = FOURCC("SVSF");
 
 void string_list_item(Str255 out, SInt16 index) {
   out[0] = 0;
-  GetIndString(out, 3, index);
+  GetIndString(out, res::string_list::file_name, index);
 }
 
 void menu_into_bar(MenuHandle* handle, SInt16 id, SInt16 before) {
@@ -181,9 +181,9 @@ bool open_libraries() {
   Str255 name;
   // The brush and paper libraries fall back on their defaults; failing both stops start-up.
   preference_name(name, preferences.startup_brush_library);
-  if (!open_library_or_default(open_brush_library, name, 2, program_folder_volume)) failed = true;
+  if (!open_library_or_default(open_brush_library, name, res::file_name::brushes, program_folder_volume)) failed = true;
   preference_name(name, preferences.startup_paper_library);
-  if (!open_library_or_default(open_paper_library, name, 4, program_folder_volume)) failed = true;
+  if (!open_library_or_default(open_paper_library, name, res::file_name::papers, program_folder_volume)) failed = true;
   // The frisket library falls back on the default; neither stops start-up.
   preference_name(name, preferences.startup_frisket_library);
   if (!open_frisket_library(name, program_folder_volume)) {
@@ -197,14 +197,14 @@ bool open_libraries() {
   if (separation_resource_file == -1) {
     separation_resource_file = 0;
     ParamText(name, nullptr, nullptr, nullptr);
-    show_message(251);
+    show_message(res::message::needed_file_not_opened);
     failed = true;
   }
   UseResFile(app_resource_file);
   preference_name(name, preferences.startup_portfolio);
   if (!open_portfolio(name, program_folder_volume)) {
     ParamText(name, nullptr, nullptr, nullptr);
-    show_message(251);
+    show_message(res::message::needed_file_not_opened);
     failed = true;
   }
   UseResFile(app_resource_file);
@@ -410,7 +410,7 @@ void set_up_application() {
   // defaults built from memory keep it.
   preferences.preference_options |= kPrefOptionKitFlag;
   ASI_SETFLAGS(0, 0, 0x1004, 0x1004);
-  splash_dialog = new_dialog_centred(14, nullptr, reinterpret_cast<WindowPtr>(-1));
+  splash_dialog = new_dialog_centred(res::dialog::about, nullptr, reinterpret_cast<WindowPtr>(-1));
   if (!splash_dialog) leave_with_message(11);
   ShowWindow(splash_dialog);
   DrawDialog(splash_dialog);
@@ -498,7 +498,7 @@ void set_up_application() {
     ASI_DOSFSPEC2MACSFREPLY(first.c_str(), &reply);
     Boolean firstPrint = true;
     if (reply.good) open_launch_document(reply.fName, reply.vRefNum, false, &firstPrint);
-    else show_message(44);
+    else show_message(res::message::cannot_open_kind);
   }
   PurgeMem(0x800000);
   refill_tile_pool();
@@ -510,7 +510,7 @@ void open_launch_document(ConstStringPtr fileName, SInt16 volume, Boolean print,
   FInfo info{};
   if (GetFInfo(fileName, volume, &info) != noErr) {
     ParamText(fileName, nullptr, nullptr, nullptr);
-    show_message(251);
+    show_message(res::message::needed_file_not_opened);
     return;
   }
   switch (info.fdType) {
@@ -533,6 +533,6 @@ void open_launch_document(ConstStringPtr fileName, SInt16 volume, Boolean print,
       if (open_session_library(fileName, volume)) play_session_command();
       break;
     default:
-      show_message(44);
+      show_message(res::message::cannot_open_kind);
   }
 }

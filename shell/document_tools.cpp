@@ -20,6 +20,7 @@
 #include "platform/menus/menus.h"
 #include "platform/quickdraw/ports.h"
 #include "platform/quickdraw/rects.h"
+#include "resources/resource_ids.h"
 #include "selection/mask_render.h"
 #include "selection/outline_commands.h"
 #include "selection/outline_tools.h"

@@ -1,5 +1,6 @@
 #include "shell/document_windows.h"
 
+#include "resources/resource_ids.h"
 #include "shell/document_close.h"
 
 #include <algorithm>
@@ -55,10 +56,6 @@
 PictureRecord* open_document_table[kOpenDocumentLimit] = {};
 
 namespace {
-
-constexpr SInt16 kMessageNoMemory = 11;
-constexpr SInt16 kMessageTooManyDocuments = 11;  // no room: as for memory
-constexpr SInt16 kMessageNoPicture = 73;
 
 bool g_class_registered = false;
 
@@ -131,10 +128,10 @@ void finish_tool_interaction() {
 void create_new_picture(SInt16 width, SInt16 height, double resolution, SInt16 width_unit, SInt16 height_unit,
                         SInt16 resolution_unit, UInt32 paper_colour) {
   Str255 name;
-  GetIndString(name, 1, 6);
+  GetIndString(name, res::string_list::message, res::message::untitled);
   PictureRecord* p = new_picture_record(height, width, nullptr);
   if (!p) {
-    show_message(kMessageNoPicture);
+    show_message(res::message::no_memory_to_resize);
     return;
   }
   std::memcpy(p->file_name, name, std::min<size_t>(name[0], 63) + 1);
@@ -160,13 +157,13 @@ Boolean open_document_window(PictureRecord* picture) {
   finish_tool_interaction();
   if (open_document_count() >= kOpenDocumentLimit) {
     // The table of open documents is full: refuse rather than overrun it.
-    show_message(kMessageTooManyDocuments);
+    show_message(res::message::out_of_memory);
     dispose_picture_record(picture);
     return false;
   }
   void* storage = NewPtr(sizeof(WindowObject));
   if (!storage) {
-    show_message(kMessageNoMemory);
+    show_message(res::message::out_of_memory);
     dispose_picture_record(picture);
     return false;
   }
@@ -191,7 +188,7 @@ Boolean open_document_window(PictureRecord* picture) {
     draw_document_window_frame(current_picture_window);
   }
   Str255 title;
-  GetIndString(title, 1, 6);
+  GetIndString(title, res::string_list::message, res::message::untitled);
   WindowPtr window = NewCWindow(nullptr, &bounds, title, true, zoomDocProc, behind, true, 0);
   if (!window) {
     o->~WindowObject();

@@ -9,6 +9,7 @@
 #include "platform/quickdraw/regions.h"
 #include "platform/menus/menus.h"
 #include "platform/osutils/clock.h"
+#include "resources/resource_ids.h"
 #include "selection/text_caret.h"
 #include "shell/document_windows.h"
 #include "shell/menu_commands.h"
@@ -36,7 +37,6 @@ namespace {
 
 constexpr SInt32 kDefaultSleep = 30;
 constexpr UInt32 kBackgroundAfterTicks = 150;
-constexpr SInt16 kSwapFailedMessage = 75;
 constexpr UInt8 kF4Char = 0x10;
 constexpr UInt8 kF4Key = 0x76;
 
@@ -104,7 +104,7 @@ bool idle(EventRecord* e) {
     if (s < event_sleep_ticks) event_sleep_ticks = s;
   }
   if (swap_io_error) {
-    show_message(kSwapFailedMessage);
+    show_message(res::message::swap_file_not_created);
     swap_io_error = false;
   }
   if (!app_active || TickCount() - last_user_event_ticks > kBackgroundAfterTicks) background_work_allowed = true;

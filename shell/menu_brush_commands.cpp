@@ -16,14 +16,13 @@
 #include "platform/memory/memory.h"
 #include "platform/menus/menus.h"
 #include "platform/resources/resources.h"
+#include "resources/resource_ids.h"
 #include "selection/outline_commands.h"
 #include "session/recording/session_library_files.h"
 #include "shell/menu_commands.h"
 #include "shell/framework/messages.h"
 
 namespace {
-
-constexpr SInt16 kTooManyVariantsMessage = 85;
 
 void save_brush_command() {
   Str255 name;
@@ -52,7 +51,7 @@ void current_variant_name(Str255 name) {
 
 void save_variant_command() {
   if (variant_count >= kMaxVariants) {
-    show_message(kTooManyVariantsMessage);
+    show_message(res::message::too_many_variants);
     return;
   }
   Str255 name;

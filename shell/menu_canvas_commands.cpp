@@ -18,6 +18,7 @@
 #include "platform/quickdraw/rects.h"
 #include "platform/resources/resources.h"
 #include "picture/picture_recording.h"
+#include "resources/resource_ids.h"
 #include "shell/app_startup.h"
 #include "shell/document_windows.h"
 #include "shell/menu_commands.h"
@@ -83,7 +84,7 @@ void grid(PictureRecord* p) {
 
 void default_paper_name(Str255 name) {
   name[0] = 0;
-  GetIndString(name, 1, 6);
+  GetIndString(name, res::string_list::message, res::message::untitled);
 }
 
 void capture_paper_command(PictureRecord* p) {

@@ -13,6 +13,7 @@
 #include "platform/quickdraw/ports.h"
 #include "platform/quickdraw/rects.h"
 #include "brush/brush_recording.h"
+#include "resources/resource_ids.h"
 #include "shell/document_windows.h"
 #include "shell/menu_commands.h"
 #include "shell/menu_enabling.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr SInt16 kTracingPaperAlert = 81;
 constexpr SInt16 kTracingPaperItem = 9;  // of the Canvas menu
 
 void tracing_paper_off() {
@@ -36,7 +36,7 @@ void tracing_paper_off() {
 // clone source shown through it the user must agree to turn it off.
 void brightness_contrast() {
   if (clone_source_picture && tracing_on) {
-    if (stop_alert(kTracingPaperAlert) != 1) return;
+    if (stop_alert(res::alert::tracing_paper_on) != 1) return;
     tracing_paper_off();
   }
   run_brightness_contrast(0, 0, 0);

@@ -16,6 +16,7 @@
 #include "platform/quickdraw/rects.h"
 #include "platform/resources/resources.h"
 #include "picture/picture_recording.h"
+#include "resources/resource_ids.h"
 #include "shell/app_startup.h"
 #include "shell/framework/dialog_events.h"
 #include "shell/framework/dialog_placement.h"
@@ -31,9 +32,6 @@
 #include "shell/window_menu.h"
 
 namespace {
-
-constexpr SInt16 kAboutDialog = 14;
-constexpr SInt16 kRevertAlert = 34;
 
 enum : SInt16 {
   kNewItem = 1,
@@ -55,7 +53,7 @@ enum : SInt16 {
 void show_about_box() {
   const SInt16 saved = CurResFile();
   if (app_resource_file > 0) UseResFile(app_resource_file);
-  DialogPtr d = show_dialog_centred(kAboutDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
+  DialogPtr d = show_dialog_centred(res::dialog::about, nullptr, reinterpret_cast<WindowPtr>(-1));
   UseResFile(saved);
   if (!d) return;
   SInt16 item = 0;
@@ -93,7 +91,7 @@ void save_command(Boolean ask_name) {
 // when the whole read succeeded, so a damaged file loses nothing.
 void revert_command() {
   PictureRecord* p = current_picture;
-  if (!p || caution_alert(kRevertAlert) != 1) return;
+  if (!p || caution_alert(res::alert::revert) != 1) return;
   deselect_picture(p);
   if (!revert_document()) return;
   clear_undo();

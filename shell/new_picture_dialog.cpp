@@ -14,6 +14,7 @@
 #include "platform/quickdraw/rects.h"
 #include "platform/resources/resources.h"
 #include "platform/wm/windows.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/dialog_events.h"
 #include "shell/framework/dialog_placement.h"
 #include "shell/framework/messages.h"
@@ -27,7 +28,6 @@ Rect paper_swatch_rect = {0, 0, 0, 0};
 
 namespace {
 
-constexpr SInt16 kDialogId = 9;
 enum : SInt16 {
   kOk = 1,
   kCancel = 2,
@@ -42,8 +42,6 @@ enum : SInt16 {
   kPaperButton = 11,
   kSwatch = 12,
 };
-constexpr SInt16 kMessageList = 1;
-constexpr SInt16 kKilobytes = 83, kMegabytes = 84, kPaperPrompt = 86;
 constexpr double kMinField = 0.2, kMaxField = 10000.0;
 
 Handle item_handle(DialogPtr d, SInt16 item, Rect* box = nullptr) {
@@ -76,7 +74,7 @@ void refresh(DialogPtr d, SInt16 wu, SInt16 hu, SInt16 ru) {
   HiliteControl(ok, 0);
   Str255 unit, number;
   unit[0] = 0;
-  GetIndString(unit, kMessageList, e.unit_item);
+  GetIndString(unit, res::string_list::message, e.unit_item);
   NumToString(SInt32(e.amount), number);
   set_text(d, kEstimate, number);
   set_text(d, kEstimateUnit, unit);
@@ -100,10 +98,10 @@ NewPictureEstimate estimate_new_picture(double width_pixels, double height_pixel
   SInt64 bytes = w * h * 4;  // 64 bits: 32,767 squared times 4 overflows 32
   if (bytes >= 1048576) {
     e.amount = (bytes + 1048575) / 1048576;
-    e.unit_item = kMegabytes;
+    e.unit_item = res::message::megabytes;
   } else {
     e.amount = (bytes + 1023) / 1024;
-    e.unit_item = kKilobytes;
+    e.unit_item = res::message::kilobytes;
   }
   return e;
 }
@@ -125,7 +123,7 @@ void PC_UPDATE(WindowPtr dialog, SInt16 /*item*/) {
 bool run_new_picture_dialog(SInt16* width, SInt16* height, double* resolution, SInt16* width_unit,
                             SInt16* height_unit, SInt16* resolution_unit, UInt32* colour) {
   SetCursor(&qd.arrow);
-  DialogPtr d = new_dialog_centred(kDialogId, nullptr, reinterpret_cast<WindowPtr>(-1));
+  DialogPtr d = new_dialog_centred(res::dialog::new_picture, nullptr, reinterpret_cast<WindowPtr>(-1));
   if (!d) return false;
   popup_list_init(d);
 
@@ -163,9 +161,9 @@ bool run_new_picture_dialog(SInt16* width, SInt16* height, double* resolution, S
   set_real_field(item_handle(d, kResolution), r);
 
   PopupControl pw{}, ph{}, pr{};
-  popup_attach(&pw, d, kDialogId, kWidthUnit, -1, 105, nullptr, &wu, nullptr, true);
-  popup_attach(&ph, d, kDialogId, kHeightUnit, -1, 106, nullptr, &hu, nullptr, true);
-  popup_attach(&pr, d, kDialogId, kResolutionUnit, -1, 107, nullptr, &ru, nullptr, true);
+  popup_attach(&pw, d, res::dialog::new_picture, kWidthUnit, -1, 105, nullptr, &wu, nullptr, true);
+  popup_attach(&ph, d, res::dialog::new_picture, kHeightUnit, -1, 106, nullptr, &hu, nullptr, true);
+  popup_attach(&pr, d, res::dialog::new_picture, kResolutionUnit, -1, 107, nullptr, &ru, nullptr, true);
   popup_fit_to_menu(&pw);
   popup_fit_to_menu(&ph);
   popup_fit_to_menu(&pr);
@@ -193,7 +191,7 @@ bool run_new_picture_dialog(SInt16* width, SInt16* height, double* resolution, S
       // ... and one whose tile grid fits (at most 8,192 tiles).
       if (!side_ok(wp) || !side_ok(hp) ||
           SInt64(tiles_for_pixels(round_to_int(wp))) * tiles_for_pixels(round_to_int(hp)) > kMaxGridTiles) {
-        show_message(kMessageOutOfRange);
+        show_message(res::message::number_out_of_range);
         continue;
       }
       *width = round_to_int(wp);
@@ -246,7 +244,7 @@ bool run_new_picture_dialog(SInt16* width, SInt16* height, double* resolution, S
       case kPaperButton: {
         Str255 prompt;
         prompt[0] = 0;
-        GetIndString(prompt, kMessageList, kPaperPrompt);
+        GetIndString(prompt, res::string_list::message, res::message::paper_color_prompt);
         RGBColor in{UInt16(((paper_color_edit >> 16) & 0xFF) * 257), UInt16(((paper_color_edit >> 8) & 0xFF) * 257),
                     UInt16((paper_color_edit & 0xFF) * 257)};
         RGBColor out = in;

@@ -3,14 +3,13 @@
 #include "platform/controls/controls.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/wm/windows.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/dialog_events.h"
 #include "shell/framework/dialog_placement.h"
 #include "shell/framework/preferences.h"
 #include "shell/framework/strings.h"
 
 namespace {
-
-constexpr SInt16 kOptionsDialog = 53;
 
 ControlHandle control(DialogPtr d, SInt16 item) {
   SInt16 type = 0;
@@ -25,7 +24,7 @@ void set_box(DialogPtr d, SInt16 item, bool on) { SetCtlValue(control(d, item), 
 }  // namespace
 
 void run_option_flags_dialog(UInt16* options) {
-  DialogPtr d = new_dialog_centred(kOptionsDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
+  DialogPtr d = new_dialog_centred(res::dialog::memory_options, nullptr, reinterpret_cast<WindowPtr>(-1));
   if (!d) return;
   UInt16 copy = *options;
   // Items 3 and 4 are a radio pair for the half pool; 5, 6 and 7 boxes.
@@ -91,9 +90,7 @@ SInt16 cursor_orientation_edit = 0;
 
 namespace {
 
-constexpr SInt16 kPrefsDialog = 21;
 constexpr SInt16 kVolumeMenu = 128;
-constexpr SInt16 kMessageNoDiskRoom = 74;
 Rect preview_rect, orientation_rects[4];
 
 Handle item_of(DialogPtr d, SInt16 item) {
@@ -174,7 +171,7 @@ void apply_half_pool(bool half) {
   SInt32 n = SInt32(max_tiles - half_max_tiles);
   if (count_free_tiles() < n && !swap_file_open && !make_swap_space(nullptr)) {
     close_swap_file();
-    show_message(kMessageNoDiskRoom);
+    show_message(res::message::no_disk_room);
     n = count_free_tiles();
   }
   release_tile_memory(n * kTileBlockBytes);
@@ -247,7 +244,7 @@ void PREFS_USER_PROC(WindowPtr dialog, SInt16 item) {
 }
 
 void run_preferences_dialog() {
-  DialogPtr d = new_dialog_centred(kPrefsDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
+  DialogPtr d = new_dialog_centred(res::dialog::preferences, nullptr, reinterpret_cast<WindowPtr>(-1));
   if (!d) return;
   popup_list_init(d);
   for (SInt16 i : {21, 23, 24, 25, 26}) {
@@ -275,7 +272,7 @@ void run_preferences_dialog() {
   // The swap volume: one item per mounted volume.
   SInt16 volume_item = 1;
   PopupControl volumes{};
-  popup_attach(&volumes, d, kPrefsDialog, 10, 9, -1, nullptr, &volume_item, nullptr, false);
+  popup_attach(&volumes, d, res::dialog::preferences, 10, 9, -1, nullptr, &volume_item, nullptr, false);
   MenuHandle menu = GetMenu(kVolumeMenu);
   if (menu) {
     SInt16 default_vref = 0;

@@ -18,10 +18,10 @@
 #include "platform/base/log.h"
 #include "platform/resources/resources.h"
 #include "session/recording/session_library_files.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/messages.h"
 #include "shell/framework/program_env.h"
 
-constexpr SInt16 kMsgSettingsNotSaved = 302;
 
 RgnHandle document_drag_region = nullptr;
 RgnHandle scroll_region = nullptr;
@@ -47,7 +47,7 @@ void write_settings_and_libraries() {
       failed = true;
     }
   }
-  if (failed) show_message(kMsgSettingsNotSaved);
+  if (failed) show_message(res::message::settings_not_saved);
 }
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "platform/quickdraw/ports.h"
 #include "platform/quickdraw/rects.h"
 #include "platform/resources/resources.h"
+#include "resources/resource_ids.h"
 #include "selection/frisket_palette.h"
 #include "selection/frisket_palette_window.h"
 #include "selection/outline_commands.h"
@@ -133,7 +134,7 @@ void create_tool_palette() {
   (void)g_registered;
   for (int i = 0; i < kToolCount; ++i) tool_icon_cursors[i] = get_cursor_resource(kToolIconCursorIds[i]);
   Str255 title;
-  GetIndString(title, 1, kPaletteTitleItem);
+  GetIndString(title, res::string_list::message, kPaletteTitleItem);
   WindowPtr window = NewCWindow(nullptr, &kInitialBounds, title, false, floatZoomProc, vx_in_front(), true, 0);
   if (!window) {
     note("tool palette window not created");

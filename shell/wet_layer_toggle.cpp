@@ -5,11 +5,11 @@
 #include "picture/picture_record.h"
 #include "picture/tile_grid.h"
 #include "picture/undo_level.h"
+#include "resources/resource_ids.h"
 #include "shell/menu_enabling.h"
 #include "shell/framework/messages.h"
 
 namespace {
-constexpr SInt16 kNoMemoryForWetLayer = 73;
 }
 
 void toggle_wet_layer(PictureRecord* picture, Boolean on) {
@@ -17,7 +17,7 @@ void toggle_wet_layer(PictureRecord* picture, Boolean on) {
     if (picture->wet_layer_on) return;  // a second grid would lose the paint of the first
     picture->wet_layer_on = true;
     if (!create_tile_grid(&picture->wet_grid, picture, picture->width, picture->height, kGridWithClearedTiles)) {
-      show_message(kNoMemoryForWetLayer);
+      show_message(res::message::no_memory_to_resize);
       picture->wet_layer_on = false;
       return;
     }

@@ -7,6 +7,7 @@
 #include "platform/base/bigendian.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/messages.h"
 
 UInt8* density_exp_table = nullptr;
@@ -77,17 +78,17 @@ void ensure_density_tables() {
 
 Boolean load_blend_tables() {
   if (!allocate_block()) {
-    show_message(11);
+    show_message(res::message::out_of_memory);
     return false;
   }
   Handle log_res = GetResource(kDensityType, 1);
   Handle exp_res = GetResource(kDensityType, 2);
   if (!log_res || !exp_res) {
-    show_message(11);
+    show_message(res::message::out_of_memory);
     return false;
   }
   if (GetHandleSize(log_res) < kDensityLogEntries * 2 || GetHandleSize(exp_res) < kDensityExpEntries) {
-    show_message(11);
+    show_message(res::message::out_of_memory);
     return false;
   }
   // The log words arrive in native order from the resource type's byte-swap
@@ -105,7 +106,7 @@ Boolean load_blend_tables() {
   ReleaseResource(log_res);
   ReleaseResource(exp_res);
   if (!log_table_is_sound(density_log_table) || !exp_table_is_sound(density_exp_table)) {
-    show_message(11);
+    show_message(res::message::out_of_memory);
     return false;
   }
   density_tables_loaded = true;

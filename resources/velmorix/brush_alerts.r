@@ -1,7 +1,7 @@
 # Alerts of the brush engine.
 
 # Stop alert 3: the brush's dab settings changed since its dab was built.
-resource 'ALRT' 3 purgeable {
+resource 'ALRT' 3 symbol dab_not_built purgeable {
   rect 40 40 140 380
   items 3
   stages 0x5555
@@ -14,7 +14,7 @@ resource 'DITL' 3 purgeable {
 
 # Caution alert 28: a variant of the same name is already in the library
 # (^0 says whether it is a built-in one). 1 Replace, 2 Cancel.
-resource 'ALRT' 28 purgeable {
+resource 'ALRT' 28 symbol replace_variant purgeable {
   rect 40 40 150 390
   items 28
   stages 0x5555

@@ -3,7 +3,7 @@
 # brushes, variants and papers.
 
 # ---- Brush palette ----
-resource 'DLOG' 12 purgeable {
+resource 'DLOG' 12 symbol brush_palette purgeable {
   rect 78 640 308 932
   proc 56
   visible false
@@ -75,7 +75,7 @@ resource 'MENU' 129 {
 }
 
 # Names of brushes and variants (3 is the name).
-resource 'DLOG' 7 purgeable {
+resource 'DLOG' 7 symbol brush_name purgeable {
   rect 0 0 110 320
   proc 1
   visible false
@@ -90,7 +90,7 @@ resource 'DITL' 7 purgeable {
   static 12 20 30 300 "Save as:" disabled
 }
 
-resource 'DLOG' 27 purgeable {
+resource 'DLOG' 27 symbol item_name purgeable {
   rect 0 0 110 320
   proc 1
   visible false
@@ -107,7 +107,7 @@ resource 'DITL' 27 purgeable {
 
 # Caution alert 8: a brush icon of this name is in the library (^0 says
 # whether it is a built-in one). 1 Replace, 2 Cancel.
-resource 'ALRT' 8 purgeable {
+resource 'ALRT' 8 symbol replace_brush purgeable {
   rect 40 40 150 390
   items 8
   stages 0x5555
@@ -120,7 +120,7 @@ resource 'DITL' 8 purgeable {
 }
 
 # Caution alert 31: deleting the current variant. 1 Delete, 2 Cancel.
-resource 'ALRT' 31 purgeable {
+resource 'ALRT' 31 symbol delete_variant purgeable {
   rect 40 40 150 390
   items 31
   stages 0x5555
@@ -133,7 +133,7 @@ resource 'DITL' 31 purgeable {
 }
 
 # ---- Paper palette ----
-resource 'DLOG' 122 purgeable {
+resource 'DLOG' 122 symbol paper_palette purgeable {
   rect 300 640 484 932
   proc 56
   visible false
@@ -161,7 +161,7 @@ resource 'LDEF' 1001 "paper list" { hex "4EF9 0000 0000" }
 
 # The grain position: 3 height, 4 width, 5 row, 6 column (shown only);
 # 7 Random, 8 Reset.
-resource 'DLOG' 120 purgeable {
+resource 'DLOG' 120 symbol paper_options purgeable {
   rect 0 0 170 300
   proc 1
   visible false
@@ -185,7 +185,7 @@ resource 'DITL' 120 purgeable {
 }
 
 # A new paper's name (3) and blend width (4).
-resource 'DLOG' 98 purgeable {
+resource 'DLOG' 98 symbol paper_name purgeable {
   rect 0 0 140 320
   proc 1
   visible false
@@ -202,7 +202,7 @@ resource 'DITL' 98 purgeable {
 }
 
 # Caution alert 97: a paper of this name is in the library. 1 Replace, 2 Cancel.
-resource 'ALRT' 97 purgeable {
+resource 'ALRT' 97 symbol replace_paper purgeable {
   rect 40 40 150 390
   items 97
   stages 0x5555

@@ -1,7 +1,7 @@
 # Start-up and progress dialogs, and the alerts the shell shows by number.
 
 # The splash box, shown while start-up runs and again as the About box.
-resource 'DLOG' 14 purgeable {
+resource 'DLOG' 14 symbol about purgeable {
   rect 0 0 200 360
   proc 1
   visible false
@@ -18,7 +18,7 @@ resource 'DITL' 14 purgeable {
 }
 
 # The progress box: ^3 is the title of the work; item 3 is the bar.
-resource 'DLOG' 99 purgeable {
+resource 'DLOG' 99 symbol progress purgeable {
   rect 0 0 90 260
   proc 1
   visible false
@@ -35,7 +35,7 @@ resource 'DITL' 99 purgeable {
 
 # Stop alert 10: the save question before a changed document closes
 # (1 Save, 2 Cancel, 3 Don't Save).
-resource 'ALRT' 10 purgeable {
+resource 'ALRT' 10 symbol save_changes purgeable {
   rect 40 40 150 400
   items 10
   stages 0x5555
@@ -49,7 +49,7 @@ resource 'DITL' 10 purgeable {
 }
 
 # Caution alert 29: a question with OK and Cancel.
-resource 'ALRT' 29 purgeable {
+resource 'ALRT' 29 symbol question purgeable {
   rect 40 40 150 380
   items 29
   stages 0x5555
@@ -62,7 +62,7 @@ resource 'DITL' 29 purgeable {
 }
 
 # Caution alert 34: File > Revert.
-resource 'ALRT' 34 purgeable {
+resource 'ALRT' 34 symbol revert purgeable {
   rect 40 40 150 380
   items 34
   stages 0x5555
@@ -75,7 +75,7 @@ resource 'DITL' 34 purgeable {
 }
 
 # Stop alert 81: an effect that needs tracing paper off.
-resource 'ALRT' 81 purgeable {
+resource 'ALRT' 81 symbol tracing_paper_on purgeable {
   rect 40 40 150 380
   items 81
   stages 0x5555

@@ -1,7 +1,7 @@
 # Stop alerts of a brush click in a document window.
 
 # Stop alert 30: the brush clones but no clone source is set.
-resource 'ALRT' 30 purgeable {
+resource 'ALRT' 30 symbol no_clone_source purgeable {
   rect 40 40 140 380
   items 30
   stages 0x5555
@@ -13,7 +13,7 @@ resource 'DITL' 30 purgeable {
 }
 
 # Stop alert 51: a wet brush on a picture that has no wet layer.
-resource 'ALRT' 51 purgeable {
+resource 'ALRT' 51 symbol no_wet_layer purgeable {
   rect 40 40 140 380
   items 51
   stages 0x5555
@@ -25,7 +25,7 @@ resource 'DITL' 51 purgeable {
 }
 
 # Stop alert 130: a wet brush while the picture has a current floater.
-resource 'ALRT' 130 purgeable {
+resource 'ALRT' 130 symbol wet_on_floater purgeable {
   rect 40 40 140 380
   items 130
   stages 0x5555

@@ -1,5 +1,5 @@
 # The open-or-create dialog: its size places the kit's Windows dialog.
-resource 'DLOG' 300 purgeable {
+resource 'DLOG' 300 symbol open_or_create purgeable {
   rect 0 0 260 420
   proc 1
   visible false

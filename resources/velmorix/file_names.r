@@ -1,26 +1,26 @@
 # File names the program uses: defaults of its libraries and files, and the
 # portable names that records store in place of the default libraries' names
 # (an odd item is the portable name of the file named by the item after it).
-resource 'STR#' 3 "File names" {
-  item 1 "Velmorix Brushes"       # portable name of the default brush library
-  item 2 "VELMORIX.BRS"           # default brush library
-  item 3 "Velmorix Papers"
-  item 4 "VELMORIX.PAP"           # default paper library
-  item 5 "Velmorix Friskets"
-  item 6 "VELMORIX.FRS"           # default frisket library
-  item 7 "Velmorix Settings"      # portable name of the settings file as a looks library
-  item 8 "VELMORIX.SET"           # settings file
-  item 12 "SEPARATE.SEP"          # separation setups and colour cubes
-  item 13 "THUMBS.VTH"            # thumbnail previews of a folder's pictures
-  item 17 "VELMORIX.SWP"          # tile swap file
-  item 22 ".C"                    # separation plate suffixes: cyan, magenta, yellow, black
-  item 23 ".M"
-  item 24 ".Y"
-  item 25 ".K"
-  item 26 "Velmorix Portfolio"
-  item 27 "VELMORIX.POR"          # default floater library
-  item 29 "VELMORIX.VCS"          # default colour set
-  item 40 "Velmorix Papers"       # paper libraries: portable name, then file name
+resource 'STR#' 3 "File names" symbol file_name {
+  item 1 symbol brushes_portable "Velmorix Brushes"       # portable name of the default brush library
+  item 2 symbol brushes "VELMORIX.BRS"           # default brush library
+  item 3 symbol papers_portable "Velmorix Papers"
+  item 4 symbol papers "VELMORIX.PAP"           # default paper library
+  item 5 symbol friskets_portable "Velmorix Friskets"
+  item 6 symbol friskets "VELMORIX.FRS"           # default frisket library
+  item 7 symbol settings_portable "Velmorix Settings"      # portable name of the settings file as a looks library
+  item 8 symbol settings "VELMORIX.SET"           # settings file
+  item 12 symbol separation "SEPARATE.SEP"          # separation setups and colour cubes
+  item 13 symbol thumbnails "THUMBS.VTH"            # thumbnail previews of a folder's pictures
+  item 17 symbol swap_file "VELMORIX.SWP"          # tile swap file
+  item 22 symbol cyan_suffix ".C"                    # separation plate suffixes: cyan, magenta, yellow, black
+  item 23 symbol magenta_suffix ".M"
+  item 24 symbol yellow_suffix ".Y"
+  item 25 symbol black_suffix ".K"
+  item 26 symbol portfolio_portable "Velmorix Portfolio"
+  item 27 symbol portfolio "VELMORIX.POR"          # default floater library
+  item 29 symbol color_set "VELMORIX.VCS"          # default colour set
+  item 40 symbol first_paper_library "Velmorix Papers"       # paper libraries: portable name, then file name
   item 41 "VELMORIX.PAP"
   item 42 "More Papers"
   item 43 "MORE.PAP"
@@ -42,6 +42,6 @@ resource 'STR#' 3 "File names" {
   item 59 "PATTERNS.PAP"
   item 60 "Photo Papers"
   item 61 "PHOTO.PAP"
-  item 62 "Fine Papers"
+  item 62 symbol last_paper_library "Fine Papers"
   item 63 "FINE.PAP"
 }

@@ -1,6 +1,6 @@
 # The new-picture dialog and the unit menus of its pop-ups.
 
-resource 'DLOG' 9 purgeable {
+resource 'DLOG' 9 symbol new_picture purgeable {
   rect 0 0 196 330
   proc 1
   visible false
@@ -55,7 +55,7 @@ resource 'MENU' 107 {
 }
 
 # The memory and printing options opened from the preferences dialog.
-resource 'DLOG' 53 purgeable {
+resource 'DLOG' 53 symbol memory_options purgeable {
   rect 0 0 176 320
   proc 1
   visible false
@@ -75,7 +75,7 @@ resource 'DITL' 53 purgeable {
 }
 
 # The preferences dialog. Items 1 to 32 have fixed numbers; the labels follow.
-resource 'DLOG' 21 purgeable {
+resource 'DLOG' 21 symbol preferences purgeable {
   rect 0 0 360 470
   proc 1
   visible false

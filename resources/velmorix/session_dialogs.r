@@ -1,7 +1,7 @@
 # The dialogs and alerts of session recording and brush looks.
 
 # The name of a session just recorded: 1 Save, 2 Cancel, 3 the name.
-resource 'DLOG' 58 purgeable {
+resource 'DLOG' 58 symbol session_name purgeable {
   rect 0 0 110 320
   proc 1
   visible false
@@ -18,7 +18,7 @@ resource 'DITL' 58 purgeable {
 }
 
 # The name of a brush look: 1 Save, 2 Cancel, 3 the name.
-resource 'DLOG' 94 purgeable {
+resource 'DLOG' 94 symbol look_name purgeable {
   rect 0 0 110 320
   proc 1
   visible false
@@ -35,7 +35,7 @@ resource 'DITL' 94 purgeable {
 }
 
 # The recording options: 1 OK, 2 Cancel, 3 the brush-state check box.
-resource 'DLOG' 101 purgeable {
+resource 'DLOG' 101 symbol recording_options purgeable {
   rect 0 0 110 340
   proc 1
   visible false
@@ -52,7 +52,7 @@ resource 'DITL' 101 purgeable {
 }
 
 # Stop alert 83: a session of the name typed (^0) exists. 1 Replace, 2 Cancel.
-resource 'ALRT' 83 purgeable {
+resource 'ALRT' 83 symbol session_name_taken purgeable {
   rect 40 40 150 380
   items 83
   stages 0x5555
@@ -65,7 +65,7 @@ resource 'DITL' 83 purgeable {
 }
 
 # Stop alert 95: a look of the name typed (^0) exists. 1 Replace, 2 Cancel.
-resource 'ALRT' 95 purgeable {
+resource 'ALRT' 95 symbol look_name_taken purgeable {
   rect 40 40 150 380
   items 95
   stages 0x5555

@@ -1,7 +1,7 @@
 # Titles of the palettes' sliders (string list 2).
-resource 'STR#' 2 "Slider titles" {
-  item 1 "Grain"
-  item 22 "Opacity"
-  item 25 "Scale"
-  item 66 "Blend"
+resource 'STR#' 2 "Slider titles" symbol slider_title {
+  item 1 symbol grain "Grain"
+  item 22 symbol opacity "Opacity"
+  item 25 symbol scale "Scale"
+  item 66 symbol blend "Blend"
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "resources/resource_ids.h"
 #include "shell/framework/memory_lending.h"
 #include "platform/memory/memory.h"
 #include "shell/framework/messages.h"
@@ -11,7 +12,6 @@ namespace {
 
 constexpr SInt32 kLowHeap = 30000;
 constexpr SInt32 kLend = 60000;
-constexpr SInt16 kOutOfMemoryMessage = 11;
 
 struct V {
   double x, y;
@@ -400,7 +400,7 @@ bool outline_boolean(int op, OutlineRecord* a, OutlineRecord* b, ListHead* resul
   if (crossed) *crossed = run.found;
   if (!ok) {
     free_outline_list(result);
-    show_message(kOutOfMemoryMessage);
+    show_message(res::message::out_of_memory);
   }
   return ok;
 }

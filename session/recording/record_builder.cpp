@@ -4,6 +4,7 @@
 
 #include "platform/base/bigendian.h"
 #include "platform/base/log.h"
+#include "resources/resource_ids.h"
 #include "session/recording/session_items.h"
 #include "session/recording/session_messages.h"
 #include "session/recording/session_recorder.h"
@@ -60,7 +61,7 @@ const std::vector<UInt8>& SessionRecordBuilder::finish() {
   if (bytes_.size() >= kLongRecordLength) {
     // Only the frisket record has a long form; a record this long is dropped.
     vx_log("session", "record too long to store; not recorded");
-    show_session_message(kMessageNotRecorded);
+    show_session_message(res::message::not_recorded);
     bytes_.clear();
   } else if (bytes_.size() >= 4) {
     put_be16(bytes_.data() + 2, UInt16(bytes_.size()));

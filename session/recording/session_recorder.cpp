@@ -8,6 +8,7 @@
 #include "platform/base/log.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
+#include "resources/resource_ids.h"
 #include "session/recording/session_items.h"
 #include "session/recording/session_library_files.h"
 #include "session/recording/session_messages.h"
@@ -42,7 +43,7 @@ void abandon_stream(Handle failed) {
   session_recording = false;
   r.write_failed = true;
   vx_log("session", "chunk write failed; recording stopped");
-  show_session_message(kMessageWriteError);
+  show_session_message(res::message::file_not_written_disk_full);
 }
 
 // Stores the chunk handle as the stream's next chunk resource; false when it

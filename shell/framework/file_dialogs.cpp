@@ -7,6 +7,7 @@
 #include "platform/stdfile/sf_dialogs.h"
 #include "platform/win/message.h"
 #include "platform/wm/windows.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/messages.h"
 #include "shell/framework/strings.h"
 
@@ -18,11 +19,7 @@ Boolean new_file_requested = false;
 namespace {
 
 constexpr Point kDialogPlace = {80, 100};
-constexpr SInt16 kDialogSizeId = 300;
-constexpr SInt16 kMessageList = 1;
-constexpr SInt16 kNewFileName = 6, kNewFilePrompt = 7;
 // Shown when the new file cannot be made.
-constexpr SInt16 kMessageCannotWrite = 19;
 
 void to_pstring(const char* s, Str255 out) {
   size_t n = s ? std::strlen(s) : 0;
@@ -49,7 +46,7 @@ void note_volume(const SFReply& reply) {
 
 // The size of 'DLOG' 300, centred in the window manager's port.
 bool custom_dialog_place(Point* where) {
-  Handle dlog = GetResource(FOURCC("DLOG"), kDialogSizeId);
+  Handle dlog = GetResource(FOURCC("DLOG"), res::dialog::open_or_create);
   if (!dlog || !*dlog || GetHandleSize(dlog) < 8) return false;
   const UInt8* p = reinterpret_cast<const UInt8*>(*dlog);
   auto word = [&](int i) { return SInt16(p[2 * i] << 8 | p[2 * i + 1]); };
@@ -143,12 +140,12 @@ bool get_file_custom(ConstStringPtr prompt, StringPtr name_out, SInt16* volume_o
   if (new_file_requested) {
     Str255 new_prompt, new_name;
     new_prompt[0] = new_name[0] = 0;
-    GetIndString(new_prompt, kMessageList, kNewFilePrompt);
-    GetIndString(new_name, kMessageList, kNewFileName);
+    GetIndString(new_prompt, res::string_list::message, res::message::new_file_prompt);
+    GetIndString(new_name, res::string_list::message, res::message::untitled);
     SFPutFile(where, new_prompt, new_name, nullptr, &reply);
     if (!reply.good) return false;
     if (create_resource_file(reply.fName, reply.vRefNum, type1, creator) != noErr) {
-      show_message(kMessageCannotWrite);
+      show_message(res::message::file_not_opened_for_writing);
       return false;
     }
   }

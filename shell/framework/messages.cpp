@@ -10,12 +10,10 @@
 #include "platform/quickdraw/cursors.h"
 #include "platform/quickdraw/ports.h"
 #include "platform/resources/resources.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/dialog_placement.h"
 
 namespace {
-
-constexpr SInt16 kMessageList = 1;
-constexpr SInt16 kMessageAlert = 6;
 
 enum class AlertKind { stop, caution };
 
@@ -52,7 +50,7 @@ SInt16 message_alert(SInt16 number, AlertKind kind, ConstStringPtr first = nullp
   vx_log("message", std::to_string(number));
   Str255 text;
   text[0] = 0;
-  GetIndString(text, kMessageList, number);
+  GetIndString(text, res::string_list::message, number);
   // "^0" and "^1" in the message's own text stand for the names given.
   std::string out;
   for (int i = 1; i <= text[0]; ++i) {
@@ -70,7 +68,7 @@ SInt16 message_alert(SInt16 number, AlertKind kind, ConstStringPtr first = nullp
   text[0] = UInt8(out.size());
   std::memcpy(text + 1, out.data(), out.size());
   ParamText(text, nullptr, nullptr, nullptr);
-  return centred_alert(kMessageAlert, kind);
+  return centred_alert(res::alert::message, kind);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "platform/dialogs/dialogs.h"
 #include "platform/osutils/intl.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/messages.h"
 #include "shell/framework/strings.h"
 #include "shell/framework/units.h"
@@ -68,7 +69,7 @@ bool get_int_field(Handle item, SInt16* value, SInt16 min, SInt16 max) {
     compact[++compact[0]] = c;
   }
   if (!valid || !digit) {
-    if (checked) show_message(kMessageNotAnInteger);
+    if (checked) show_message(res::message::not_a_whole_number);
     return false;
   }
   // StringToNum wraps silently on long digit strings; anything longer than
@@ -83,7 +84,7 @@ bool get_int_field(Handle item, SInt16* value, SInt16 min, SInt16 max) {
   }
   if (!fits || (checked && (n < min || n > max))) {
     // A 16-bit field cannot hold the number even when no range was asked for.
-    if (checked) show_message(kMessageOutOfRange);
+    if (checked) show_message(res::message::number_out_of_range);
     return false;
   }
   *value = SInt16(n);
@@ -114,11 +115,11 @@ bool get_real_field(Handle item, double* value, double min, double max) {
     valid = digit && end != s && std::isfinite(v);
   }
   if (!valid) {
-    if (checked) show_message(kMessageNotANumber);
+    if (checked) show_message(res::message::not_a_number);
     return false;
   }
   if (checked && (v < min || v > max)) {
-    show_message(kMessageOutOfRange);
+    show_message(res::message::number_out_of_range);
     return false;
   }
   *value = v;

@@ -4,13 +4,8 @@
 #pragma once
 #include "platform/base/mactypes.h"
 
-// Messages shown when a field is refused.
-enum : SInt16 {
-  kMessageNotAnInteger = 12,
-  kMessageOutOfRange = 13,
-  kMessageNotANumber = 87,
-};
-
+// A refused field shows res::message::not_a_whole_number, not_a_number or
+// number_out_of_range.
 // With min > max there is no range check and a refused text shows nothing.
 // A refused field leaves *value unchanged and answers false.
 bool get_int_field(Handle item, SInt16* value, SInt16 min, SInt16 max);

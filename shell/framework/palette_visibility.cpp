@@ -1,14 +1,13 @@
 #include "shell/framework/palette_visibility.h"
 
 #include "platform/resources/resources.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/app_menus.h"
 #include "shell/framework/window_objects.h"
 
 namespace {
 
 constexpr SInt16 kHidePalettesItem = 16;
-constexpr SInt16 kShowPalettesText = 194;
-constexpr SInt16 kHidePalettesText = 193;
 
 // Palettes that hide-all works on: every palette but torn-off icon windows.
 template <class F>
@@ -53,6 +52,7 @@ void end_hide_all_palettes() {
 void update_hide_palettes_item() {
   if (!window_menu) return;
   Str255 text;
-  GetIndString(text, 1, palettes_hidden ? kShowPalettesText : kHidePalettesText);
+  GetIndString(text, res::string_list::message,
+               palettes_hidden ? res::message::show_palettes : res::message::hide_palettes);
   if (text[0]) SetItem(window_menu, kHidePalettesItem, text);
 }

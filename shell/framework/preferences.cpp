@@ -7,6 +7,7 @@
 #include "platform/kit/session.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/program_env.h"
 #include "shell/framework/settings_records.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 constexpr OSType kPrefType = FOURCC("PTRP");
 constexpr SInt16 kPrefId = 1;
-constexpr SInt16 kFileNameList = 3;
 
 // Field offsets in the record.
 enum {
@@ -43,7 +43,7 @@ void read_name(char* dst, const UInt8* src) {
 void default_name(char* dst, SInt16 item) {
   Str255 s;
   s[0] = 0;
-  GetIndString(s, kFileNameList, item);
+  GetIndString(s, res::string_list::file_name, item);
   size_t n = s[0] < kLibraryNameSize - 1 ? s[0] : kLibraryNameSize - 1;
   std::memset(dst, 0, kLibraryNameSize);
   std::memcpy(dst, s + 1, n);

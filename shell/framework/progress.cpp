@@ -5,11 +5,11 @@
 #include "platform/quickdraw/drawing.h"
 #include "platform/quickdraw/ports.h"
 #include "platform/quickdraw/regions.h"
+#include "resources/resource_ids.h"
 #include "shell/framework/dialog_placement.h"
 
 namespace {
 
-constexpr SInt16 kProgressDialog = 99;
 constexpr SInt16 kBarItem = 3;
 constexpr UInt32 kDeferTicks = 120;
 DialogPtr const kNotYetOpened = reinterpret_cast<DialogPtr>(intptr_t(-1));
@@ -42,7 +42,7 @@ void make_marker_region(RgnHandle rgn, SInt16 x) {
 }
 
 void open_progress_dialog() {
-  progress_dialog = new_dialog_placed(kProgressDialog, nullptr, reinterpret_cast<WindowPtr>(-1), 25);
+  progress_dialog = new_dialog_placed(res::dialog::progress, nullptr, reinterpret_cast<WindowPtr>(-1), 25);
   if (!progress_dialog) return;
   SInt16 type = 0;
   Handle h = nullptr;

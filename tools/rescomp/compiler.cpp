@@ -39,12 +39,20 @@ bool resource_statement(RcCursor& c, std::vector<RcResource>* out) {
     r.hasName = !r.name.empty();
   }
   while (c.peek().kind == RcToken::kWord) {
+    if (c.peek().text == "symbol") {
+      if (!r.symbol.empty()) return c.fail("a resource has one symbol");
+      if (!c.symbol(&r.symbol)) return false;
+      continue;
+    }
     UInt8 bit = attribute_bit(c.peek().text);
     if (!bit) return c.fail("unknown attribute " + c.peek().text);
     r.attrs |= bit;
     c.next();
   }
+  c.itemSymbols.clear();
   if (!rc_compile_body(c, r.type, r.id, r.data)) return false;
+  r.itemSymbols = std::move(c.itemSymbols);
+  c.itemSymbols.clear();
   out->push_back(std::move(r));
   return true;
 }
@@ -67,7 +75,7 @@ bool rc_compile_text(const std::string& text, const std::string& file, const std
     std::string w;
     if (!c.word(&w)) break;
     if (w != "resource") {
-      c.fail("a source holds `resource 'TYPE' id [\"name\"] [attributes] { ... }` statements");
+      c.fail("a source holds `resource 'TYPE' id [\"name\"] [symbol NAME] [attributes] { ... }` statements");
       break;
     }
     resource_statement(c, out);

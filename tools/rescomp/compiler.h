@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/base/mactypes.h"
+#include "tools/rescomp/source_cursor.h"
 
 struct RcResource {
   OSType type = 0;
@@ -13,6 +14,8 @@ struct RcResource {
   UInt8 attrs = 0;
   std::string data;  // file order
   std::string where;  // "file:line", for messages
+  std::string symbol;                // the program's name for the id, or empty
+  std::vector<RcSymbol> itemSymbols;  // 'STR#': the program's names for items
 };
 
 // Adds the resources of one source file; false with "file:line: message".

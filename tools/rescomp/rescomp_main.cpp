@@ -1,24 +1,28 @@
-// rescomp -o OUTPUT.RSR SOURCE.r ...: compiles resource sources into one
-// resource file (format: README.md).
+// rescomp [-o OUTPUT.RSR] [-i IDS.h] SOURCE.r ...: compiles resource sources
+// into one resource file, and/or writes the header of the ids they name
+// (format: README.md).
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "tools/rescomp/compiler.h"
+#include "tools/rescomp/ids_header.h"
 
 int main(int argc, char** argv) {
-  std::string output;
+  std::string output, ids;
   std::vector<std::string> sources;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "-o") == 0 && i + 1 < argc) {
       output = argv[++i];
+    } else if (std::strcmp(argv[i], "-i") == 0 && i + 1 < argc) {
+      ids = argv[++i];
     } else {
       sources.push_back(argv[i]);
     }
   }
-  if (output.empty() || sources.empty()) {
-    std::fprintf(stderr, "usage: rescomp -o OUTPUT.RSR SOURCE.r ...\n");
+  if ((output.empty() && ids.empty()) || sources.empty()) {
+    std::fprintf(stderr, "usage: rescomp [-o OUTPUT.RSR] [-i IDS.h] SOURCE.r ...\n");
     return 2;
   }
   std::vector<RcResource> resources;
@@ -28,7 +32,14 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "rescomp: %s\n", error.c_str());
       return 1;
     }
-  if (!rc_write_resource_file(output, resources, &error)) {
+  if (!ids.empty()) {
+    std::string header;
+    if (!rc_ids_header(resources, &header, &error) || !rc_write_if_changed(ids, header, &error)) {
+      std::fprintf(stderr, "rescomp: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  if (!output.empty() && !rc_write_resource_file(output, resources, &error)) {
     std::fprintf(stderr, "rescomp: %s\n", error.c_str());
     return 1;
   }

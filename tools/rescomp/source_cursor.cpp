@@ -60,6 +60,15 @@ bool RcCursor::open_block() {
   return true;
 }
 
+bool RcCursor::symbol(std::string* out) {
+  out->clear();
+  if (peek().kind != RcToken::kWord || peek().text != "symbol") return true;
+  next();
+  if (peek().kind != RcToken::kWord) return fail("a name like out_of_memory is needed after symbol");
+  *out = next().text;
+  return true;
+}
+
 std::string RcCursor::resolve(const std::string& path) const {
   if (!path.empty() && path[0] == '/') return path;
   return folder.empty() ? path : folder + "/" + path;

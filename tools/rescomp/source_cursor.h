@@ -6,12 +6,22 @@
 
 #include "tools/rescomp/source_lexer.h"
 
+// A name the program gives a number: a resource's id or a string list's item.
+struct RcSymbol {
+  std::string name;
+  SInt16 value = 0;
+  std::string where;  // "file:line"
+};
+
 struct RcCursor {
   const std::vector<RcToken>* tokens = nullptr;
   size_t pos = 0;
   std::string file;    // for messages
   std::string folder;  // files named in the source are relative to it
   std::string error;   // "file:line: message" once something failed
+  std::vector<RcSymbol> itemSymbols;  // the named items of the body being read
+
+  std::string where() const { return file + ":" + std::to_string(peek().line); }
 
   const RcToken& peek() const { return (*tokens)[pos]; }
   const RcToken& next() { return (*tokens)[pos < tokens->size() - 1 ? pos++ : pos]; }
@@ -27,6 +37,8 @@ struct RcCursor {
   bool word(std::string* out);
   bool boolean(bool* out);  // true / false
   bool open_block();
+  // `symbol NAME` when it comes next: true with the name (empty when absent).
+  bool symbol(std::string* out);
   // A path named in the source, made relative to the source's folder.
   std::string resolve(const std::string& path) const;
 };

@@ -16,9 +16,16 @@ bool string_list(RcCursor& c, std::string& out) {
       c.next();
       if (!c.number(1, 32767, &next)) return false;
     }
+    RcSymbol named;
+    named.where = c.where();
+    if (!c.symbol(&named.name)) return false;
     std::string s;
     if (!c.text(&s)) return false;
     if (s.size() > 255) return c.fail("a string list item holds at most 255 bytes");
+    if (!named.name.empty()) {
+      named.value = SInt16(next);
+      c.itemSymbols.push_back(named);
+    }
     if (items.count(next)) return c.fail("item " + std::to_string(next) + " is given twice");
     items[next++] = s;
   }

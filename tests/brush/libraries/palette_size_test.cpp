@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/base/bigendian.h"
+#include "resources/resource_ids.h"
 #include "shell/palette_layout.h"
 #include "shell/tool_palette.h"
 #include "tests/brush/libraries/library_fixture.h"
@@ -38,7 +39,7 @@ TEST_F(PaletteSizeTest, SizesAreTheStoredRectanglesOfTheProgramFile) {
   // fontTools writes its script beside the file: read a copy.
   const std::string copy = folder_ + "/VELMORIX.RSR";
   std::filesystem::copy_file(std::string(VX_PROGRAM_DIR) + "/VELMORIX.RSR", copy);
-  for (SInt16 id : {kBrushPaletteId, kPaperPaletteId, SInt16(124)}) {
+  for (SInt16 id : {res::dialog::brush_palette, res::dialog::paper_palette, SInt16(124)}) {
     SCOPED_TRACE(id);
     const std::string record = stored_resource(copy, "nrct " + std::to_string(id));
     ASSERT_GE(record.size(), 18u);
@@ -98,7 +99,8 @@ TEST_F(PaletteSizeTest, ZoomingSizesThePalettesAndMarksTheStateForTheLayout) {
     WindowObject* object;
     SInt16 id;
   };
-  for (const Palette& p : {Palette{brush_palette_object, kBrushPaletteId}, Palette{paper_palette_object, kPaperPaletteId}}) {
+  for (const Palette& p :
+       {Palette{brush_palette_object, res::dialog::brush_palette}, Palette{paper_palette_object, res::dialog::paper_palette}}) {
     SCOPED_TRACE(p.id);
     WindowPtr w = p.object->window;
     p.object->zoom(p.object, true);
