@@ -45,7 +45,8 @@ if command -v convert >/dev/null; then
   done
 fi
 if [[ -d "$here/build-test/test-tmp" ]]; then
-  find "$here/build-test/test-tmp" -iname '*.rif' -size -64k 2>/dev/null | head -20 | while read -r f; do
+  mapfile -t rifs < <(find "$here/build-test/test-tmp" -iname '*.rif' -size -64k 2>/dev/null)
+  for f in "${rifs[@]:0:20}"; do
     cp "$f" "$build/corpus/riff_file_fuzz/test-$(cksum <"$f" | cut -d' ' -f1).rif"
   done
 fi

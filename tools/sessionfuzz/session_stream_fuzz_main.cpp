@@ -3,8 +3,6 @@
 // continuations in a fresh library file, and the stream is read record by
 // record, each record's opcode choosing how its body is read (whole, as a
 // string, as typed items, skipped, or by seeking back to its start).
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -21,15 +19,26 @@
 namespace {
 
 std::string lib_path;
+SInt16 library = -1;
 
-SInt16 fresh_library() {
-  unlink(lib_path.c_str());
+SInt16 open_library() {
   SInt16 vol;
   SInt32 dir;
   Str255 name;
   if (vx_path_to_location(lib_path, &vol, &dir, name) != noErr) std::abort();
   HCreateResFile(vol, dir, name);
   return HOpenResFile(vol, dir, name, 3);
+}
+
+// The last input's chunks go, so each input is the library's only stream.
+void remove_chunks(SInt16 ref) {
+  UseResFile(ref);
+  for (SInt16 id = 1; id < 64; ++id) {
+    Handle h = Get1Resource(id == 1 ? kSessionFirstChunkType : kSessionNextChunkType, id);
+    if (!h) break;
+    RemoveResource(h);
+    DisposeHandle(h);
+  }
 }
 
 void store_chunks(SInt16 ref, const uint8_t* data, size_t size) {
@@ -95,16 +104,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char dir[] = "/tmp/vx-session-fuzz-XXXXXX";
   if (!mkdtemp(dir)) std::abort();
   lib_path = std::string(dir) + "/SESSIONS.SSK";
+  library = open_library();
+  if (library <= 0) std::abort();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  SInt16 ref = fresh_library();
-  if (ref <= 0) std::abort();
-  store_chunks(ref, data, size);
-  session_library_file = ref;
+  remove_chunks(library);
+  store_chunks(library, data, size);
+  session_library_file = library;
   read_stream();
   session_library_file = -1;
-  CloseResFile(ref);
   return 0;
 }
