@@ -1,39 +1,27 @@
 // The 516-byte 'QVVG' BrushVariant record. In a library it is big-endian;
 // the Resource Manager's swap hook turns it into machine order on reading, so
 // the routines here read and write the machine-order bytes of a record (the
-// same bytes that head a packed dab table). Fields are read explicitly, never
-// by copying structs.
+// same bytes that head a packed dab table). The layout and the ranges are
+// the field tables of shell/framework/brush_variant_fields.h; each routine
+// here is one of the tables' loops.
 #pragma once
 #include "brush/brush_settings.h"
 #include "color/model/color_block.h"
 #include "platform/base/mactypes.h"
+#include "shell/framework/brush_variant_fields.h"
 
 constexpr OSType kVariantType = FOURCC("QVVG");
-constexpr SInt32 kVariantRecordSize = 516;
-constexpr SInt32 kDabBlockOffset = 0;
-constexpr SInt32 kDabBlockSize = 114;
-constexpr SInt32 kStrokeBlockOffset = 114;
-constexpr SInt32 kStrokeBlockSize = 112;
-constexpr SInt32 kColorBlockOffset = 226;
-constexpr SInt32 kColorCellSize = 16;
-constexpr SInt32 kVariantFlagsOffset = 450;
-constexpr SInt32 kVariantNameOffset = 452;
-constexpr SInt32 kVariantNameMax = 63;
-// Colour cell 0's hue, saturation and value variabilities.
-constexpr SInt32 kCell0HueOffset = 230;
-constexpr SInt32 kCell0SaturationOffset = 234;
-constexpr SInt32 kCell0ValueOffset = 238;
-
 constexpr UInt16 kVariantLastUsed = 0x0001;
 constexpr SInt16 kStrokeVersion = 3;
 constexpr SInt16 kFirstUserVariantId = 1024;
 
-
-// Blocks from and to machine-order record bytes. The dab block's run-time
-// fields (dab_count, dab_table) are read but callers decide what to keep;
-// writing stores `stored_table_word` in place of the table pointer.
+// Blocks from and to machine-order record bytes (of kVariantRecordSize).
+// The dab block's run-time fields (dab_count, dab_table) are read but
+// callers decide what to keep; writing stores `stored_table_word` in place
+// of the table pointer.
 void read_dab_block(const uint8_t* record, BrushDabSettings* out);
 void write_dab_block(const BrushDabSettings& block, UInt32 stored_table_word, uint8_t* record);
+UInt32 read_dab_table_word(const uint8_t* record);
 void read_stroke_block(const uint8_t* record, BrushStrokeSettings* out);
 void write_stroke_block(const BrushStrokeSettings& block, uint8_t* record);
 void read_color_cell(const uint8_t* record, int index, ColorCell* out);
@@ -44,10 +32,10 @@ void write_variant_flags(UInt16 flags, uint8_t* record);
 void read_variant_name(const uint8_t* record, Str63 out);
 void write_variant_name(ConstStringPtr name, uint8_t* record);
 
-// Brings settings read from a library into the ranges the engine relies on:
-// method 1..32, dab type 1..6, sizes above 0 (max not below min, radius small
-// enough for a 16-bit mask), size step above 1.0, thinness above 0,
-// multi-stroke count 2..30. Answers true when something was changed.
+// Brings settings read from a library into the tables' ranges (method 1..32,
+// dab type 1..6, sizes above 0 with max not below min and a radius small
+// enough for a 16-bit mask, size step above 1.0, thinness at least 0.01,
+// multi-stroke count 2..30). Answers true when something was changed.
 bool validate_dab_block(BrushDabSettings* block);
 bool validate_stroke_block(BrushStrokeSettings* block);
 

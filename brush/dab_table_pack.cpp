@@ -15,6 +15,7 @@
 #include "platform/base/bigendian.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
+#include "shell/framework/record_fields.h"
 
 
 namespace {
@@ -100,9 +101,11 @@ void write_packed_header(uint8_t* p, ConstStringPtr name) {
   BrushStrokeSettings stroke = current_stroke_block;
   stroke.stroke_version = kStrokeVersion;
   write_stroke_block(stroke, p);
-  put_le32(p + kCell0HueOffset, uint32_t(stroke.hue_variability));
-  put_le32(p + kCell0SaturationOffset, uint32_t(stroke.saturation_variability));
-  put_le32(p + kCell0ValueOffset, uint32_t(stroke.value_variability));
+  ColorCell cell0;  // only its variabilities
+  cell0.hue_variability = stroke.hue_variability;
+  cell0.saturation_variability = stroke.saturation_variability;
+  cell0.value_variability = stroke.value_variability;
+  write_color_cell(cell0, 0, p);
   write_variant_flags(0, p);
   write_variant_name(name, p);
 }
@@ -151,12 +154,12 @@ Boolean packed_dab_table_valid(Handle block) {
   if (size < kTableOffsetsAt) return false;
   BrushDabSettings dab;
   read_dab_block(p, &dab);
-  if (!(dab.dab_flags & kDabPackedCopy) || get_le32(p + 58) != kTableOffsetsAt) return false;
+  if (!(dab.dab_flags & kDabPackedCopy) || read_dab_table_word(p) != kTableOffsetsAt)
+    return false;
   const int count = dab.dab_count;
   if (count < 1 || dab.size_steps < 1 || dab.angle_steps < 1 || dab.size_steps * dab.angle_steps != count) return false;
   if (uint64_t(kTableOffsetsAt) + 4ull * count > size) return false;
-  BrushDabSettings checked = dab;
-  if (validate_dab_block(&checked)) return false;  // the table was built from settings we would not use
+  if (first_bad_field(kDabBlockFields, dab)) return false;  // the table was built from settings we would not use
   for (int e = 0; e < count; ++e) {
     const uint32_t at = get_le32(p + kTableOffsetsAt + 4 * e);
     if (uint64_t(at) + kDabRecordBytes > size) return false;
@@ -264,9 +267,11 @@ Boolean unpack_dab_table(Handle block) {
   validate_stroke_block(&stroke);
   if (stroke.expression_resaturation == 0) stroke.expression_resaturation = kExpressionNone;
   if (stroke.expression_bleed == 0) stroke.expression_bleed = kExpressionNone;
-  stroke.hue_variability = Fixed(get_le32(p + kCell0HueOffset));
-  stroke.saturation_variability = Fixed(get_le32(p + kCell0SaturationOffset));
-  stroke.value_variability = Fixed(get_le32(p + kCell0ValueOffset));
+  ColorCell cell0;
+  read_color_cell(p, 0, &cell0);
+  stroke.hue_variability = cell0.hue_variability;
+  stroke.saturation_variability = cell0.saturation_variability;
+  stroke.value_variability = cell0.value_variability;
   dab.dab_flags &= UInt16(~kDabPackedCopy);
   dab.dab_table = table;
   dab.dab_count = SInt16(count);

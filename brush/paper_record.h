@@ -1,27 +1,17 @@
-// PaperRecord: a 22-byte header, then the grain row after row. 'QVPG' (grey,
-// one byte per cell) is converted to machine order by the swap hook when
-// read; 'QVFP' (colour, 0x00RRGGBB per cell) has no conversion, so its header
-// is read as stored, big-endian.
+// PaperRecord: a 22-byte header (its field table is in
+// shell/framework/paper_header_fields.h), then the grain row after row.
+// 'QVPG' (grey, one byte per cell) is converted to machine order by the swap
+// hook when read; 'QVFP' (colour, 0x00RRGGBB per cell) has no conversion, so
+// its header is read as stored, big-endian.
 #pragma once
 #include "platform/base/mactypes.h"
+#include "shell/framework/paper_header_fields.h"
 
 constexpr OSType kGreyPaperType = FOURCC("QVPG");
 constexpr OSType kColourPaperType = FOURCC("QVFP");
-constexpr SInt32 kPaperHeaderSize = 22;
-
-struct PaperHeader {
-  SInt16 kind = 2;
-  SInt16 width = 0;
-  SInt16 height = 0;
-  SInt16 word6 = 0;
-  SInt16 word8 = 1;
-  Fixed resolution = 0x00480000;  // 72.0
-  SInt32 long14 = 0;
-  SInt32 grain_offset = kPaperHeaderSize;
-};
-
 // Reads the header of a record of `size` bytes; false when the record is
-// shorter than its header or its grain does not fit in it (a damaged paper).
+// shorter than its header, a field is out of its table's range, or the grain
+// does not fit in the record (a damaged paper).
 bool read_paper_header(const uint8_t* record, SInt32 size, bool colour, PaperHeader* out);
 // Writes a grey record's header in machine order.
 void write_grey_paper_header(const PaperHeader& h, uint8_t* record);

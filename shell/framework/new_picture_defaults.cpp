@@ -1,8 +1,8 @@
 #include "shell/framework/new_picture_defaults.h"
 
-#include "platform/base/bigendian.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
+#include "shell/framework/new_picture_record.h"
 #include "shell/framework/program_env.h"
 #include "shell/framework/settings_records.h"
 
@@ -13,41 +13,38 @@ namespace {
 
 constexpr OSType kNewpType = FOURCC("NEWP");
 constexpr SInt16 kNewpId = 0;
-constexpr double kMinField = 0.2, kMaxField = 10000.0;
+constexpr ByteOrder kOrder = ByteOrder::kMachine;  // the byte-order hook has converted the record
 
-UInt32 to_fixed(double v) { return UInt32(SInt32(v * 65536.0 + 0.5)); }
-double from_fixed(UInt32 v) { return SInt32(v) / 65536.0; }
-
-bool size_unit(SInt16 u) { return u >= 1 && u <= 7; }
+Fixed to_fixed(double v) { return Fixed(SInt32(v * 65536.0 + 0.5)); }
+double from_fixed(Fixed v) { return v / 65536.0; }
 
 }  // namespace
 
 void encode_new_picture_defaults(const NewPictureDefaults& d, UInt8 out[kNewPictureDefaultsSize]) {
-  put_le32(out + 0, to_fixed(d.width));
-  put_le32(out + 4, to_fixed(d.height));
-  put_le16(out + 8, UInt16(d.width_unit));
-  put_le16(out + 10, UInt16(d.height_unit));
-  put_le32(out + 12, to_fixed(d.resolution));
-  put_le16(out + 16, UInt16(d.resolution_unit));
-  put_le32(out + 18, d.paper_color);
+  NewPictureRecord r;
+  r.width = to_fixed(d.width);
+  r.height = to_fixed(d.height);
+  r.width_unit = d.width_unit;
+  r.height_unit = d.height_unit;
+  r.resolution = to_fixed(d.resolution);
+  r.resolution_unit = d.resolution_unit;
+  r.paper_color = d.paper_color;
+  write_fields(kNewPictureRecordFields, kOrder, r, out, kNewPictureDefaultsSize);
 }
 
 bool decode_new_picture_defaults(const UInt8* data, SInt32 size, NewPictureDefaults* out) {
   if (!data || size != kNewPictureDefaultsSize) return false;
+  NewPictureRecord r;
+  read_fields(kNewPictureRecordFields, kOrder, data, size, &r);
+  if (first_bad_field(kNewPictureRecordFields, r)) return false;
   NewPictureDefaults d;
-  d.width = from_fixed(get_le32(data + 0));
-  d.height = from_fixed(get_le32(data + 4));
-  d.width_unit = SInt16(get_le16(data + 8));
-  d.height_unit = SInt16(get_le16(data + 10));
-  d.resolution = from_fixed(get_le32(data + 12));
-  d.resolution_unit = SInt16(get_le16(data + 16));
-  d.paper_color = get_le32(data + 18) & 0x00FFFFFF;
-  if (!size_unit(d.width_unit) || !size_unit(d.height_unit)) return false;
-  if (d.resolution_unit != 1 && d.resolution_unit != 2) return false;
-  // The stored resolution is in pixels per inch; typed per centimetre it
-  // can reach 2.54 times the field's limit.
-  if (d.resolution < kMinField - 0.0001 || d.resolution > kMaxField * 2.54 + 0.0001) return false;
-  if (d.width < 0 || d.width > kMaxField || d.height < 0 || d.height > kMaxField) return false;
+  d.width = from_fixed(r.width);
+  d.height = from_fixed(r.height);
+  d.width_unit = r.width_unit;
+  d.height_unit = r.height_unit;
+  d.resolution = from_fixed(r.resolution);
+  d.resolution_unit = r.resolution_unit;
+  d.paper_color = r.paper_color & 0x00FFFFFF;
   *out = d;
   return true;
 }

@@ -29,10 +29,11 @@ struct NewPictureDefaults {
 };
 
 // The resource's data as it lies in memory (machine order; the byte-order
-// hook stores every field big-endian). Reals become 16.16, rounded.
+// hook stores every field big-endian), through the record's field table
+// (new_picture_record.h). Reals become 16.16, rounded.
 void encode_new_picture_defaults(const NewPictureDefaults& d, UInt8 out[kNewPictureDefaultsSize]);
-// False unless the block is 22 bytes with known units, a resolution of
-// 0.2 ... 10,000 and sizes of 0 ... 10,000.
+// False unless the block is 22 bytes and every field is in its table's
+// range: known units, a resolution of 0.2 ... 10,000 and sizes of 0 ... 10,000.
 bool decode_new_picture_defaults(const UInt8* data, SInt32 size, NewPictureDefaults* out);
 
 // From the settings file; false when there is no usable record.

@@ -2,13 +2,14 @@
 
 #include <cstring>
 
-#include "platform/base/bigendian.h"
 #include "platform/files/files.h"
 #include "platform/kit/session.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
 #include "resources/resource_ids.h"
+#include "shell/framework/preference_fields.h"
 #include "shell/framework/program_env.h"
+#include "shell/framework/record_fields.h"
 #include "shell/framework/settings_records.h"
 
 UInt16 preference_flags = 0;
@@ -19,26 +20,10 @@ namespace {
 constexpr OSType kPrefType = FOURCC("PTRP");
 constexpr SInt16 kPrefId = 1;
 
-// Field offsets in the record.
-enum {
-  kOffVersion = 0,
-  kOffFlags = 1,
-  kOffCursor = 2,
-  kOffPaper = 4,
-  kOffOptions = 68,
-  kOffReserved = 70,
-  kOffVolume = 132,
-  kOffBrush = 164,
-  kOffFrisket = 228,
-  kOffPortfolio = 292,
-  kOffColorSet = 356,
-  kOffMargin = 420,
-};
+constexpr ByteOrder kOrder = ByteOrder::kMachine;  // the byte-order hook has converted the record
 
-void read_name(char* dst, const UInt8* src) {
-  std::memcpy(dst, src, kLibraryNameSize);
-  dst[kLibraryNameSize - 1] = 0;  // a name always ends within its field
-}
+// A name always ends within its field.
+void end_name(char* name) { name[kLibraryNameSize - 1] = 0; }
 
 void default_name(char* dst, SInt16 item) {
   Str255 s;
@@ -85,39 +70,18 @@ void build_defaults() {
 
 void encode_preference_record(const PreferenceRecord& r, UInt8 out[kPreferenceRecordSize]) {
   std::memset(out, 0, kPreferenceRecordSize);
-  out[kOffVersion] = r.version;
-  out[kOffFlags] = r.flags;
-  put_le16(out + kOffCursor, UInt16(r.cursor_choice));
-  std::memcpy(out + kOffPaper, r.startup_paper_library, kLibraryNameSize);
-  put_le16(out + kOffOptions, r.preference_options);
-  std::memcpy(out + kOffReserved, r.reserved, kPrefReservedSize);
-  std::memcpy(out + kOffVolume, r.temporary_volume_name, kPrefVolumeNameSize);
-  std::memcpy(out + kOffBrush, r.startup_brush_library, kLibraryNameSize);
-  std::memcpy(out + kOffFrisket, r.startup_frisket_library, kLibraryNameSize);
-  std::memcpy(out + kOffPortfolio, r.startup_portfolio, kLibraryNameSize);
-  std::memcpy(out + kOffColorSet, r.startup_color_set, kLibraryNameSize);
-  put_le32(out + kOffMargin, UInt32(r.selection_margin));
+  write_fields(kPreferenceRecordFields, kOrder, r, out, kPreferenceRecordSize);
 }
 
 bool decode_preference_record(const UInt8* data, SInt32 size, PreferenceRecord* out) {
   if (!data || size != kPreferenceRecordSize) return false;
   PreferenceRecord r;
-  r.version = data[kOffVersion];
-  r.flags = data[kOffFlags];
-  r.cursor_choice = SInt16(get_le16(data + kOffCursor));
-  if (r.cursor_choice < 1 || r.cursor_choice > 33) r.cursor_choice = 1;
-  read_name(r.startup_paper_library, data + kOffPaper);
-  r.preference_options = get_le16(data + kOffOptions);
-  std::memcpy(r.reserved, data + kOffReserved, kPrefReservedSize);
-  std::memcpy(r.temporary_volume_name, data + kOffVolume, kPrefVolumeNameSize);
+  read_fields(kPreferenceRecordFields, kOrder, data, size, &r);
+  repair_fields(kPreferenceRecordFields, &r);
+  for (char* name : {r.startup_paper_library, r.startup_brush_library, r.startup_frisket_library, r.startup_portfolio,
+                     r.startup_color_set})
+    end_name(name);
   if (r.temporary_volume_name[0] > kPrefVolumeNameSize - 1) r.temporary_volume_name[0] = kPrefVolumeNameSize - 1;
-  read_name(r.startup_brush_library, data + kOffBrush);
-  read_name(r.startup_frisket_library, data + kOffFrisket);
-  read_name(r.startup_portfolio, data + kOffPortfolio);
-  read_name(r.startup_color_set, data + kOffColorSet);
-  r.selection_margin = Fixed(get_le32(data + kOffMargin));
-  if (r.selection_margin < 0) r.selection_margin = 0;
-  if (r.selection_margin > kMaxSelectionMargin) r.selection_margin = kMaxSelectionMargin;
   *out = r;
   return true;
 }
