@@ -27,6 +27,8 @@ const HeldCase kCases[] = {
      "idle\nmove 951 53\ndown\nkey a\ntype bc\nmove 940 53\nup\nidle\nmenu File Quit\n", 0, ""},
     {"AMissingMenuItemWhileTrackingTheMenuBar", "idle\nmove 951 53\ndown\nmenu File Nonexistent\n", 2,
      "script.txt line 4: menu: the \"File\" menu has no item \"Nonexistent\""},
+    {"AnAnswerNamingNoButtonOfTheDialog", "idle\nmenu File New\nanswer dialog 1\nidle\nmenu File Quit\n", 2,
+     "script.txt line 3: answer: dialog"},
 };
 
 void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
