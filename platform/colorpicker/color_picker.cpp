@@ -162,6 +162,7 @@ Boolean GetColor(Point where, ConstStringPtr prompt, const RGBColor* inColor, RG
         confirmed = true;
       } else if (a.kind != HostAnswerKind::Cancel) {
         vx_log("colorpicker", std::string(what) + ": the answer is not a colour, cancelled");
+        if (a.kind == HostAnswerKind::Button) host_answer_does_not_fit(a, "the colour picker has no button \"" + a.text + "\"");
       }
       break;
   }

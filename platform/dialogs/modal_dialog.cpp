@@ -107,6 +107,8 @@ bool take_answer(DialogPtr d, SInt16* item) {
         }
       }
       vx_log("dialogs", what + ": no button " + a.text + ", cancelled");
+      host_answer_does_not_fit(a, std::string(p->vxIsAlert ? "alert " : "dialog ") + std::to_string(p->vxResID) +
+                                      " has no button \"" + a.text + "\"");
       break;
     case HostAnswerKind::Cancel: break;
     default: vx_log("dialogs", what + ": the answer is not an item, cancelled"); break;

@@ -28,7 +28,7 @@ uint8_t g_keys[16] = {};
 UInt16 g_mask = everyEvent & ~keyUpMask;
 Point g_last_moved_report{-32768, -32768};
 
-bool queue_backlog() { return g_count > 0; }
+bool queue_backlog() { return vx_events_backlog(); }
 
 // The Event Manager's own pump tells the host what it still holds, so a
 // drive script waits for the program to use it up.
@@ -341,3 +341,11 @@ void vx_events_reset() {
 }
 
 int vx_events_queued() { return g_count; }
+
+bool vx_events_backlog() {
+  for (const EvQEl* e = g_hdr.qHead; e; e = e->qLink) {
+    bool key = e->evtQWhat == keyDown || e->evtQWhat == autoKey || e->evtQWhat == keyUp;
+    if (!key || !g_button) return true;
+  }
+  return false;
+}

@@ -150,3 +150,8 @@ UInt16 vx_event_mask();
 void vx_events_reset();
 // Events in the queue (tests).
 int vx_events_queued();
+// Whether the queue holds events a drive script waits for the program to
+// take. Keys pressed while the button is held are left out: a loop tracking
+// the mouse may leave them queued until the button comes up, as it would a
+// person's.
+bool vx_events_backlog();

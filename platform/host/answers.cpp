@@ -154,6 +154,11 @@ void host_clear_answers() {
   g_answers.clear();
 }
 
+void host_answer_does_not_fit(const HostAnswer& answer, const std::string& why) {
+  vx_log("answer", why);
+  if (answer.line > 0 && host_drive_active()) host_drive_fail_at(answer.line, "answer: " + why);
+}
+
 std::vector<std::string> host_unanswered() {
   std::lock_guard<std::mutex> lock(g_mutex);
   return g_unanswered;

@@ -37,6 +37,11 @@ HostAnswerResult host_take_answer(const std::string& what, HostAnswer* out);
 void host_queue_answer(const HostAnswer& answer);
 size_t host_answers_queued();
 void host_clear_answers();
+// An answer that fits no part of the interaction it was taken for (a button
+// the box does not have): `why` is logged, and an answer from a running
+// script is a script error naming the answer's line. The caller then goes on
+// as for no answer (cancels).
+void host_answer_does_not_fit(const HostAnswer& answer, const std::string& why);
 
 // Interactions that found no answer since the last clear (tests assert it is empty).
 std::vector<std::string> host_unanswered();

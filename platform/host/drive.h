@@ -34,6 +34,8 @@ void host_set_drive_failure_handler(HostDriveFailureHandler handler);  // empty:
 // Stops the running script with an error naming its current line (used by the
 // answer queue and by the executor itself).
 void host_drive_fail(const std::string& what);
+// The same, naming `line` (an `answer` run ahead of the command now running).
+void host_drive_fail_at(int line, const std::string& what);
 
 // The Menu Manager registers how a script finds menus on the screen.
 // With `item` empty, answers the screen point of the menu title `title`;

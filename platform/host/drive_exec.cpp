@@ -22,9 +22,14 @@ namespace {
 
 // How long a script lets the program run without waiting before it calls it
 // stuck: polls during `idle`, and asks until an opened menu shows the item.
+// A menu shows its items at the first pass of its tracking, and each pass
+// takes a tick: a menu still without the item after many passes never has it.
 constexpr long kIdlePollLimit = 200000;
-constexpr long kMenuPollLimit = 100000;
+constexpr long kMenuPollLimit = 2000;
 constexpr int kMenuWaitLimit = 3;
+// Asks in a row at which input the program was given is still in its queue
+// (a program takes it within a few).
+constexpr long kHeldAskLimit = 10000;
 
 std::recursive_mutex g_mutex;
 DriveScript g_script;
@@ -35,6 +40,7 @@ int g_line = 0;        // line of the command started last
 uint32_t g_wait_left = 0;
 bool g_wait_started = false;
 long g_polls = 0;      // asks spent in the current step without progress
+long g_held_asks = 0;  // asks in a row held back by input the program has not taken
 int g_waits = 0;
 int g_menu_x = 0, g_menu_y = 0;
 uint16_t g_held = 0;   // modifiers pressed with `down`, held until `up`
@@ -330,6 +336,7 @@ void next_command() {
   g_wait_started = false;
   g_polls = 0;
   g_waits = 0;
+  g_held_asks = 0;
   if (g_index >= g_script.commands.size()) {
     g_active = false;
     g_finished = true;
@@ -347,6 +354,7 @@ void reset_locked() {
   g_wait_started = false;
   g_polls = 0;
   g_waits = 0;
+  g_held_asks = 0;
   g_held = 0;
   g_active = g_finished = g_failed = false;
   g_error.clear();
@@ -359,6 +367,7 @@ namespace vxhost {
 DriveStep drive_on_ask(uint32_t wait_ticks) {
   std::lock_guard<std::recursive_mutex> lock(g_mutex);
   if (!g_active) return DriveStep::Inactive;
+  g_held_asks = 0;
   bool waiting = wait_ticks > 0;
   uint32_t budget = wait_ticks;
   while (g_active) {
@@ -380,6 +389,12 @@ DriveStep drive_on_ask(uint32_t wait_ticks) {
     if (o == Outcome::TimeUsed) return DriveStep::TimeUsed;
   }
   return DriveStep::Inactive;
+}
+
+void drive_on_held_ask() {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  if (!g_active || ++g_held_asks <= kHeldAskLimit) return;
+  host_drive_fail("the program kept asking for input without taking what it was given");
 }
 
 bool drive_lookahead_answers() {
@@ -503,12 +518,21 @@ void host_set_drive_failure_handler(HostDriveFailureHandler handler) {
 }
 
 void host_drive_fail(const std::string& what) {
+  int line;
+  {
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    line = g_line;
+  }
+  host_drive_fail_at(line, what);
+}
+
+void host_drive_fail_at(int line, const std::string& what) {
   std::string message;
   HostDriveFailureHandler handler;
   {
     std::lock_guard<std::recursive_mutex> lock(g_mutex);
     if (!g_active) return;
-    message = g_script.name + " line " + std::to_string(g_line) + ": " + what;
+    message = g_script.name + " line " + std::to_string(line) + ": " + what;
     g_active = false;
     g_failed = true;
     g_error = message;

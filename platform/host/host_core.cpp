@@ -195,7 +195,9 @@ bool host_next_input(HostInput* out, uint32_t timeout_ticks) {
   if (take(out)) return true;
 
   bool waiting = timeout_ticks > 0;
-  if ((waiting || g_caught_up) && !(g_backlog && g_backlog())) {
+  bool held = g_backlog && g_backlog();
+  if (held && (waiting || g_caught_up)) vxhost::drive_on_held_ask();
+  if ((waiting || g_caught_up) && !held) {
     vxhost::DriveStep step = vxhost::drive_on_ask(timeout_ticks);
     if (take(out)) return true;
     if (step == vxhost::DriveStep::TimeUsed) return nothing(out);

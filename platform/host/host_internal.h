@@ -22,6 +22,10 @@ enum class DriveStep : uint8_t {
   TimeUsed,  // the script's `wait` used the program's wait (virtual time advanced)
 };
 DriveStep drive_on_ask(uint32_t wait_ticks);
+// An ask at which the script could step but the program's own queue still
+// holds input it has not taken: a program that keeps asking without taking
+// it makes no progress, and the script ends with an error.
+void drive_on_held_ask();
 // Runs `answer` and `log` commands that come next, for an interaction that
 // found no queued answer; true when one queued an answer.
 bool drive_lookahead_answers();

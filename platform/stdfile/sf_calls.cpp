@@ -72,6 +72,9 @@ void run(const Request& rq, SFReply* reply) {
       if (a.kind == HostAnswerKind::Button && lower(a.text) == "cancel") a.kind = HostAnswerKind::Cancel;
       if (a.kind == HostAnswerKind::Button || a.kind == HostAnswerKind::Item) {
         int id = a.kind == HostAnswerKind::Item ? a.item : std::atoi(a.text.c_str());
+        std::string b = lower(a.text);
+        if (a.kind == HostAnswerKind::Button && id <= 0 && b != "ok" && b != "open" && b != "save")
+          host_answer_does_not_fit(a, "the " + what.substr(0, what.find(':')) + " dialog has no button \"" + a.text + "\"");
         if (id > 0) send_hook(rq, WM_COMMAND, WPARAM(id), 0);
         if (id != IDOK) return;
         vx_log("stdfile", what + ": OK without a file, cancelled");

@@ -278,6 +278,7 @@ int vx_dialog_box_answered(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC 
           if (is_push_button(c) && iequals(strip_amp(vx_window_text(c)), strip_amp(a.text))) id = int(vx_window_id(c));
         if (id < 0) {
           vx_log("dialog", t.name + ": no button \"" + a.text + "\"; cancelled");
+          host_answer_does_not_fit(a, "dialog " + t.name + " has no button \"" + a.text + "\"");
           id = IDCANCEL;
         }
       } else if (a.kind != HostAnswerKind::Cancel) {

@@ -349,9 +349,21 @@ int vx_mac_key_to_vk(uint8_t key, uint8_t ch) {
 }
 
 namespace {
+// Raw input a drive script waits for the program to take: keys pressed while
+// the button is held are left out, as a loop tracking the mouse may not take
+// them until the button comes up.
+bool input_backlog() {
+  for (const Raw& r : g_input) {
+    bool key = r.kind == RawKind::KeyDown || r.kind == RawKind::KeyUp ||
+               (r.kind == RawKind::Ready && r.ready.message >= WM_KEYFIRST && r.ready.message <= WM_KEYLAST);
+    if (!key || !(g_buttons & 1)) return true;
+  }
+  return false;
+}
+
 // Input waiting here or in the Event Manager's queue holds a drive script's next step.
-bool backlog() { return !g_input.empty() || !g_posted.empty() || vx_events_queued() > 0; }
-bool windows_backlog() { return !g_input.empty() || !g_posted.empty(); }
+bool backlog() { return input_backlog() || !g_posted.empty() || vx_events_backlog(); }
+bool windows_backlog() { return input_backlog() || !g_posted.empty(); }
 
 bool pump(uint32_t waitTicks, bool (*probe)());
 }  // namespace

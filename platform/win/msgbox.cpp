@@ -130,7 +130,10 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
             result = x.id;
             found = true;
           }
-        if (!found) vx_log("messagebox", "no button \"" + a.text + "\" in the box; dismissed");
+        if (!found) {
+          vx_log("messagebox", "no button \"" + a.text + "\" in the box; dismissed");
+          host_answer_does_not_fit(a, "message box " + c + " has no button \"" + a.text + "\"");
+        }
       } else if (a.kind == HostAnswerKind::Item) {
         if (a.item >= 1 && size_t(a.item) <= b.size()) result = b[size_t(a.item - 1)].id;
         else vx_log("messagebox", "no button " + std::to_string(a.item) + " in the box; dismissed");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/host/drive_api.h"
@@ -199,6 +200,38 @@ TEST_F(EventsTest, KeysBecomeKeyEventsWithCharacterAndKeyCode) {
   EXPECT_EQ((ev.message & keyCodeMask) >> 8, uint32_t(kHostKeyS));
   EXPECT_TRUE(ev.modifiers & cmdKey);
   EXPECT_FALSE(GetNextEvent(everyEvent, &ev));  // the key-up is masked out
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EventsTest, KeysPressedWhileTheButtonIsHeldWaitForALoopThatTracksTheMouse) {
+  // A loop tracking the mouse takes no keys: they stay queued until the
+  // button comes up, and the script goes on to the release meanwhile.
+  std::vector<std::string> seen;
+  int passes = 0;
+  std::string error;
+  bool ok = vx_drive_run_script("move 5 5\ndown\ntype ab\nkey return\nmove 9 9\nup\nwait 2\n",
+                                [&] {
+                                  EventRecord ev;
+                                  if (!WaitNextEvent(everyEvent, &ev, 1, nullptr)) return true;
+                                  if (ev.what == mouseDown) {
+                                    while (StillDown() && passes < 100000) ++passes;
+                                    Point p;
+                                    GetMouse(&p);
+                                    seen.push_back("released at " + std::to_string(p.h) + "," + std::to_string(p.v));
+                                  } else if (ev.what == keyDown) {
+                                    seen.push_back(std::string(1, char(ev.message & charCodeMask)));
+                                  } else if (ev.what == mouseUp) {
+                                    seen.push_back("up");
+                                  }
+                                  return true;
+                                },
+                                &error);
+  EXPECT_TRUE(ok) << error;
+  EXPECT_LT(passes, 100000) << "the script stopped while the button was held";
+  EXPECT_EQ(seen, (std::vector<std::string>{"released at 9,9", "a", "b", "\r", "up"}));
 }
 
 }  // namespace

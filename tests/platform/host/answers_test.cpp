@@ -84,4 +84,26 @@ TEST_F(ModalAnswers, AnswerBeforeOrJustAfterTheGestureBothWork) {
   EXPECT_EQ(kinds, (std::vector<K>{K::MouseMove, K::MouseDown, K::MouseUp, K::KeyDown, K::KeyUp, K::MouseMove}));
 }
 
+TEST_F(ModalAnswers, AnAnswerThatFitsNoPartOfItsInteractionIsAnErrorAtItsLineFromAScript) {
+  // From a script: an error naming the `answer` line, even when it was run ahead.
+  FakeProgram program;
+  program.on_input = [&](const HostInput& in) {
+    HostAnswer a;
+    if (in.kind == HostInputKind::KeyDown && host_take_answer("message box: Quit?", &a) == HostAnswerResult::Answered)
+      host_answer_does_not_fit(a, "message box has no button \"" + a.text + "\"");
+  };
+  std::string error;
+  EXPECT_FALSE(vx_drive_run_script("move 1 1\nkey q ctrl\nanswer dialog 1\nmove 2 2\n",
+                                   [&] { return program.pass(); }, &error));
+  EXPECT_EQ(error, "script line 3: answer: message box has no button \"dialog 1\"");
+  // From a test's own queue: logged only.
+  vx_log_clear();
+  ASSERT_TRUE(vx_drive_answer("dialog 1"));
+  HostAnswer a;
+  ASSERT_EQ(host_take_answer("message box: Quit?", &a), HostAnswerResult::Answered);
+  host_answer_does_not_fit(a, "no button");
+  EXPECT_TRUE(vx_log_contains("answer", "no button"));
+  EXPECT_EQ(vx_drive_failures().size(), 1u);
+}
+
 }  // namespace

@@ -85,6 +85,25 @@ TEST_F(DriveExec, BacklogProbeHoldsTheScriptWhileTheProgramHasEventsToUse) {
   EXPECT_EQ(in.x, 2);
 }
 
+TEST_F(DriveExec, AProgramThatNeverTakesTheInputItWasGivenEndsTheScriptAtItsLineSoon) {
+  // A loop that asks on and on while a key it was given waits in its own queue.
+  host_set_backlog_probe([] { return g_backlog; });
+  g_backlog = false;
+  for (uint32_t sleep : {0u, 30u}) {
+    FakeProgram program;
+    program.sleep = sleep;
+    program.on_input = [](const HostInput& in) { g_backlog = g_backlog || in.kind == HostInputKind::KeyDown; };
+    int passes = 0;
+    std::string error;
+    EXPECT_FALSE(vx_drive_run_script("move 1 1\nkey a\nmove 2 2\n",
+                                     [&] { return ++passes < 1000000 && program.pass(); }, &error));
+    EXPECT_EQ(error, "script line 2: the program kept asking for input without taking what it was given")
+        << "sleep " << sleep;
+    EXPECT_LT(passes, 20000) << "sleep " << sleep;
+    g_backlog = false;
+  }
+}
+
 TEST_F(DriveExec, GesturesExpandIntoTheirSteps) {
   FakeProgram program;
   std::string error;
