@@ -112,7 +112,7 @@ TEST_F(RedrawTest, AreaOutsideTheVisibleRectDrawsNothing) {
 
 }  // namespace
 
-#include "brush/clone_state.h"
+#include "picture/picture_globals.h"
 #include "picture/tile_grid.h"
 #include "picture/wet_display.h"
 
