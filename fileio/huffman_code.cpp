@@ -92,6 +92,7 @@ UInt64 assign_huffman_codes(HuffmanNode* nodes, SInt16 root, HuffmanCodeTable* c
 
 SInt32 build_huffman_decode_table(HuffmanNode* nodes, SInt16 root, HuffmanDecodeTable* table) {
   table->entries = 0;
+  table->lookup_ready = false;
   if (root < 0 || (nodes[root].flags & kNodeLeaf)) return 0;
   // Number the internal nodes in pre-order: node, first subtree, second.
   SInt16 order[kHuffmanNodes];

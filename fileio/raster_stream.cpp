@@ -103,6 +103,7 @@ Boolean load_default_huffman_table(HuffmanDecodeTable* table) {
   }
   table->entries = entries;
   fold_huffman_leaf_entries(table);
+  prepare_huffman_lookup(table);
   return true;
 }
 
@@ -152,6 +153,7 @@ RasterStream* open_raster_read(FileStream* stream, SInt16 wanted_levels, SInt32 
   rs->resolution = float(res);
 
   HuffmanDecodeTable* table = huffman_decode_table;
+  table->lookup_ready = false;
   if (h.huffman_entries > 0) {
     UInt8 entry[4];
     for (SInt32 i = 0; i < h.huffman_entries; i++) {
@@ -165,6 +167,7 @@ RasterStream* open_raster_read(FileStream* stream, SInt16 wanted_levels, SInt32 
     }
     table->entries = h.huffman_entries;
     fold_huffman_leaf_entries(table);
+    prepare_huffman_lookup(table);
   } else if (!load_default_huffman_table(table)) {
     // Uncompressed rows need no table; compressed ones cannot be decoded.
     table->entries = 0;
@@ -199,6 +202,11 @@ Boolean set_raster_block_size(RasterStream* rs, SInt16 rows, SInt16 columns) {
   rs->columns = columns;
   rs->record_limit = row_record_limit(raster_row_bytes(rs->pixel_kind, columns));
   return true;
+}
+
+// Undoes the vertical difference and keeps the result for the next row.
+static void add_previous_row(UInt8* __restrict row, UInt8* __restrict prev, SInt32 b) {
+  for (SInt32 i = 0; i < b; i++) prev[i] = row[i] = UInt8(row[i] + prev[i]);
 }
 
 static SInt16 stream_failure(RasterStream* rs) {
@@ -237,10 +245,11 @@ SInt16 read_raster_row(RasterStream* rs, UInt32* pixels) {
   if (size > rs->record_limit || size < 6 || (size & 1)) return 3;
   if (stream_read(rs->stream, rec + 4, size - 4) != 0) return stream_failure(rs);
   if (decode_row_record(rec, size, b, huffman_decode_table, row) != kRowDecoded) return 2;
-  UInt8* prev = rs->previous_row;
-  if (rs->row_counter != 0)
-    for (SInt32 i = 0; i < b; i++) row[i] = UInt8(row[i] + prev[i]);
-  std::memcpy(prev, row, size_t(b));
+  if (rs->row_counter != 0) {
+    add_previous_row(row, rs->previous_row, b);
+  } else {
+    std::memcpy(rs->previous_row, row, size_t(b));
+  }
   undifference_row(row, b);
   rs->row_counter++;
   if (pixels == nullptr) return 0;

@@ -1,6 +1,9 @@
 #include "fileio/row_codec.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/base/bigendian.h"
 
@@ -31,8 +34,35 @@ void difference_row(UInt8* row, SInt32 count) {
   for (SInt32 i = count - 1; i >= 1; i--) row[i] = UInt8(row[i] - row[i - 1]);
 }
 
+#if defined(__SSE2__)
+// Byte 15 of v in every byte (SSE2 has no byte shuffle).
+static inline __m128i broadcast_last_byte(__m128i v) {
+  __m128i hi = _mm_unpackhi_epi8(v, v);           // bytes 8..15 doubled
+  hi = _mm_unpackhi_epi16(hi, hi);                // 12..15 quadrupled
+  return _mm_shuffle_epi32(hi, 0xFF);             // 15 everywhere
+}
+#endif
+
 void undifference_row(UInt8* row, SInt32 count) {
-  for (SInt32 i = 1; i < count; i++) row[i] = UInt8(row[i] + row[i - 1]);
+  SInt32 i = 1;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: a prefix sum inside the vector in four shifted
+  // adds, then the running byte carried in from the left.
+  if (count >= 17) {
+    __m128i carry = _mm_set1_epi8(char(row[0]));
+    for (; i + 16 <= count; i += 16) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+      v = _mm_add_epi8(v, _mm_slli_si128(v, 1));
+      v = _mm_add_epi8(v, _mm_slli_si128(v, 2));
+      v = _mm_add_epi8(v, _mm_slli_si128(v, 4));
+      v = _mm_add_epi8(v, _mm_slli_si128(v, 8));
+      v = _mm_add_epi8(v, carry);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), v);
+      carry = broadcast_last_byte(v);
+    }
+  }
+#endif
+  for (; i < count; i++) row[i] = UInt8(row[i] + row[i - 1]);
 }
 
 static SInt32 finish_record(UInt8* record, UInt8 coding, UInt8 first, SInt32 size) {
@@ -132,6 +162,167 @@ SInt32 encode_huffman_record(const UInt8* row, SInt32 row_bytes, const HuffmanCo
   return finish_record(record, kRowHuffman, row_bytes > 0 ? row[0] : 0, at);
 }
 
+// ---- Huffman decoding
+
+namespace {
+
+// Lookup entries: a leaf (its length and byte), the entry reached after all
+// lookup bits, or 0 for a link that refuses.
+constexpr UInt32 kLookupLeaf = 0x80000000u;
+constexpr UInt32 kLookupInner = 0x40000000u;
+
+bool usable_link(UInt16 link, SInt32 entries) { return (link & 3) == 0 && SInt32(link >> 2) < entries; }
+
+// The reference walk, a bit at a time (tables that were not prepared).
+SInt16 decode_huffman_bitwise(const UInt8* in, SInt32 have, SInt32 row_bytes, const HuffmanDecodeTable& table,
+                              UInt8* row) {
+  SInt32 out = 1;
+  SInt32 entry = 0;
+  for (SInt32 i = 0; i < have && out < row_bytes; i++) {
+    UInt8 byte = in[i];
+    for (int bit = 7; bit >= 0; bit--) {
+      UInt16 link = table.links[entry][(byte >> bit) & 1];
+      if (link & 0x8000) {
+        row[out++] = UInt8(link);
+        entry = 0;
+        if (out == row_bytes) break;
+      } else {
+        if (!usable_link(link, table.entries)) return kRowBadCode;
+        entry = link >> 2;
+      }
+    }
+  }
+  return out == row_bytes ? kRowDecoded : kRowBadCode;
+}
+
+inline uint64_t load_be64(const UInt8* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return __builtin_bswap64(v);
+}
+
+// Bits of the record most significant first, at the top of a 64-bit word.
+struct BitReader {
+  const UInt8* in;
+  SInt32 have;
+  SInt32 at = 0;
+  uint64_t bits = 0;
+  int count = 0;
+
+  // At least 56 bits held while 8 bytes remain; the rest byte by byte. The
+  // word load may put bits past `count` that the next refill sets again.
+  void refill() {
+    if (at + 8 <= have) {
+      bits |= load_be64(in + at) >> count;
+      at += (63 - count) >> 3;
+      count |= 56;
+    } else {
+      while (count <= 56 && at < have) {
+        bits |= uint64_t(in[at++]) << (56 - count);
+        count += 8;
+      }
+    }
+  }
+  void drop(int n) {
+    bits <<= n;
+    count -= n;
+  }
+};
+
+// Every way a code can go wrong ends the row as a bad code, whether the
+// links refuse or the record ends first, so a lookup entry that cannot be
+// finished inside the bits held is a bad code too.
+SInt16 decode_huffman_bits(const UInt8* in, SInt32 have, SInt32 row_bytes, const HuffmanDecodeTable& table,
+                           UInt8* row) {
+  BitReader br{in, have};
+  constexpr int k = kHuffmanLookupBits;
+  SInt32 out = 1;
+  while (out < row_bytes) {
+    br.refill();
+    // Several whole codes a lookup while the row has room for four bytes
+    // and the bits held cover the lookup.
+    bool progressed = false;
+    for (int n = 0; n < 4 && out + 4 <= row_bytes && br.count >= k; n++) {
+      uint64_t e = table.run_lookup[br.bits >> (64 - k)];
+      int codes = int(e >> 40);
+      if (codes == 0) break;
+      UInt32 bytes = UInt32(e);
+      std::memcpy(row + out, &bytes, 4);  // bytes past `codes` are written again after
+      out += codes;
+      br.drop(int((e >> 32) & 0xFF));
+      progressed = true;
+    }
+    if (progressed) continue;
+    // One code: a leaf of the lookup, or a longer code walked on a bit at a time.
+    UInt32 e = table.lookup[br.bits >> (64 - k)];
+    if (e & kLookupLeaf) {
+      int len = int((e >> 8) & 0xFF);
+      if (len > br.count) return kRowBadCode;
+      row[out++] = UInt8(e);
+      br.drop(len);
+      continue;
+    }
+    if (e == 0 || br.count < k) return kRowBadCode;
+    br.drop(k);
+    SInt32 entry = SInt32(e & 0xFFFF);
+    for (;;) {
+      if (br.count == 0) {
+        br.refill();
+        if (br.count == 0) return kRowBadCode;
+      }
+      UInt16 link = table.links[entry][br.bits >> 63];
+      br.drop(1);
+      if (link & 0x8000) {
+        row[out++] = UInt8(link);
+        break;
+      }
+      if (!usable_link(link, table.entries)) return kRowBadCode;
+      entry = link >> 2;
+    }
+  }
+  return kRowDecoded;
+}
+
+}  // namespace
+
+void prepare_huffman_lookup(HuffmanDecodeTable* table) {
+  table->lookup_ready = false;
+  const SInt32 entries = table->entries;
+  if (entries <= 0) return;
+  constexpr int k = kHuffmanLookupBits;
+  for (UInt32 prefix = 0; prefix < (1u << k); prefix++) {
+    UInt32 answer = 0;
+    SInt32 entry = 0;
+    int j = 0;
+    for (; j < k; j++) {
+      UInt16 link = table->links[entry][(prefix >> (k - 1 - j)) & 1];
+      if (link & 0x8000) {
+        answer = kLookupLeaf | (UInt32(j + 1) << 8) | (link & 0xFF);
+        break;
+      }
+      if (!usable_link(link, entries)) break;  // answer stays 0
+      entry = link >> 2;
+    }
+    if (j == k) answer = kLookupInner | UInt32(entry);
+    table->lookup[prefix] = answer;
+  }
+  for (UInt32 prefix = 0; prefix < (1u << k); prefix++) {
+    UInt32 bytes = 0;
+    int used = 0, codes = 0;
+    while (codes < 4) {
+      UInt32 e = table->lookup[(prefix << used) & ((1u << k) - 1)];
+      if (!(e & kLookupLeaf)) break;
+      int len = int((e >> 8) & 0xFF);
+      if (used + len > k) break;
+      bytes |= (e & 0xFF) << (8 * codes);
+      used += len;
+      codes++;
+    }
+    table->run_lookup[prefix] = uint64_t(bytes) | (uint64_t(used) << 32) | (uint64_t(codes) << 40);
+  }
+  table->lookup_ready = true;
+}
+
 SInt16 decode_row_record(const UInt8* record, SInt32 size, SInt32 row_bytes, const HuffmanDecodeTable* table,
                          UInt8* row) {
   if (size < 4 || row_bytes < 1) return kRowBadSize;
@@ -166,26 +357,10 @@ SInt16 decode_row_record(const UInt8* record, SInt32 size, SInt32 row_bytes, con
       }
       return out == row_bytes ? kRowDecoded : kRowBadCode;
     }
-    case kRowHuffman: {
+    case kRowHuffman:
       if (table == nullptr || table->entries <= 0) return kRowBadCode;
-      SInt32 out = 1;
-      SInt32 entry = 0;
-      for (SInt32 i = 0; i < have && out < row_bytes; i++) {
-        UInt8 byte = in[i];
-        for (int bit = 7; bit >= 0; bit--) {
-          UInt16 link = table->links[entry][(byte >> bit) & 1];
-          if (link & 0x8000) {
-            row[out++] = UInt8(link);
-            entry = 0;
-            if (out == row_bytes) break;
-          } else {
-            if ((link & 3) != 0 || SInt32(link >> 2) >= table->entries) return kRowBadCode;
-            entry = link >> 2;
-          }
-        }
-      }
-      return out == row_bytes ? kRowDecoded : kRowBadCode;
-    }
+      if (table->lookup_ready) return decode_huffman_bits(in, have, row_bytes, *table, row);
+      return decode_huffman_bitwise(in, have, row_bytes, *table, row);
     default:
       return kRowBadCode;
   }

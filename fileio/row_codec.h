@@ -43,10 +43,24 @@ enum : SInt16 { kRowDecoded = 0, kRowBadCode = 2, kRowBadSize = 3 };
 // The decode table: entry i holds two links (bit 0, bit 1); a link with bit
 // 15 set is a leaf with the byte in its low half, any other is 4 x the index
 // of the next entry.
+constexpr int kHuffmanLookupBits = 11;
 struct HuffmanDecodeTable {
   UInt16 links[512][2];
   SInt32 entries;  // how many entries links may point at
+  // What the next kHuffmanLookupBits bits of a code lead to from the root
+  // (see prepare_huffman_lookup); used only while `lookup_ready` holds, so
+  // whoever changes the links clears it or prepares again.
+  UInt32 lookup[1 << kHuffmanLookupBits];
+  // The whole codes (up to four) that the same bits begin with: their bytes
+  // in the low 32 bits, first lowest, their total length in bits 32..39 and
+  // their count in bits 40..42.
+  uint64_t run_lookup[1 << kHuffmanLookupBits];
+  Boolean lookup_ready = false;
 };
+
+// Fills the table's lookup from its links so that rows decode a code at a
+// time instead of a bit at a time; the answers stay those of the links.
+void prepare_huffman_lookup(HuffmanDecodeTable* table);
 
 // Decodes bytes 1 to B - 1 of a record of `size` bytes (header included)
 // into row[1..]; row[0] takes the header's first byte. Never reads or

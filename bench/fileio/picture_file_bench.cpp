@@ -130,9 +130,7 @@ void BM_ReadRawPixels(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadRawPixels)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The same pixels as RGBA PNG at libpng's default level: the size to compare.
-void BM_PngDefaultLevel(benchmark::State& state) {
-  Setup& s = setup();
+std::vector<uint8_t> rgba_pixels(const Setup& s) {
   std::vector<uint8_t> rgba(s.raw.size() * 4);
   for (size_t i = 0; i < s.raw.size(); i++) {
     UInt32 p = s.raw[i];
@@ -141,22 +139,67 @@ void BM_PngDefaultLevel(benchmark::State& state) {
     rgba[4 * i + 2] = uint8_t(p);
     rgba[4 * i + 3] = uint8_t(p >> 24);
   }
+  return rgba;
+}
+
+png_image rgba_image() {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = kWidth;
+  image.height = kHeight;
+  image.format = PNG_FORMAT_RGBA;
+  return image;
+}
+
+// The same pixels as RGBA PNG at libpng's default level, written to a file
+// as the native save writes one: one encode per iteration into a buffer
+// sized beforehand.
+void BM_PngDefaultLevel(benchmark::State& state) {
+  Setup& s = setup();
+  std::vector<uint8_t> rgba = rgba_pixels(s);
+  png_image sizing = rgba_image();
+  std::vector<uint8_t> out(PNG_IMAGE_PNG_SIZE_MAX(sizing));
   png_alloc_size_t size = 0;
+  const std::string path = folder() + "/bench.png";
   for (auto _ : state) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kWidth;
-    image.height = kHeight;
-    image.format = PNG_FORMAT_RGBA;
-    size = 0;
-    png_image_write_get_memory_size(image, size, 0, rgba.data(), 0, nullptr);
-    std::vector<uint8_t> out(size);
+    png_image image = rgba_image();
+    size = out.size();
     if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr))
       state.SkipWithError("png failed");
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(out.data()), std::streamsize(size));
   }
   state.SetBytesProcessed(int64_t(state.iterations() * kPixelBytes));
   state.counters["file_bytes"] = double(size);
 }
-BENCHMARK(BM_PngDefaultLevel)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PngDefaultLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Reading that PNG file back into RGBA pixels: the peer of opening.
+void BM_PngRead(benchmark::State& state) {
+  Setup& s = setup();
+  std::vector<uint8_t> rgba = rgba_pixels(s);
+  const std::string path = folder() + "/read.png";
+  {
+    png_image w = rgba_image();
+    std::vector<uint8_t> out(PNG_IMAGE_PNG_SIZE_MAX(w));
+    png_alloc_size_t size = out.size();
+    if (!png_image_write_to_memory(&w, out.data(), &size, 0, rgba.data(), 0, nullptr))
+      return state.SkipWithError("png failed");
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(out.data()), std::streamsize(size));
+  }
+  std::vector<uint8_t> back(rgba.size());
+  for (auto _ : state) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) state.SkipWithError("png open failed");
+    image.format = PNG_FORMAT_RGBA;
+    if (!png_image_finish_read(&image, nullptr, back.data(), 0, nullptr)) state.SkipWithError("png read failed");
+    benchmark::DoNotOptimize(back.data());
+  }
+  if (back != rgba) state.SkipWithError("png read back other pixels");
+  state.SetBytesProcessed(int64_t(state.iterations() * kPixelBytes));
+}
+BENCHMARK(BM_PngRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -73,6 +73,7 @@ Coded encode_image(HuffmanCodeTable* codes_out = nullptr) {
   HuffmanCodeTable codes;
   alloc_huffman_buffers();
   build_huffman_code(hist, &codes, &coded.table);
+  prepare_huffman_lookup(&coded.table);
   for (int y = 0; y < kRows; y++) {
     transform(&img[size_t(y) * kColumns], prev.data(), cur.data(), y == 0);
     SInt32 hs = encode_huffman_record(cur.data(), b, codes, m, h.data());

@@ -109,19 +109,22 @@ void BM_SwapEvictAndReload(benchmark::State& state) {
 }
 BENCHMARK(BM_SwapEvictAndReload)->Args({25, 10})->Args({300, 30})->Unit(benchmark::kMillisecond);
 
-// The same bytes written and read back in tile-sized blocks. Argument: tiles.
+// The same bytes written and read back in tile-sized blocks through one
+// file opened once, as the swap file is: the lower bound. Argument: tiles.
 void BM_SwapRawSequentialBaseline(benchmark::State& state) {
   std::string path = bench_folder() + "/raw.bin";
   std::vector<UInt8> block(kTileCellBytes, 7);
   const int64_t tiles = state.range(0);
+  FILE* f = std::fopen(path.c_str(), "w+b");
+  if (f == nullptr) return state.SkipWithError("no file");
   for (auto _ : state) {
-    FILE* f = std::fopen(path.c_str(), "w+b");
+    std::fseek(f, 0, SEEK_SET);
     for (int64_t i = 0; i < tiles; ++i) std::fwrite(block.data(), 1, block.size(), f);
     std::fflush(f);
     std::fseek(f, 0, SEEK_SET);
     for (int64_t i = 0; i < tiles; ++i) benchmark::DoNotOptimize(std::fread(block.data(), 1, block.size(), f));
-    std::fclose(f);
   }
+  std::fclose(f);
   std::remove(path.c_str());
   state.SetBytesProcessed(state.iterations() * tiles * kTileCellBytes * 2);
 }
