@@ -8,6 +8,9 @@
 #include "picture/composite_kernels.h"
 #include "color/model/density_tables.h"
 #include "picture/wet_display.h"
+#include "platform/files/files.h"
+#include "platform/resources/resources.h"
+#include "platform/win/module.h"
 
 #if __has_include(<pixman.h>)
 #include <pixman.h>
@@ -17,6 +20,22 @@
 namespace {
 
 constexpr int kCount = 4096;
+
+// The density tables come from the program's resource file, which the build
+// lays out in Velmorix/ beside the benchmark programs.
+void load_tables() {
+  static bool loaded = [] {
+    SInt16 vref = 0;
+    SInt32 dir = 0;
+    Str255 leaf;
+    if (vx_path_to_location(vx_program_dir() + "/Velmorix/VELMORIX.RSR", &vref, &dir, leaf) != noErr) return false;
+    SInt16 ref = HOpenResFile(vref, dir, leaf, fsRdPerm);
+    if (ref <= 0) return false;
+    UseResFile(ref);
+    return bool(load_blend_tables());
+  }();
+  (void)loaded;
+}
 
 struct Rows {
   std::vector<UInt32> src, dst, wet;
@@ -32,7 +51,7 @@ struct Rows {
 
 void run_kernel(benchmark::State& state, SInt16 method, UInt16 opacity, CompositeOwnMask own,
                 CompositeBackground back) {
-  load_blend_tables();
+  load_tables();
   Rows r;
   CompositeRowKernel k = composite_kernel_for(method, opacity, own, back);
   for (auto _ : state) {
@@ -62,7 +81,7 @@ BENCHMARK(BM_Multiply);
 BENCHMARK(BM_Lighter);
 
 void BM_WetSpan(benchmark::State& state) {
-  load_blend_tables();
+  load_tables();
   Rows r;
   for (auto _ : state) {
     composite_wet_span(r.dst.data(), r.wet.data(), kCount, 1);

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,15 +18,28 @@
 
 namespace {
 
+// The temporary folder of the swap file, removed when the program ends.
+struct BenchFolder {
+  std::string path;
+  ~BenchFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+BenchFolder bench_folder;
+
 PictureRecord* wet_picture() {
   static PictureRecord* p = nullptr;
   if (p) return p;
-  char dir[] = "/tmp/vx-wet-bench-XXXXXX";
-  if (!mkdtemp(dir)) return nullptr;
+  std::string pattern = std::filesystem::temp_directory_path().string() + "/vx-wet-bench-XXXXXX";
+  std::vector<char> dir(pattern.begin(), pattern.end());
+  dir.push_back(0);
+  if (!mkdtemp(dir.data())) return nullptr;
+  bench_folder.path = dir.data();
   SInt16 vref = 0;
   SInt32 dir_id = 0;
   Str255 name;
-  if (vx_path_to_location(std::string(dir) + "/swap", &vref, &dir_id, name) != noErr) return nullptr;
+  if (vx_path_to_location(bench_folder.path + "/swap", &vref, &dir_id, name) != noErr) return nullptr;
   set_swap_file_location(vref, dir_id);
   vx_heap_set_budget(256ull << 20);
   if (!init_tile_pool(false)) return nullptr;
@@ -54,8 +68,12 @@ void BM_DiffuseStep400(benchmark::State& state) {
     state.SkipWithError("no tile pool");
     return;
   }
-  paint(p);
+  // Fresh paint for every step: paint that has settled over many steps
+  // diffuses faster than a stroke's.
   for (auto _ : state) {
+    state.PauseTiming();
+    paint(p);
+    state.ResumeTiming();
     Rect r{42, 42, 438, 438};  // 400 x 400 once grown by one step
     diffuse_wet_layer(p, &r, 1);
     benchmark::DoNotOptimize(r);
