@@ -10,6 +10,7 @@ ratios (ours / reference).
 import argparse
 import json
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -67,7 +68,7 @@ def resolve(names, wanted):
 
 
 def run_pair(program, names, repetitions):
-    pattern = "^(" + "|".join(n.replace("/", "\\/") for n in names) + ")$"
+    pattern = "^(" + "|".join(re.escape(n).replace("\\/", "/").replace("\\:", ":") for n in names) + ")$"
     with tempfile.TemporaryDirectory() as tmp:
         out_path = os.path.join(tmp, "out.json")
         subprocess.run(
