@@ -79,7 +79,7 @@ SInt16 reference_decode(const UInt8* record, SInt32 size, SInt32 row_bytes, cons
 // A row of differenced bytes: mostly small values, some runs, some noise,
 // so that every coding gets chosen somewhere.
 Bytes random_row(std::mt19937& rng, SInt32 b) {
-  Bytes row(size_t(b));
+  Bytes row(static_cast<size_t>(b));
   int style = int(rng() % 4);
   for (SInt32 i = 0; i < b; i++) {
     switch (style) {
@@ -107,7 +107,7 @@ struct Case {
 };
 
 Case decode_both(const Bytes& record, SInt32 b, HuffmanDecodeTable& table, bool* same) {
-  Bytes want(size_t(b) + 1, 0xAA), got(size_t(b) + 1, 0xAA);
+  Bytes want(static_cast<size_t>(b) + 1, 0xAA), got(static_cast<size_t>(b) + 1, 0xAA);
   table.lookup_ready = false;
   SInt16 a = reference_decode(record.data(), SInt32(record.size()), b, &table, want.data());
   prepare_huffman_lookup(&table);
@@ -210,7 +210,7 @@ TEST(RowDecoderEquivalence, LongCodesPastTheLookupDecodeAlike) {
   std::mt19937 rng(3);
   for (int trial = 0; trial < 200; trial++) {
     SInt32 b = 2 + SInt32(rng() % 400);
-    Bytes row(size_t(b));
+    Bytes row(static_cast<size_t>(b));
     for (auto& v : row) v = UInt8(rng() % 30);
     SInt32 m = row_record_limit(b) * 8;  // room for long codes
     Bytes rec(size_t(m) + 32);
