@@ -54,7 +54,8 @@ bool describe_pen(int id, const std::string& name, const std::vector<ValuatorInf
 }
 
 double PenTracker::raw(const PenAxis& a) const {
-  if (a.index < 0 || size_t(a.index) >= raw_.size()) return a.min;
+  if (a.index < 0 || size_t(a.index) >= raw_.size() || std::isnan(raw_[size_t(a.index)]))
+    return std::clamp(0.0, a.min, a.max);  // not reported yet
   return raw_[size_t(a.index)];
 }
 
@@ -76,7 +77,10 @@ PenAction PenTracker::sample() const {
     const double turn = std::atan2(s.tilt_x, -s.tilt_y) / (2 * M_PI);
     s.bearing = turn < 0 ? turn + 1 : turn;
   } else if (device_.rotation.index >= 0) {
-    s.bearing = unit(device_.rotation, raw(device_.rotation));
+    // A range around 0 (-900..899) counts from 0, others from their minimum.
+    const PenAxis& r = device_.rotation;
+    const double turn = (raw(r) - (r.min < 0 ? 0 : r.min)) / (r.max - r.min);
+    s.bearing = turn - std::floor(turn);
   }
   if (s.bearing >= 1) s.bearing = 0;
   return s;
@@ -85,7 +89,7 @@ PenAction PenTracker::sample() const {
 PenAction PenTracker::take(const PenEvent& e) {
   for (const auto& [index, value] : e.values) {
     if (index < 0) continue;
-    if (raw_.size() <= size_t(index)) raw_.resize(size_t(index) + 1, 0.0);
+    if (raw_.size() <= size_t(index)) raw_.resize(size_t(index) + 1, std::nan(""));
     raw_[size_t(index)] = value;
   }
   switch (e.kind) {

@@ -69,6 +69,7 @@ class XiTabletReader : public XiTablet {
   bool filter(const SDL_Event& e) override {
     switch (e.type) {
       case SDL_SYSWMEVENT:
+        // An XInput2 event's data lives only while SDL hands it over: read it here.
         if (e.syswm.msg && e.syswm.msg->subsystem == SDL_SYSWM_X11) x_event(e.syswm.msg->msg.x11.event);
         return true;  // nothing else reads them
       case SDL_MOUSEMOTION:
