@@ -18,6 +18,7 @@ constexpr UINT DVC_NPRESSURE = 15;
 // Context options, packet data bits and packet status bits.
 constexpr UINT CXO_SYSTEM = 0x0001;
 constexpr DWORD PK_STATUS = 0x0002;
+constexpr DWORD PK_CURSOR = 0x0020;
 constexpr DWORD PK_BUTTONS = 0x0040;
 constexpr DWORD PK_X = 0x0080;
 constexpr DWORD PK_Y = 0x0100;
@@ -55,8 +56,14 @@ struct ORIENTATION {
   int orTwist = 0;
 };
 
+// Cursor numbers: which tool of the device made the packet.
+constexpr UINT kCursorPuck = 0;
+constexpr UINT kCursorPen = 1;
+constexpr UINT kCursorEraser = 2;
+
 struct PACKET {
   UINT pkStatus = 0;
+  UINT pkCursor = 0;
   DWORD pkButtons = 0;
   LONG pkX = 0, pkY = 0;
   UINT pkNormalPressure = 0;

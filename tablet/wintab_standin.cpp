@@ -29,8 +29,9 @@ Context* g_ctx = nullptr;
 VxWinTabDevice device() {
   if (g_configured) return g_device;
   VxWinTabDevice d;
-  // Only a headless host can be given pen input (drive scripts); the window host reports none.
-  d.present = host_is_headless();
+  // Attached where pen input can arrive: drive scripts on the headless host,
+  // a tablet the window host found.
+  d.present = host_pen_attached();
   return d;
 }
 
@@ -42,7 +43,7 @@ int extent_y() { int e = device().extent_y; return std::min(e > 0 ? e : screen_h
 
 bool same_pen(const HostPen& a, const HostPen& b) {
   return a.in_proximity == b.in_proximity && a.touching == b.touching && a.x == b.x && a.y == b.y &&
-         a.pressure == b.pressure && a.tilt_x == b.tilt_x && a.tilt_y == b.tilt_y && a.bearing == b.bearing;
+         a.pressure == b.pressure && a.tilt_x == b.tilt_x && a.tilt_y == b.tilt_y && a.bearing == b.bearing && a.eraser == b.eraser;
 }
 
 // A screen position in the context's output units (a negative output extent
@@ -89,6 +90,7 @@ void poll() {
     if (c.enabled && (changed || (pen_now && now != c.last_tick))) {
       PACKET p;
       p.pkStatus = pen_now ? 0 : TPS_PROXIMITY;
+      p.pkCursor = pen.eraser ? kCursorEraser : kCursorPen;
       p.pkButtons = pen_now && pen.touching ? 1 : 0;
       place(&p, pen.x, pen.y);
       int pmax = std::max(0, device().pressure_max);
@@ -117,6 +119,7 @@ void poll() {
     bool changed = down != c.puck_down || x != c.puck_x || y != c.puck_y;
     if (c.enabled && (changed || now != c.last_tick)) {
       PACKET p;
+      p.pkCursor = kCursorPuck;
       p.pkButtons = down ? 1 : 0;
       place(&p, x, y);
       p.pkNormalPressure = UINT(down ? std::max(0, device().pressure_max) : 0);
@@ -140,7 +143,7 @@ UINT wt_info(UINT category, UINT index, void* out) {
       LOGCONTEXT lc;
       lc.lcOptions = CXO_SYSTEM;
       lc.lcPktRate = UINT(std::max(0, d.packet_rate));
-      lc.lcPktData = PK_STATUS | PK_BUTTONS | PK_X | PK_Y | PK_NORMAL_PRESSURE | PK_ORIENTATION;
+      lc.lcPktData = PK_STATUS | PK_CURSOR | PK_BUTTONS | PK_X | PK_Y | PK_NORMAL_PRESSURE | PK_ORIENTATION;
       lc.lcInExtX = lc.lcOutExtX = extent_x();
       lc.lcInExtY = lc.lcOutExtY = extent_y();
       lc.lcSysMode = 0;

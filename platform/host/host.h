@@ -49,6 +49,7 @@ struct HostInput {
   double pressure = 0;       // 0..1, pen only
   double tilt_x = 0, tilt_y = 0;  // -1..1, pen only
   double bearing = 0;        // fraction of a full turn, pen only
+  bool eraser = false;       // the pen's eraser end, pen only
   std::vector<std::string> paths;  // FilesDropped
 };
 
@@ -91,8 +92,12 @@ struct HostPen {
   double pressure = 0;
   double tilt_x = 0, tilt_y = 0;
   double bearing = 0;
+  bool eraser = false;  // the eraser end is the one in range
 };
 HostPen host_pen();
+// Whether pen input can reach the program: drive scripts on the headless
+// host, a tablet the window host found.
+bool host_pen_attached();
 
 // The program's own event queue may still hold input it took from the host.
 // The Event Manager registers a probe answering whether it does; a drive script

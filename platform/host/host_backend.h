@@ -13,6 +13,8 @@ class Backend {
   virtual ~Backend() = default;
   virtual bool start(HostScreen& screen, std::string* error) = 0;
   virtual bool headless() const = 0;
+  // Whether pen input can arrive (drive scripts headless; a tablet in a window).
+  virtual bool pen_attached() const { return headless(); }
   // Moves native events that arrived meanwhile into the input queue (no waiting).
   virtual void pump() {}
   // Sleeps up to `ms` or until input may have arrived (native events, a post from another thread).

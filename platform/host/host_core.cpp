@@ -155,6 +155,8 @@ void host_stop() {
 
 bool host_is_headless() { return !g_backend || g_backend->headless(); }
 
+bool host_pen_attached() { return !g_backend || g_backend->pen_attached(); }
+
 HostScreen& host_screen() { return g_screen; }
 
 void host_present(int left, int top, int right, int bottom) {

@@ -46,6 +46,7 @@ void track_locked(const HostInput& in) {
       g_pen.pressure = in.pressure;
       g_pen.tilt_x = in.tilt_x, g_pen.tilt_y = in.tilt_y;
       g_pen.bearing = in.bearing;
+      g_pen.eraser = in.eraser;
       break;
     case HostInputKind::PenUp:
       g_pen.touching = false;

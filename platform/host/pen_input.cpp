@@ -16,7 +16,8 @@ void post_button(HostInputKind kind, int x, int y, uint16_t modifiers) {
 
 }  // namespace
 
-void post_pen_sample(int x, int y, double pressure, double tilt_x, double tilt_y, double bearing, uint16_t modifiers) {
+void post_pen_sample(int x, int y, double pressure, double tilt_x, double tilt_y, double bearing, uint16_t modifiers,
+                     bool eraser) {
   HostPen before = host_pen();
   if (before.touching && pressure <= 0) {
     post_pen_lift(modifiers);
@@ -29,6 +30,7 @@ void post_pen_sample(int x, int y, double pressure, double tilt_x, double tilt_y
   in.pressure = pressure;
   in.tilt_x = tilt_x, in.tilt_y = tilt_y;
   in.bearing = bearing;
+  in.eraser = eraser;
   host_post_input(in);
   if (!before.touching && pressure > 0) post_button(HostInputKind::MouseDown, x, y, modifiers);
 }

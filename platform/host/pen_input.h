@@ -5,7 +5,9 @@
 
 namespace vxhost {
 
-void post_pen_sample(int x, int y, double pressure, double tilt_x, double tilt_y, double bearing, uint16_t modifiers);
+// `eraser`: the sample comes from the pen's eraser end.
+void post_pen_sample(int x, int y, double pressure, double tilt_x, double tilt_y, double bearing, uint16_t modifiers,
+                     bool eraser = false);
 // Lifted but still near the tablet.
 void post_pen_lift(uint16_t modifiers);
 // Out of the tablet's range.

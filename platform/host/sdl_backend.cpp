@@ -13,6 +13,9 @@
 #include "platform/host/input_queue.h"
 #include "platform/host/keys.h"
 #include "platform/host/sdl_keys.h"
+#if VX_HAVE_XI
+#include "platform/host/xi_tablet.h"
+#endif
 
 namespace vxhost {
 namespace {
@@ -37,6 +40,10 @@ class WindowBackend : public Backend {
  public:
   ~WindowBackend() override {
     if (g_live == this) g_live = nullptr;
+#if VX_HAVE_XI
+    if (tablet_) SDL_SetEventFilter(nullptr, nullptr);
+    tablet_.reset();
+#endif
     if (cursor_) SDL_FreeCursor(cursor_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -74,6 +81,11 @@ class WindowBackend : public Backend {
       return false;
     }
     wake_type_ = SDL_RegisterEvents(1);
+#if VX_HAVE_XI
+    // A tablet's pens, read beside SDL's own events on the same display.
+    tablet_ = open_xi_tablet(window_, renderer_);
+    if (tablet_) SDL_SetEventFilter(&WindowBackend::tablet_filter, this);
+#endif
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     SDL_StartTextInput();
     g_live = this;
@@ -84,6 +96,9 @@ class WindowBackend : public Backend {
   }
 
   bool headless() const override { return false; }
+#if VX_HAVE_XI
+  bool pen_attached() const override { return tablet_ != nullptr; }
+#endif
 
   void pump() override {
     SDL_Event e;
@@ -151,6 +166,12 @@ class WindowBackend : public Backend {
     SDL_RenderPresent(renderer_);
     last_flush_ = steady::now();
   }
+
+#if VX_HAVE_XI
+  static int SDLCALL tablet_filter(void* self, SDL_Event* e) {
+    return static_cast<WindowBackend*>(self)->tablet_->filter(*e) ? 0 : 1;
+  }
+#endif
 
   void post_pointer(HostInputKind kind, int x, int y, int button, uint16_t mods) {
     HostInput in;
@@ -298,6 +319,9 @@ class WindowBackend : public Backend {
   bool pending_repeat_ = false;
   bool dropping_ = false;
   std::vector<std::string> drops_;
+#if VX_HAVE_XI
+  std::unique_ptr<XiTablet> tablet_;
+#endif
 };
 
 }  // namespace
