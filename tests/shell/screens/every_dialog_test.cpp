@@ -3,12 +3,14 @@
 // static texts and button titles drawn inside their items, palette cells drawn.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "resources/resource_ids.h"
 #include "tests/support/program_run.h"
-#include "tests/support/scratch.h"
 #include "tests/support/screen_check.h"
 
 namespace {
@@ -16,11 +18,17 @@ namespace {
 class EveryDialog : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    folder_ = new std::string(copy_program_folder(vx_scratch_dir()));
+    // ctest runs each test in a process of its own, side by side: each run
+    // gets a folder of its own.
+    const std::filesystem::path dir = std::filesystem::path(VX_TEST_TMP) / ("EveryDialog." + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    folder_ = new std::string(copy_program_folder(dir.string()));
     const std::string script = read_file(std::string(VX_SOURCE_DIR) + "/tests/shell/screens/every_dialog.txt");
     run_ = new ProgramRun(run_program(*folder_, script, {}, 180));
   }
   static void TearDownTestSuite() {
+    std::filesystem::remove_all(std::filesystem::path(*folder_).parent_path());
     delete run_;
     delete folder_;
   }
@@ -58,7 +66,11 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, EachDialog,
                                            DialogShot{"save_variant.png", res::dialog::item_name},
                                            DialogShot{"save_brush.png", res::dialog::brush_name},
                                            DialogShot{"recording_options.png", res::dialog::recording_options},
-                                           DialogShot{"session_name.png", res::dialog::session_name}));
+                                           DialogShot{"session_name.png", res::dialog::session_name}),
+                         [](const ::testing::TestParamInfo<DialogShot>& info) {
+                           std::string name = info.param.png;
+                           return name.substr(0, name.find('.'));
+                         });
 
 // The palettes at start-up: the tool palette's icons (at 414, 194) and the
 // brush palette's cells (at 640, 67) are drawn, each with its name.
