@@ -1,4 +1,3 @@
-#include "picture/clipboard.h"
 #include "platform/menus/menus.h"
 #include "platform/quickdraw/cursors.h"
 #include "platform/quickdraw/ports.h"
@@ -21,9 +20,8 @@ void route_mouse_down(EventRecord* event, Boolean fromLoop) {
   mouse_down_object = nullptr;
   switch (part) {
     case inMenuBar:
-      update_undo_item();
       InitCursor();
-      check_scrap_changed();
+      prepare_menus_for_pull_down();
       dispatch_menu_command(MenuSelect(event->where), event->modifiers);
       break;
     case inContent:

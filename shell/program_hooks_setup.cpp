@@ -9,6 +9,7 @@
 #include "selection/tool_entries.h"
 #include "shell/document_frame.h"
 #include "shell/document_windows.h"
+#include "platform/menus/menus.h"
 #include "shell/framework/program_hooks.h"
 #include "shell/menu_commands.h"
 #include "shell/menu_enabling.h"
@@ -18,6 +19,8 @@
 
 void register_program_hooks() {
   menus_changed.add(update_menu_items);
+  // The scripts' listing of the bar shows the menus as they drop.
+  vx_menu_set_prepare_hook(prepare_menus_for_pull_down);
   tool_chosen.add(select_tool);
   document_window_opener.set(open_document_window);
   document_changed.add(document_change_refresh);

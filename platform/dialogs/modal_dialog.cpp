@@ -75,12 +75,41 @@ std::string describe(DialogPtr d) {
   return s;
 }
 
+// The shown items' kinds and screen rectangles, for tests reading a
+// screenshot: "items of dialog N: 1 button L T R B, 2 text L T R B, ...".
+std::string item_places(DialogPtr d) {
+  DialogPeek p = vx_dialog_peek(d);
+  std::string s = std::string("items of ") + (p->vxIsAlert ? "alert " : "dialog ") + std::to_string(p->vxResID) + ":";
+  PortSave port(d);
+  for (SInt16 i = 1; i <= count_of(d); ++i) {
+    const DialogItem& it = items_of(d)[i - 1];
+    if (hidden(it)) continue;
+    const SInt16 kind = SInt16(it.type & 0x7F);
+    const char* name = kind == statText                  ? "text"
+                       : kind == editText                ? "edit"
+                       : kind == ctrlItem + btnCtrl      ? "button"
+                       : kind == ctrlItem + chkCtrl      ? "check"
+                       : kind == ctrlItem + radCtrl      ? "radio"
+                       : kind == iconItem                ? "icon"
+                       : kind == picItem                 ? "picture"
+                       : kind == userItem                ? "user"
+                                                         : "other";
+    Point tl = {it.rect.top, it.rect.left}, br = {it.rect.bottom, it.rect.right};
+    LocalToGlobal(&tl);
+    LocalToGlobal(&br);
+    s += std::string(s.back() == ':' ? " " : ", ") + std::to_string(i) + " " + name + " " + std::to_string(tl.h) + " " + std::to_string(tl.v) + " " +
+         std::to_string(br.h) + " " + std::to_string(br.v);
+  }
+  return s;
+}
+
 bool take_answer(DialogPtr d, SInt16* item) {
   DialogPeek p = vx_dialog_peek(d);
   *item = 0;
   if (!p->vxLogged) {
     p->vxLogged = true;
     vx_log("dialogs", "shown " + describe(d));
+    vx_log("dialogs", item_places(d));
   }
   if (p->vxInteractive) return false;
   HostAnswer a;

@@ -310,22 +310,34 @@ bool locate(const std::string& title, const std::string& item, int* x, int* y) {
   return false;
 }
 
-// Every item of every menu in the bar, for a script's `menus` command.
-std::vector<std::string> list_menus() {
-  std::vector<std::string> lines;
-  for (MenuHandle m : bar_menus()) {
-    const std::string title = menu_title(m);
-    for (SInt16 k = 1, n = CountMItems(m); k <= n; ++k) {
-      VxMenuItemInfo info;
-      if (!vx_menu_item_info(m, k, &info) || info.separator) continue;
-      std::string text = item_text(m, k);
-      if (!text.empty() && UInt8(text.back()) == 0xC9) text.replace(text.size() - 1, 1, "...");  // the ellipsis
-      std::string line = title + ": " + text;
-      if (!info.enabled) line += " (off)";
-      if (info.mark) line += " (checked)";
-      lines.push_back(line);
-    }
+// The program's routine that brings its menus up to date before one drops.
+VxMenuPrepareHook g_prepare = nullptr;
+
+// One menu's items as `Path: Item` lines; a submenu's items follow its
+// parent as `Path: Parent > Item`.
+void list_items(MenuHandle m, const std::string& path, std::vector<std::string>* lines, int depth) {
+  for (SInt16 k = 1, n = CountMItems(m); k <= n; ++k) {
+    VxMenuItemInfo info;
+    if (!vx_menu_item_info(m, k, &info) || info.separator) continue;
+    std::string text = item_text(m, k);
+    if (!text.empty() && UInt8(text.back()) == 0xC9) text.replace(text.size() - 1, 1, "...");  // the ellipsis
+    std::string line = path + text;
+    if (!info.enabled) line += " (off)";
+    // A submenu parent's mark field holds its submenu's id, not a check.
+    MenuHandle sub = submenu_of(m, k);
+    if (info.cmd == kSubmenuCmd) line += " (submenu)";
+    else if (info.mark) line += " (checked)";
+    lines->push_back(line);
+    if (sub && depth < 4) list_items(sub, path + text + " > ", lines, depth + 1);
   }
+}
+
+// Every item of every menu in the bar as a person sees it pulled down, for a
+// script's `menus` command.
+std::vector<std::string> list_menus() {
+  if (g_prepare) g_prepare();
+  std::vector<std::string> lines;
+  for (MenuHandle m : bar_menus()) list_items(m, menu_title(m) + ": ", &lines, 0);
   return lines;
 }
 
@@ -341,6 +353,8 @@ void register_locator() {
   }
 }
 }  // namespace menus
+
+void vx_menu_set_prepare_hook(VxMenuPrepareHook fn) { g_prepare = fn; }
 
 SInt32 MenuSelect(Point startPt) {
   // A choice made on the Windows side (accelerators, the frame's menus, the

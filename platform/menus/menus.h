@@ -82,5 +82,10 @@ struct VxMenuItemInfo {
   bool separator;
 };
 bool vx_menu_item_info(MenuHandle menu, SInt16 item, VxMenuItemInfo* out);
+// The program's routine that brings its menus up to date, which it runs
+// itself before MenuSelect; the scripts' listing of the bar runs it first so
+// it shows what a pull-down would.
+using VxMenuPrepareHook = void (*)();
+void vx_menu_set_prepare_hook(VxMenuPrepareHook fn);  // nullptr removes it
 SInt16 vx_menu_hilited();  // the menu whose title is highlighted, 0 when none
 Rect vx_menu_title_rect(SInt16 menuID);  // empty when the menu is not in the bar

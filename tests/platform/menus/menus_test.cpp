@@ -202,8 +202,27 @@ TEST_F(MenuBarTest, ScriptsChooseSubmenuItemsByPathAndListTheBar) {
   ASSERT_TRUE(vx_drive_run_script("menus\n", [&] { return pass(); }, &err)) << err;
   EXPECT_TRUE(vx_log_contains("menus", "File: Close (off)"));
   EXPECT_TRUE(vx_log_contains("menus", "File: Open..."));
-  EXPECT_TRUE(vx_log_contains("menus", "Edit: Effects (checked)"));
+  // A submenu parent is not a checked item; its submenu's items follow it.
+  EXPECT_TRUE(vx_log_contains("menus", "Edit: Effects (submenu)"));
+  EXPECT_FALSE(vx_log_contains("menus", "Edit: Effects (checked)"));
+  EXPECT_TRUE(vx_log_contains("menus", "Edit: Effects > Sharpen"));
   EXPECT_FALSE(vx_log_contains("menus", "File: New (off)"));
+}
+
+// The program's routine run before a menu drops: here it enables Close.
+MenuHandle g_close_menu = nullptr;
+void enable_close() { EnableItem(g_close_menu, 3); }
+
+TEST_F(MenuBarTest, TheListingRunsTheProgramsPullDownRoutineFirst) {
+  g_close_menu = file_;
+  vx_menu_set_prepare_hook(enable_close);
+  std::string err;
+  vx_log_clear();
+  const bool ran = vx_drive_run_script("menus\n", [&] { return pass(); }, &err);
+  vx_menu_set_prepare_hook(nullptr);
+  ASSERT_TRUE(ran) << err;
+  EXPECT_TRUE(vx_log_contains("menus", "File: Close"));
+  EXPECT_FALSE(vx_log_contains("menus", "File: Close (off)"));
 }
 
 TEST_F(MenuBarTest, PressOnTitleDrawsItHighlighted) {

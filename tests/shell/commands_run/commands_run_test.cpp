@@ -4,6 +4,7 @@
 // each step the menu bar's items are read back and checked against the state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -95,6 +96,30 @@ TEST(CommandsRun, MenusFollowEachStepOfAPaintingSession) {
     EXPECT_EQ(item_state(l[e.state], e.item), e.want) << e.state << " / " << e.item;
   EXPECT_NE(run.log.find("selection: floated"), std::string::npos);
   EXPECT_NE(run.log.find("selection: dropped"), std::string::npos);
+}
+
+// The listing shows the menus as they drop: no press on the bar first.
+TEST(CommandsRun, TheListingAfterAStrokeShowsUndoOnAndSubmenuParentsUnchecked) {
+  const std::string folder = copy_program_folder(vx_scratch_dir());
+  const std::string script =
+      "idle\nmenu File New\nanswer 1\nidle\nclick 469 206\nidle\ndrag 100 200 400 300 30\nidle\n"
+      "log state: painted\nmenus\n"
+      "menu File Quit\nanswer button \"Don't Save\"\nidle\n";
+  ProgramRun run = run_program(folder, script, {}, 120);
+  ASSERT_EQ(run.status, 0) << run.err << run.log;
+  const std::vector<std::string> painted = listings(run.log)["painted"];
+  EXPECT_EQ(item_state(painted, "Edit: Undo"), "on") << run.log;
+  EXPECT_EQ(item_state(painted, "File: Save"), "on");
+  int parents = 0;
+  for (const std::string& l : painted) {
+    if (l.find(" (submenu)") == std::string::npos) continue;
+    ++parents;
+    EXPECT_EQ(l.find("(checked)"), std::string::npos) << l;
+  }
+  EXPECT_GT(parents, 0) << "no submenu parent listed";
+  EXPECT_NE(std::find(painted.begin(), painted.end(), "Canvas: View Scale (submenu)"), painted.end());
+  // The submenu's own items follow it, the current scale checked.
+  EXPECT_EQ(item_state(painted, "Canvas: View Scale > 100%"), "checked");
 }
 
 }  // namespace

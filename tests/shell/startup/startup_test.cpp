@@ -10,6 +10,7 @@
 
 #include "tests/support/program_scenario.h"
 #include "tests/support/scratch.h"
+#include "tests/support/screen_check.h"
 
 namespace fs = std::filesystem;
 
@@ -95,6 +96,10 @@ TEST(Startup, AMissingSettingsFileIsReportedAndTheProgramEnds) {
   EXPECT_EQ(run.status, 0) << run.err << run.log;
   EXPECT_TRUE(has_text(run.log, "alert 6: [OK] A file Velmorix needs could not be opened")) << run.log;
   EXPECT_TRUE(fs::exists(folder + "/alert.png"));
+  // Its message and its OK button are drawn.
+  const std::vector<ShownItem> items = shown_items(run.log, "alert 6");
+  ASSERT_FALSE(items.empty()) << run.log;
+  EXPECT_EQ(blank_labels(folder + "/alert.png", items), "");
   EXPECT_FALSE(has_text(run.log, "startup: splash shown"));  // start-up ended before the splash
   // It left through the quit unwind: the entry point destroyed the frame, which closed its help.
   EXPECT_TRUE(has_text(run.log, "winhelp:")) << run.log;
