@@ -36,11 +36,6 @@ void list3_item(Str255 out, SInt16 index) {
   GetIndString(out, res::string_list::file_name, index);
 }
 
-void list1_item(Str255 out, SInt16 index) {
-  out[0] = 0;
-  GetIndString(out, res::string_list::message, index);
-}
-
 // Cell of the brush list holding `name`, -1 when none does.
 SInt16 brush_cell_of(ConstStringPtr name) {
   for (SInt16 i = 0; brush_list && i < brush_count; ++i) {
@@ -151,10 +146,13 @@ void delete_variant(ConstStringPtr variant_name) {
   const SInt16 id = variant_ids[current_variant - 1];
   Handle h = Get1Resource(kVariantType, id);
   if (!h) return;
-  Str255 kind;
-  list1_item(kind, id < kFirstUserVariantId ? res::message::built_in_variant_unchangeable
-                                            : res::message::delete_variant_question);
-  ParamText(kind, variant_name, current_brush_name, nullptr);
+  // A built-in variant stays: the library's own set is what a user goes back to.
+  if (id < kFirstUserVariantId) {
+    ReleaseResource(h);
+    show_message_naming(res::message::built_in_variant_unchangeable, nullptr, variant_name);
+    return;
+  }
+  param_text_message(res::message::delete_variant_question, variant_name, current_brush_name);
   if (caution_alert(res::alert::delete_variant) != 1) {
     ReleaseResource(h);
     return;

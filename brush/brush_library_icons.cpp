@@ -97,12 +97,8 @@ void save_brush(ConstStringPtr brush_name) {
     ResType type;
     Str255 name;
     GetResInfo(old, &id, &type, name);
-    Str255 kind;
-    kind[0] = 0;
-    GetIndString(kind, res::string_list::message,
-                 id < kFirstUserBrushIconId ? res::message::built_in_variant_unchangeable
-                                            : res::message::delete_variant_question);
-    ParamText(kind, brush_name, nullptr, nullptr);
+    param_text_message(id < kFirstUserBrushIconId ? res::message::built_in_brush : res::message::saved_brush,
+                       brush_name);
     if (caution_alert(res::alert::replace_brush) == 2) {
       ReleaseResource(old);
       return;

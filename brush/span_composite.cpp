@@ -64,18 +64,31 @@ inline SInt32 soft_weight(UInt32 c, UInt32 c16447) { return SInt32((c * c16447 +
 inline SInt32 grainy_weight(UInt32 c, UInt32 g, UInt32 c516) { return SInt32((c * g * c516 + 0x200) >> 10); }
 // Masked grainy weight: (((c x g) x (C257 x f)) >> 16) >> 1; the product fits 32 bits.
 inline SInt32 masked_grainy_weight(UInt32 c, UInt32 g, UInt32 c257f) { return SInt32(((c * g * c257f) >> 16) >> 1); }
-// The steep ramp above the grain level; 0 where the pixel stays.
-inline SInt32 threshold_weight(SInt32 level, UInt32 g, UInt32 c257) {
-  const SInt32 d = level - SInt32(g >> 3);
+// Full concentration where the grain is at or below the paint's reach,
+// falling steeply to nothing 32 levels above it; 0 where the pixel stays.
+// The reach is on the grain's own 0..255 scale: against g >> 3 every
+// penetration above an eighth would cover all the grain and the paper would
+// never show.
+inline SInt32 threshold_weight(SInt32 reach, UInt32 g, UInt32 c257) {
+  if (reach <= 0) return 0;  // no penetration, no paint
+  const SInt32 d = reach + 32 - SInt32(g);
   if (d <= 0) return 0;
   const SInt32 s = d >= 32 ? 255 : 8 * d;
   return SInt32((c257 * UInt32(s)) >> 1);
 }
 
-// The level compared with the grain: (Praw x c) >> 16 plain, (c x f x P257) >> 16 masked.
+// Penetration x coverage for the threshold build-up: (Praw x c) >> 16 plain, (c x f x P257) >> 16 masked.
 template <int M>
 inline SInt32 pen_level(UInt32 c, UInt32 f, const DabSpanForms& p) {
   return M == kPlain ? SInt32((p.raw * c) >> 16) : SInt32((c * f * p.x257) >> 16);
+}
+
+// How far into the grain the paint reaches: penetration x coverage rounded
+// up, so full penetration and coverage reach 255 and pass the grain test at
+// every level.
+template <int M>
+inline SInt32 grain_reach(UInt32 c, UInt32 f, const DabSpanForms& p) {
+  return M == kPlain ? SInt32((p.raw * c + 0xFFFF) >> 16) : SInt32((c * f * p.x257 + 0xFFFF) >> 16);
 }
 
 template <typename Weight>
@@ -218,7 +231,7 @@ inline void set_colour_grain(UInt32* px, const UInt8* cov, const UInt8* gr, SInt
       f = factor<M>(px[i]);
       if (f == 0) continue;
     }
-    if (pen_level<M>(cov[i], f, P) >= SInt32(gr[i] >> 3)) px[i] = (px[i] & kTop) | t;
+    if (grain_reach<M>(cov[i], f, P) >= SInt32(gr[i])) px[i] = (px[i] & kTop) | t;
   }
 }
 
@@ -227,7 +240,7 @@ inline void cover_toward_grain_threshold(UInt32* px, const UInt8* cov, const UIn
   const DabSpanForms C = x.concentration;
   const DabSpanForms P = x.penetration;
   cover_colour_by(px, n, t, [&](SInt32 i) {
-    return threshold_weight(pen_level<M>(cov[i], M == kPlain ? 0 : factor<M>(px[i]), P), gr[i], C.x257);
+    return threshold_weight(grain_reach<M>(cov[i], M == kPlain ? 0 : factor<M>(px[i]), P), gr[i], C.x257);
   });
 }
 
@@ -237,7 +250,7 @@ inline void build_colour_grain_threshold(UInt32* px, const UInt8* cov, const UIn
   const DabSpanForms C = x.concentration;
   const DabSpanForms P = x.penetration;
   for (SInt32 i = 0; i < n; ++i) {
-    const SInt32 a = threshold_weight(pen_level<M>(cov[i], M == kPlain ? 0 : factor<M>(px[i]), P), gr[i], C.x257);
+    const SInt32 a = threshold_weight(grain_reach<M>(cov[i], M == kPlain ? 0 : factor<M>(px[i]), P), gr[i], C.x257);
     if (a) px[i] = density_add<16>(px[i], t, a);
   }
 }
@@ -249,7 +262,7 @@ inline void build_colour_grain_set(UInt32* px, const UInt8* cov, const UInt8* gr
   const DabSpanForms P = x.penetration;
   const SInt32 a = SInt32(C.raw);
   for (SInt32 i = 0; i < n; ++i)
-    if (pen_level<M>(cov[i], M == kPlain ? 0 : factor<M>(px[i]), P) >= SInt32(gr[i] >> 3))
+    if (grain_reach<M>(cov[i], M == kPlain ? 0 : factor<M>(px[i]), P) >= SInt32(gr[i]))
       px[i] = density_add<16>(px[i], t, a);
 }
 
@@ -289,7 +302,7 @@ inline void cover_source_grain_threshold(UInt32* px, const UInt8* cov, const UIn
   const DabSpanForms C = x.concentration;
   const DabSpanForms P = x.penetration;
   cover_source_by(px, src, n, [&](SInt32 i) {
-    return threshold_weight(pen_level<M>(cov[i], M == kPlain ? 0 : factor<M>(px[i]), P), gr[i], C.x257);
+    return threshold_weight(grain_reach<M>(cov[i], M == kPlain ? 0 : factor<M>(px[i]), P), gr[i], C.x257);
   });
 }
 
@@ -439,16 +452,16 @@ void span_mask_channel_grain_threshold(UInt32* px, const UInt8* cov, const UInt8
   const DabSpanForms C = x.concentration;
   const DabSpanForms P = x.penetration;
   for (SInt32 i = 0; i < n; ++i) {
-    const SInt32 w = threshold_weight(SInt32((P.raw * cov[i]) >> 16), gr[i], C.x257);
+    const SInt32 w = threshold_weight(grain_reach<kPlain>(cov[i], 0, P), gr[i], C.x257);
     if (w) px[i] = cover_top(px[i], t, w);
   }
 }
 
 void span_mask_channel_grain_set(UInt32* px, const UInt8* cov, const UInt8* gr, SInt32 n, const SpanContext& x) {
   const UInt32 t = (x.colour & 0xFF) << 24;
-  const UInt32 praw = x.penetration.raw;
+  const DabSpanForms P = x.penetration;
   for (SInt32 i = 0; i < n; ++i)
-    if (SInt32((praw * cov[i]) >> 16) >= SInt32(gr[i] >> 3)) px[i] = (px[i] & 0x00FFFFFFu) | t;
+    if (grain_reach<kPlain>(cov[i], 0, P) >= SInt32(gr[i])) px[i] = (px[i] & 0x00FFFFFFu) | t;
 }
 
 void span_mask_channel_dab_grain(UInt32* px, const UInt8* cov, const UInt8* gr, SInt32 n, const SpanContext& x) {

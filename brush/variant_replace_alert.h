@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/base/mactypes.h"
 
-// Caution alert 28, its text string list 1 item 128 for a built-in variant
-// (id below 1024), else item 129. Answers the item hit: 1 replace, 2 keep.
-SInt16 ask_replace_variant(SInt16 existing_id);
+// True when the variant of record `existing_id` may be replaced: never for a
+// built-in one (id below 1024, said by a message), else when caution alert
+// 28, naming the variant and its brush, is answered with Replace.
+Boolean ask_replace_variant(SInt16 existing_id, ConstStringPtr variant_name, ConstStringPtr brush_name);

@@ -98,7 +98,7 @@ void save_variant(ConstStringPtr name) {
   }
 
   // 2. Ask before replacing it.
-  if (found && ask_replace_variant(variant_ids[found_index]) == 2) {
+  if (found && !ask_replace_variant(variant_ids[found_index], wanted, current_brush_name)) {
     ReleaseResource(found);
     return;
   }

@@ -127,7 +127,8 @@ void with_document(const MenuState& s) {
 
   item(edit_menu, kEditSelectAll, true);
   item(brushes_menu, kBrushesSaveBrush, true);
-  item_checked(canvas_menu, kCanvasWet, s.wet_layer_on, s.wet_layer_on);
+  // Always on: it is the way to turn the layer on, as well as off.
+  item_checked(canvas_menu, kCanvasWet, true, s.wet_layer_on);
   item(canvas_menu, kCanvasDry, s.wet_layer_painted);
   if (s.tracing_possible) item_checked(canvas_menu, kCanvasTracing, true, s.tracing_on);
   else item_checked(canvas_menu, kCanvasTracing, false, false);

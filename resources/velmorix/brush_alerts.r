@@ -13,15 +13,16 @@ resource 'DITL' 3 purgeable {
 }
 
 # Caution alert 28: a variant of the same name is already in the library
-# (^0 says whether it is a built-in one). 1 Replace, 2 Cancel.
+# (^1 the variant, ^2 its brush; a built-in one is never replaced).
+# 1 Replace, 2 Cancel; Cancel is the default, so Return keeps the variant.
 resource 'ALRT' 28 symbol replace_variant purgeable {
   rect 40 40 150 390
   items 28
-  stages 0x5555
+  stages 0xDDDD
 }
 
 resource 'DITL' 28 purgeable {
   button 76 270 96 330 "Replace"
   button 76 190 96 260 "Cancel"
-  static 10 70 66 330 "The brush already has a variant of this name. ^0 Replace it?" disabled
+  static 10 70 66 330 "“^2” already has a variant named “^1”. Replace it with the current settings?" disabled
 }

@@ -106,11 +106,11 @@ resource 'DITL' 27 purgeable {
 }
 
 # Caution alert 8: a brush icon of this name is in the library (^0 says
-# whether it is a built-in one). 1 Replace, 2 Cancel.
+# whether it is a built-in one). 1 Replace, 2 Cancel; Cancel is the default.
 resource 'ALRT' 8 symbol replace_brush purgeable {
   rect 40 40 150 390
   items 8
-  stages 0x5555
+  stages 0xDDDD
 }
 
 resource 'DITL' 8 purgeable {
@@ -119,11 +119,12 @@ resource 'DITL' 8 purgeable {
   static 10 70 66 330 "The library already has a brush of this name. ^0 Replace it?" disabled
 }
 
-# Caution alert 31: deleting the current variant. 1 Delete, 2 Cancel.
+# Caution alert 31: deleting the current variant (never a built-in one).
+# 1 Delete, 2 Cancel; Cancel is the default.
 resource 'ALRT' 31 symbol delete_variant purgeable {
   rect 40 40 150 390
   items 31
-  stages 0x5555
+  stages 0xDDDD
 }
 
 resource 'DITL' 31 purgeable {

@@ -45,18 +45,13 @@ SInt16 centred_alert(SInt16 id, AlertKind kind) {
   return item;
 }
 
-SInt16 message_alert(SInt16 number, AlertKind kind, ConstStringPtr first = nullptr, ConstStringPtr second = nullptr) {
-  // The log names the message by number, whatever its wording.
-  vx_log("message", std::to_string(number));
-  Str255 text;
-  text[0] = 0;
-  GetIndString(text, res::string_list::message, number);
-  // "^0" and "^1" in the message's own text stand for the names given.
+// Replaces "^0".."^3" in `text` by the names given (a mark without a name
+// stays as it stands).
+void fill_marks(Str255 text, const ConstStringPtr names[4]) {
   std::string out;
   for (int i = 1; i <= text[0]; ++i) {
     ConstStringPtr name = nullptr;
-    if (text[i] == '^' && i < text[0] && (text[i + 1] == '0' || text[i + 1] == '1'))
-      name = text[i + 1] == '0' ? first : second;
+    if (text[i] == '^' && i < text[0] && text[i + 1] >= '0' && text[i + 1] <= '3') name = names[text[i + 1] - '0'];
     if (name) {
       out.append(reinterpret_cast<const char*>(name + 1), name[0]);
       ++i;
@@ -67,6 +62,17 @@ SInt16 message_alert(SInt16 number, AlertKind kind, ConstStringPtr first = nullp
   if (out.size() > 255) out.resize(255);
   text[0] = UInt8(out.size());
   std::memcpy(text + 1, out.data(), out.size());
+}
+
+SInt16 message_alert(SInt16 number, AlertKind kind, ConstStringPtr first = nullptr, ConstStringPtr second = nullptr) {
+  // The log names the message by number, whatever its wording.
+  vx_log("message", std::to_string(number));
+  Str255 text;
+  text[0] = 0;
+  GetIndString(text, res::string_list::message, number);
+  // "^0" and "^1" in the message's own text stand for the names given.
+  const ConstStringPtr names[4] = {first, second, nullptr, nullptr};
+  fill_marks(text, names);
   ParamText(text, nullptr, nullptr, nullptr);
   return centred_alert(res::alert::message, kind);
 }
@@ -79,4 +85,15 @@ SInt16 stop_alert(SInt16 id) { return centred_alert(id, AlertKind::stop); }
 SInt16 caution_alert(SInt16 id) { return centred_alert(id, AlertKind::caution); }
 SInt16 show_message_naming(SInt16 number, ConstStringPtr first, ConstStringPtr second) {
   return message_alert(number, AlertKind::stop, first, second);
+}
+
+void param_text_message(SInt16 number, ConstStringPtr p1, ConstStringPtr p2, ConstStringPtr p3) {
+  Str255 text;
+  text[0] = 0;
+  GetIndString(text, res::string_list::message, number);
+  // ParamText leaves marks inside a substituted text as they are, so the
+  // message's own are filled here.
+  const ConstStringPtr names[4] = {nullptr, p1, p2, p3};
+  fill_marks(text, names);
+  ParamText(text, p1, p2, p3);
 }

@@ -10,3 +10,6 @@ SInt16 show_caution_message(SInt16 number);
 SInt16 show_message_naming(SInt16 number, ConstStringPtr first, ConstStringPtr second = nullptr);
 SInt16 stop_alert(SInt16 id);
 SInt16 caution_alert(SInt16 id);
+// Sets an alert's texts: ^0 is message `number`, whose own "^1".."^3" are
+// filled with the names that are also ^1..^3.
+void param_text_message(SInt16 number, ConstStringPtr p1, ConstStringPtr p2 = nullptr, ConstStringPtr p3 = nullptr);

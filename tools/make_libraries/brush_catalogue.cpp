@@ -47,9 +47,11 @@ const std::vector<VariantSpec>& default_variants() {
     s.concentration = 0.8, s.pressure_paint = true, out.push_back(s);
     s = v("Pencils", "Graphite Stick", 21), s.min_size = 3.0, s.max_size = 5.0, s.thinness = 0.4,
     s.angle_degrees = 30, s.penetration = 0.6, s.concentration = 0.35, out.push_back(s);
-    // Chalks: cover through the grain.
+    // Chalks: cover through the grain. The threshold methods reach only the
+    // grain at or below the penetration, so a chalk keeps it near the middle
+    // of the paper's range to leave the paper's high points showing.
     s = v("Chalks", "Artist Chalk", 8), s.min_size = 4.0, s.max_size = 8.0, s.pressure_size = true,
-    s.penetration = 0.8, out.push_back(s);
+    s.penetration = 0.6, out.push_back(s);
     s = v("Chalks", "Square Chalk", 5), s.min_size = 5.0, s.max_size = 5.0, s.thinness = 0.45,
     s.angle_degrees = 45, s.dab_type = 6, out.push_back(s);
     s = v("Chalks", "Soft Pastel", 4), s.dab_type = 2, s.min_size = 6.0, s.max_size = 12.0,

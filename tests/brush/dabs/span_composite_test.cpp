@@ -49,7 +49,8 @@ TEST(SpanRoutines, HandComputedEdgeCases) {
   UInt32* saved_ramp = colour_ramp;
   colour_ramp = ramp;
 
-  const Fixed tenth = 6554;  // 0.1
+  const Fixed tenth = 6554;         // 0.1
+  const Fixed four_fifths = 52429;  // 0.8
   const Case cases[] = {
       // Soft weight at full coverage and concentration: (255 x 16447 + 64) >> 7 = 32766 reaches 255.
       {"soft full", plain(span_cover_colour_dab), kOne, kOne, 0xFFFFFF, 0, {0x7F000000, 255}, 0x7FFFFFFF},
@@ -64,16 +65,27 @@ TEST(SpanRoutines, HandComputedEdgeCases) {
       // Method 4: zero grain paints nothing, grain 255 paints like full coverage, coverage ignored.
       {"grain 0", grain(span_cover_colour_grain), kOne, kOne, 0xFFFFFF, 0, {0, 255, 0}, 0},
       {"grain 255", grain(span_cover_colour_grain), kOne, kOne, 0xFFFFFF, 0, {0, 10, 255}, 0x00FFFFFF},
-      // Grain threshold: penetration 1.0 and full coverage (254) paint every grain level.
+      // Grain threshold: the reach (penetration x coverage, rounded up) against the whole grain byte;
+      // full paint up to the reach, nothing 32 levels above it. Full penetration and coverage reach 255.
       {"threshold full", grain(span_cover_colour_grain_threshold), kOne, kOne, 0xFFFFFF, 0, {0, 255, 255},
        0x00FFFFFF},
-      // Penetration 0.1: level 25 is below 255 >> 3 = 31, so nothing.
-      {"threshold below", grain(span_cover_colour_grain_threshold), tenth, kOne, 0xFFFFFF, 0, {0, 255, 255}, 0},
-      // Grain 160: d = 25 - 20 = 5, w = (257 x 40) >> 1 = 5140, 0 -> 40.
-      {"threshold ramp", grain(span_cover_colour_grain_threshold), tenth, kOne, 0xFFFFFF, 0, {0, 255, 160},
+      // Penetration 0.8 reaches 205: the paper's high grain stays unpainted.
+      {"threshold high grain", grain(span_cover_colour_grain_threshold), four_fifths, kOne, 0xFFFFFF, 0,
+       {0, 255, 240}, 0},
+      // Penetration 0.1: reach 26, 32 levels and more below grain 160, so nothing.
+      {"threshold below", grain(span_cover_colour_grain_threshold), tenth, kOne, 0xFFFFFF, 0, {0, 255, 160}, 0},
+      // Grain 53: d = 26 + 32 - 53 = 5, w = (257 x 40) >> 1 = 5140, 0 -> 40.
+      {"threshold ramp", grain(span_cover_colour_grain_threshold), tenth, kOne, 0xFFFFFF, 0, {0, 255, 53},
        0x00282828},
+      {"threshold no penetration", grain(span_cover_colour_grain_threshold), 0, kOne, 0xFFFFFF, 0, {0, 255, 0},
+       0},
       {"set grain passes", grain(span_set_colour_grain), kOne, 0, 0x123456, 0, {0x55FFFFFF, 255, 255}, 0x55123456},
       {"set grain fails", grain(span_set_colour_grain), tenth, 0, 0x123456, 0, {0x55FFFFFF, 255, 255}, 0x55FFFFFF},
+      // Penetration 0.5 reaches 128: grain 128 takes the colour, 129 keeps the paper.
+      {"set grain at the reach", grain(span_set_colour_grain), kOne / 2, 0, 0x123456, 0, {0x55FFFFFF, 255, 128},
+       0x55123456},
+      {"set grain above the reach", grain(span_set_colour_grain), kOne / 2, 0, 0x123456, 0,
+       {0x55FFFFFF, 255, 129}, 0x55FFFFFF},
       // Density: black on white at full strength gives black; half grey stays half grey.
       {"build black", plain(span_build_colour_dab), kOne, kOne, 0x000000, 0, {0x00FFFFFF}, 0},
       {"build grey", plain(span_build_colour_dab), kOne, kOne, 0x808080, 0, {0x00FFFFFF}, 0x00808080},
@@ -91,11 +103,11 @@ TEST(SpanRoutines, HandComputedEdgeCases) {
       {"source hard", clone(span_cover_source), kOne, kOne, 0, 0, {0xFF808080, 7, 255, 0x00ABCDEF}, 0xFFABCDEF},
       {"source soft", clone(span_cover_source_dab), kOne, kOne, 0, 0, {0xFF808080, 255, 255, 0x00123456},
        0xFF123456},
-      // Mask limit: methods 7 and 19 leave m = 0 alone; 21 adds where g < 8 (0 >= g >> 3).
+      // Mask limit: methods 7 and 19 leave m = 0 alone; 21 reaches 0 there, so adds only where g = 0.
       {"set by mask m=0", grain(span_set_colour_grain_by_mask), kOne, kOne, 0, 0, {0x00FFFFFF, 255, 0}, 0x00FFFFFF},
       {"lighten by mask m=0", plain(span_lighten_dab_by_mask), kOne, kOne, 0, 0, {0x00808080}, 0x00808080},
-      {"grain set m=0 g=7", grain(span_build_colour_grain_set_by_mask), kOne, kOne, 0, 0, {0x00FFFFFF, 255, 7}, 0},
-      {"grain set m=0 g=8", grain(span_build_colour_grain_set_by_mask), kOne, kOne, 0, 0, {0x00FFFFFF, 255, 8},
+      {"grain set m=0 g=0", grain(span_build_colour_grain_set_by_mask), kOne, kOne, 0, 0, {0x00FFFFFF, 255, 0}, 0},
+      {"grain set m=0 g=1", grain(span_build_colour_grain_set_by_mask), kOne, kOne, 0, 0, {0x00FFFFFF, 255, 1},
        0x00FFFFFF},
       // The mask channel: only the top byte moves, toward the colour's low byte.
       {"mask hard", plain(span_mask_channel), kOne, kOne, 0x0000FF, 0, {0x00123456, 9}, 0xFF123456},
@@ -103,6 +115,8 @@ TEST(SpanRoutines, HandComputedEdgeCases) {
        0x00123456},
       {"mask threshold below", grain(span_mask_channel_grain_threshold), tenth, kOne, 0x000000, 0,
        {0xFF123456, 255, 255}, 0xFF123456},
+      {"mask grain set above the reach", grain(span_mask_channel_grain_set), four_fifths, kOne, 0x000000, 0,
+       {0xFF123456, 255, 240}, 0xFF123456},
       // Wet: 23 never paints an empty pixel; 22 and 24 start it white with n = c, then the mark.
       {"wet lighten empty", wet(span_wet_lighten_dab), kOne, kOne, 0, 2, {0, 255}, 0},
       {"wet lighten marks", wet(span_wet_lighten_dab), kOne, 0, 0, 2, {0x04FFFFFF, 255}, 0x06FFFFFF},

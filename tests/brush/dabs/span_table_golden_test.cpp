@@ -125,7 +125,9 @@ struct Golden {
 };
 
 // Hashes from before the change, for methods with span routines in each
-// mask state (plain, by the mask, by the inverse mask).
+// mask state (plain, by the mask, by the inverse mask). Those of the grain
+// threshold and grain test methods (7, 8, 9, 14, 21, 30, 31) are from since
+// their reach is compared with the whole grain byte.
 const Golden kGolden[] = {
 #include "tests/brush/dabs/span_table_golden.inc"
 };

@@ -4,6 +4,7 @@
 
 #include "brush/brush_library_icons.h"
 #include "brush/brush_methods.h"
+#include "brush/variant_store.h"
 #include "picture/picture_record.h"
 #include "picture/tile_grid.h"
 #include "platform/host/answers.h"
@@ -58,24 +59,76 @@ class LibraryEditTest : public LibraryTest {
   }
 };
 
-TEST_F(LibraryEditTest, DeletingAVariantAsksThenMovesToTheFirstOne) {
+TEST_F(LibraryEditTest, ABuiltInVariantIsNeverDeleted) {
   create_brush_palette();
-  ASSERT_EQ(current_variant, 2);
-  ASSERT_TRUE(vx_drive_answer("2"));  // Cancel
+  ASSERT_EQ(current_variant, 2);  // "broad", id 2
+  vx_log_clear();
+  ASSERT_TRUE(vx_drive_answer("1"));  // the message's OK
   delete_variant(PStr("broad"));
+  EXPECT_TRUE(vx_log_contains("answer", "alert 6: [OK] The built-in variant \xD2\x62road\xD3 cannot be changed."));
+  EXPECT_FALSE(vx_log_contains("alert", "31"));
+  EXPECT_EQ(variant_count, 3);
+  EXPECT_EQ(current_variant, 2);
+  EXPECT_EQ(stored_of(kVariantType).size(), 4u);
+  UseResFile(brush_library_file);
+  EXPECT_NE(Get1Resource(kVariantType, 2), nullptr);
+}
+
+TEST_F(LibraryEditTest, DeletingASavedVariantAsksNamingItThenMovesToTheFirstOne) {
+  create_brush_palette();
+  current_variant = 3;  // "wide", id 1030
+  select_variant(2);
+  vx_log_clear();
+  ASSERT_TRUE(vx_drive_answer("2"));  // Cancel
+  delete_variant(PStr("wide"));
+  EXPECT_TRUE(vx_log_contains("answer", "alert 31: [Delete] [Cancel] Delete the variant \xD2wide\xD3 of \xD2Pen\xD3?"));
   EXPECT_EQ(variant_count, 3);
   EXPECT_EQ(stored_of(kVariantType).size(), 4u);
 
   ASSERT_TRUE(vx_drive_answer("1"));  // Delete
-  delete_variant(PStr("broad"));
-  EXPECT_EQ(menu_texts(variants_menu), (std::vector<std::string>{"fine", "wide"}));
+  delete_variant(PStr("wide"));
+  EXPECT_EQ(menu_texts(variants_menu), (std::vector<std::string>{"fine", "broad"}));
   EXPECT_EQ(current_variant, 1);
   EXPECT_EQ(current_stroke_block.method, 3);
   UseResFile(brush_library_file);
   Handle first = Get1Resource(kVariantType, 1);
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(read_variant_flags(reinterpret_cast<uint8_t*>(*first)) & kVariantLastUsed);
-  EXPECT_EQ(Get1Resource(kVariantType, 2), nullptr);
+  EXPECT_EQ(Get1Resource(kVariantType, 1030), nullptr);
+}
+
+// Saving under the name of a variant already there: a built-in one (id
+// below 1024) is never replaced and the message names it; a saved one is
+// replaced only when the alert, naming the variant and its brush, is
+// answered with Replace.
+TEST_F(LibraryEditTest, SavingUnderAVariantsNameReplacesOnlyASavedOneAndNamesIt) {
+  create_brush_palette();
+  struct Case {
+    const char* name;
+    const char* answer;
+    const char* shown;  // the drawn texts (Mac Roman quotes)
+    bool saved_one_left;
+  };
+  const Case cases[] = {
+      {"fine", "1", "alert 6: [OK] The built-in variant \xD2\x66ine\xD3 cannot be changed.", true},
+      {"wide", "2",
+       "alert 28: [Replace] [Cancel] \xD2Pen\xD3 already has a variant named \xD2wide\xD3. Replace it with the "
+       "current settings?",
+       true},
+      {"wide", "1", "alert 28: [Replace] [Cancel] \xD2Pen\xD3 already has a variant named \xD2wide\xD3.", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " / " + c.answer);
+    vx_log_clear();
+    ASSERT_TRUE(vx_drive_answer(c.answer));
+    save_variant(PStr(c.name));
+    EXPECT_TRUE(vx_log_contains("answer", c.shown));
+    const auto stored = stored_of(kVariantType);
+    EXPECT_EQ(stored.size(), 4u);
+    EXPECT_EQ(stored.front(), std::make_pair(SInt16(1), std::string("Pen"))) << "the built-in one stays";
+    EXPECT_EQ(std::count(stored.begin(), stored.end(), std::make_pair(SInt16(1030), std::string("Pen"))),
+              c.saved_one_left ? 1 : 0);
+  }
 }
 
 TEST_F(LibraryEditTest, DeletingTheLastVariantLeavesAnEmptyMenuAndLoadsNothing) {
@@ -117,14 +170,25 @@ TEST_F(LibraryEditTest, SavingABrushAddsOrReplacesItsIcon) {
   KillPicture(pic);
 
   // A built-in icon keeps its id when replaced; declining keeps the old one.
+  // The alert names the brush and says which kind it is.
+  vx_log_clear();
   ASSERT_TRUE(vx_drive_answer("2"));
   save_brush(PStr("Pen"));
+  EXPECT_TRUE(vx_log_contains("answer", "alert 8: [Replace] [Cancel] The library already has a brush of this name. \xD2Pen\xD3 is one of "
+                                        "the library\xD5s built-in brushes. Replace it?"));
   EXPECT_EQ(stored_of(kBrushIconType), icons);
   ASSERT_TRUE(vx_drive_answer("1"));
   save_brush(PStr("Pen"));
   auto after = stored_of(kBrushIconType);
   EXPECT_EQ(after.size(), icons.size());
   EXPECT_TRUE(std::find(after.begin(), after.end(), std::make_pair(SInt16(1), std::string("Pen"))) != after.end());
+
+  vx_log_clear();
+  ASSERT_TRUE(vx_drive_answer("2"));
+  save_brush(PStr("Mine"));
+  EXPECT_TRUE(vx_log_contains("answer", "alert 8: [Replace] [Cancel] The library already has a brush of this name. \xD2Mine\xD3 is a "
+                                        "brush saved earlier. Replace it?"));
+  EXPECT_FALSE(vx_log_contains("answer", "variant"));
 }
 
 TEST_F(LibraryEditTest, ThePaperNameDialogCutsTheNameAndSavingSelectsTheNewPaper) {

@@ -51,6 +51,8 @@ TEST(CommandsRun, MenusFollowEachStepOfAPaintingSession) {
   // Tool palette buttons (row 206): brush 469, rectangle selection 513, floater 535.
   std::string script = step("idle\n", "start");
   script += step("menu File New\nanswer 1\nidle\n", "new");
+  script += step("menu Canvas Wet Paint\nidle\n", "wet");
+  script += step("menu Canvas Wet Paint\nidle\n", "dry");
   script += step("click 469 206\nidle\ndrag 100 200 400 300 30\nidle\n", "painted");
   script += step("click 513 206\nidle\ndrag 180 210 300 300 12\nidle\n", "selected");
   script += step("click 535 206\nidle\ndrag 240 260 240 460 12\nidle\n", "floating");
@@ -78,6 +80,9 @@ TEST(CommandsRun, MenusFollowEachStepOfAPaintingSession) {
       {"new", "File: Save", "off"},             {"new", "Edit: Can\xD5t Undo", "off"},
       {"new", "Edit: Select All", "on"},        {"new", "Edit: Select None", "off"},
       {"new", "Window: Untitled @ 100%", "checked"},
+      {"start", "Canvas: Wet Paint", "off"},   {"new", "Canvas: Wet Paint", "on"},
+      {"wet", "Canvas: Wet Paint", "checked"}, {"wet", "Canvas: Dry", "off"},
+      {"dry", "Canvas: Wet Paint", "on"},
       {"painted", "File: Save", "on"},          {"painted", "Edit: Undo", "on"},
       {"painted", "Edit: Select None", "off"},  {"painted", "Edit: Drop Floater", "off"},
       {"selected", "Edit: Select None", "on"},  {"selected", "Edit: Drop Floater", "off"},

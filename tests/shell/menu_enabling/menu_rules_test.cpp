@@ -98,7 +98,7 @@ TEST_F(MenuRules, EveryRuleReadBackFromTheMenus) {
         {10, 4, true, -1}, {11, 6, true, -1}, {12, 1, true, -1}, {13, 1, true, -1}, {14, 4, true, -1},
         {15, 1, true, -1}, {15, 2, true, -1}, {15, 6, true, -1}, {16, 1, true, -1},
         {10, 11, false, -1}, {10, 12, false, -1},
-        {93, 6, false, -1}, {93, 7, false, 0}, {93, 9, false, 0}, {93, 12, true, 0}, {93, 14, false, -1},
+        {93, 6, false, -1}, {93, 7, true, 0}, {93, 9, false, 0}, {93, 12, true, 0}, {93, 14, false, -1},
         {93, 16, true, -1}, {93, 20, true, -1}, {93, 22, true, -1},
         {9, 4, true, -1}, {9, 5, false, -1}, {9, 6, false, -1}, {9, 7, false, -1}, {9, 9, true, -1},
         {9, 11, false, -1}}},
@@ -149,6 +149,16 @@ TEST_F(MenuRules, EveryRuleReadBackFromTheMenus) {
          return s;
        },
        {{99, 11, true, -1}, {99, 4, false, -1}}},
+      {"no wet layer: Wet Paint on to turn one on, unchecked",
+       with_document,
+       {{93, 7, true, 0}, {93, 6, false, -1}}},
+      {"a wet layer not painted yet",
+       [] {
+         MenuState s = with_document();
+         s.wet_layer_on = true;
+         return s;
+       },
+       {{93, 7, true, 1}, {93, 6, false, -1}}},
       {"a painted wet layer",
        [] {
          MenuState s = with_document();
