@@ -52,6 +52,8 @@ resource 'STR#' 1 "Messages" symbol message {
   item 300 symbol unfinished_save_kept "The last save of “^0” did not finish. The copy it left is kept as “^1”."
   item 301 symbol unfinished_save_stuck "The last save of “^0” did not finish, and the copy it left (“^1”) could not be renamed. Move it before saving again."
   item 302 symbol settings_not_saved "The settings and the changes to the libraries could not be saved. The disk may be full."
+  item 303 symbol clipboard_not_exported "The clipboard could not be put on the system clipboard for other programs."
+  item 304 symbol clipboard_not_pasted "There is not enough memory to read or paste the clipboard."
   item 252 symbol not_recorded "Part of this command could not be recorded in the session."
   # Messages of start-up, files, printing, plug-ins and libraries.
   item 5 symbol untitled_prefix "Untitled-"
