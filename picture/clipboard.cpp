@@ -159,9 +159,9 @@ PictureRecord* floater_from_scrap_picture(const UInt8* pic, SInt32 size, Boolean
   PictureRecord* f = new_floater_record(SInt16(h), SInt16(w));
   if (!f) return nullptr;
   *made = true;
-  UInt32* band = reinterpret_cast<UInt32*>(NewPtr(kBandBytes));
-  if (!band || w > kBandBytes / 4) {
-    if (band) DisposePtr(reinterpret_cast<Ptr>(band));
+  // A row wider than a band gets a band of its own width.
+  UInt32* band = reinterpret_cast<UInt32*>(NewPtr(std::max<SInt32>(kBandBytes, w * 4)));
+  if (!band) {
     dispose_floater_record(f);
     return nullptr;
   }

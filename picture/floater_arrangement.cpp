@@ -200,6 +200,10 @@ void ungroup_floater() {
     }
     m->marked = false;
   }
+  if (p->current_floater == g) {  // the deselect left it current
+    p->current_floater = nullptr;
+    p->floater_selected = false;
+  }
   if (undo_target == g) clear_undo();
   dispose_floater_record(g);
   update_all_group_bounds(p);

@@ -269,6 +269,20 @@ TEST_F(Clipboard, ImportReadsBottomUpAndTopDownBitmapsAlike) {
   }
 }
 
+TEST_F(Clipboard, RowsWiderThanABandAreImportedAndExportedWhole) {
+  put_on_scrap(scrap_of(dib24(20000, 2), 2, 20000));
+  read_scrap_picture();
+  ASSERT_NE(clipboard_floater, nullptr);
+  EXPECT_EQ(px(clipboard_floater, 19999, 1), UInt32((19999 * 40) & 0xFF) << 16 | UInt32(50) << 8 | 7u);
+  Handle pic = make_scrap_picture(clipboard_floater);
+  ASSERT_NE(pic, nullptr);
+  ASSERT_EQ(GetHandleSize(pic), 10 + 40 + 20000 * 2 * 4);
+  const UInt8* last = reinterpret_cast<UInt8*>(*pic) + 50 + (20000 + 19999) * 4;
+  EXPECT_EQ(last[0], 7);
+  EXPECT_EQ(last[1], 50);
+  DisposeHandle(pic);
+}
+
 TEST_F(Clipboard, ImportRefusesFramesTooSmallOrTooLarge) {
   struct Case {
     SInt32 h, w;
