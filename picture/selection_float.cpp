@@ -23,15 +23,10 @@ namespace {
 
 constexpr SInt64 kFeatherLimitCap = SInt64(1000) << 16;
 
-struct FloatArea {
-  Rect rect;
-  Fixed feather_limit;
-};
+}  // namespace
 
-// The rectangle an outline selection floats: the selected outlines' bounds
-// grown by the margin, joined with the rendered mask and clipped to the
-// picture. All 16.16 sums are taken in 64 bits: outlines near the 16-bit
-// coordinate limits plus the margin overflow 32.
+// All 16.16 sums are taken in 64 bits: outlines near the 16-bit coordinate
+// limits plus the margin overflow 32.
 bool outline_float_area(PictureRecord* p, FloatArea* out) {
   SInt64 l = INT64_MAX, t = INT64_MAX, r = INT64_MIN, b = INT64_MIN;
   for (OutlineRecord* o : OutlineRange{&p->outlines}) {
@@ -89,22 +84,19 @@ void copy_selected_outlines_into(PictureRecord* p, PictureRecord* f, const Rect&
   }
 }
 
-}  // namespace
-
-void name_new_floater(PictureRecord* floater) {
-  ++floater_name_counter;
+void name_from_format(PictureRecord* record, SInt16 item, SInt16 number) {
   Str255 format;
-  GetIndString(format, res::string_list::message, res::message::floater_name);
+  GetIndString(format, res::string_list::message, item);
   // Only the one integer conversion is honoured: the text comes from a
   // resource file and is never handed to a printf-style formatter.
-  char number[8];
-  const int n = std::snprintf(number, sizeof number, "%d", int(floater_name_counter));
+  char digits[8];
+  const int n = std::snprintf(digits, sizeof digits, "%d", int(number));
   UInt8 out[255];
   size_t len = 0;
   bool done = false;
   for (size_t i = 1; i <= format[0] && len < sizeof out; ++i) {
     if (!done && format[i] == '%' && i < format[0] && format[i + 1] == 'd') {
-      for (int k = 0; k < n && len < sizeof out; ++k) out[len++] = UInt8(number[k]);
+      for (int k = 0; k < n && len < sizeof out; ++k) out[len++] = UInt8(digits[k]);
       ++i;
       done = true;
       continue;
@@ -112,8 +104,13 @@ void name_new_floater(PictureRecord* floater) {
     out[len++] = format[i];
   }
   if (format[0] == 0)
-    for (int k = 0; k < n; ++k) out[len++] = UInt8(number[k]);
-  set_picture_name(floater, out, len);
+    for (int k = 0; k < n; ++k) out[len++] = UInt8(digits[k]);
+  set_picture_name(record, out, len);
+}
+
+void name_new_floater(PictureRecord* floater) {
+  ++floater_name_counter;
+  name_from_format(floater, res::message::floater_name, floater_name_counter);
 }
 
 Boolean float_selection(PictureRecord* picture, Boolean rectangular, Boolean keep_hole) {

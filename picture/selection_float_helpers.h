@@ -15,6 +15,8 @@ void map_selection_to_window(PictureRecord* picture);
 bool outlines_are_selection(const PictureRecord* picture);
 // The record's name (length-prefixed) set from up to 255 bytes.
 void set_picture_name(PictureRecord* record, const UInt8* text, size_t length);
+// The name from string list 1's item with its one "%d" made the number.
+void name_from_format(PictureRecord* record, SInt16 item, SInt16 number);
 // The intersection of r with (0, 0, height, width); false when empty.
 bool clip_to_record(const PictureRecord* record, Rect* r);
 Rect grown_rect(const Rect& r, SInt16 by);
@@ -52,6 +54,21 @@ class PixelRow {
  private:
   UInt32* p_;
 };
+
+// The rectangle an outline selection floats: the selected outlines' bounds
+// grown by the larger of the margin and the feather, joined with the
+// rendered mask and clipped to the picture, and the feather limit that
+// rectangle leaves. False when nothing is selected there.
+struct FloatArea {
+  Rect rect;
+  Fixed feather_limit;
+};
+bool outline_float_area(PictureRecord* picture, FloatArea* out);
+// The picture's rectangle into the floater's rows, whole 32-bit pixels
+// (`row` holds the rectangle's width).
+bool copy_rect_into_floater(PictureRecord* picture, PictureRecord* floater, const Rect& rect, UInt32* row);
+// The picture's selected outlines copied into the floater, moved by (-left, -top).
+void copy_selected_outlines_into(PictureRecord* picture, PictureRecord* floater, const Rect& rect);
 
 // The marquee's reduction factor (whole picture pixels in reduced views)
 // and the clamp of a picture point to the visible part of the picture.

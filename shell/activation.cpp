@@ -25,7 +25,7 @@ void resume_application(Boolean importScrap) {
 
 void suspend_application() {
   app_active = false;
-  if (!clipboard_exported) export_selection_to_scrap();
+  if (clipboard_export_pending) export_selection_to_scrap();
   hilite_palettes(false);
   for (WindowPtr w = FrontWindow(); w; w = reinterpret_cast<WindowPtr>(vx_peek(w)->nextWindow)) {
     if (!is_document_object(w)) continue;

@@ -111,16 +111,10 @@ void edit_menu_command(SInt16 item) {
     case kUndoItem: undo_swap(); break;
     case kFadeItem: run_fade(0); break;
     case kCutItem:
-      if (has_selection(p)) {
-        cut_selection(p);
-        record_cut();
-      }
+      if (has_selection(p) && cut_selection(p)) record_cut();
       break;
     case kCopyItem:
-      if (has_selection(p)) {
-        copy_selection(p);
-        record_copy();
-      }
+      if (has_selection(p) && copy_selection(p)) record_copy();
       break;
     case kPasteItem:
       if (paste_clipboard()) record_paste();

@@ -58,7 +58,7 @@ Boolean quit_application() {
     if (session_recording) record_close();
   }
   if (session_recording) finish_session_recording();
-  if (!clipboard_exported) export_selection_to_scrap();
+  if (clipboard_export_pending) export_selection_to_scrap();
   dispose_region(&document_drag_region);
   dispose_region(&mouse_region_work);
   dispose_region(&scroll_region);

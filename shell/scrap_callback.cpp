@@ -19,7 +19,6 @@
 namespace {
 
 constexpr SInt32 kScrapHeader = 10;
-constexpr SInt32 kDibHeader = 40;
 
 SInt32 dib24_row_bytes(SInt32 width) { return ((3 * width + 3) / 4) * 4; }
 
@@ -131,38 +130,6 @@ SInt16 note_clipboard_changed(SInt16 format) {
 }
 
 }  // namespace
-
-bool check_packed_dib(const UInt8* dib, SInt32 size, DibInfo* info) {
-  if (!dib || size < kDibHeader) return false;
-  UInt32 headerSize = get_le32(dib);
-  SInt32 width = SInt32(get_le32(dib + 4));
-  SInt32 height = SInt32(get_le32(dib + 8));
-  UInt16 planes = get_le16(dib + 12);
-  UInt16 bits = get_le16(dib + 14);
-  UInt32 compression = get_le32(dib + 16);
-  UInt32 colorsUsed = get_le32(dib + 32);
-  if (headerSize < UInt32(kDibHeader) || headerSize > UInt32(size) || planes != 1) return false;
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
-  if (compression != 0) return false;  // the decoder reads plain rows only
-  bool topDown = height < 0;
-  // INT32_MIN has no positive form; no bitmap is that tall anyway.
-  if (height == INT32_MIN) return false;
-  if (topDown) height = -height;
-  if (width < 1 || width > 32767 || height < 1 || height > 32767) return false;
-  UInt64 palette = 0;
-  if (bits <= 8) palette = UInt64(colorsUsed && colorsUsed < (1u << bits) ? colorsUsed : (1u << bits)) * 4;
-  UInt64 rowBytes = ((UInt64(width) * bits + 31) / 32) * 4;
-  UInt64 needed = UInt64(headerSize) + palette + rowBytes * UInt64(height);
-  if (needed > UInt64(size)) return false;
-  info->width = width;
-  info->height = height;
-  info->bits = bits;
-  info->top_down = topDown;
-  info->header_size = SInt32(headerSize);
-  info->palette_bytes = SInt32(palette);
-  info->row_bytes = SInt32(rowBytes);
-  return true;
-}
 
 SInt16 MYAPPSCRAP(SInt16 request, SInt16 format, HDC dc, Handle scrap, OSType scrapType, void* data, SInt32* length) {
   switch (request) {

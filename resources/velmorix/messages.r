@@ -54,6 +54,8 @@ resource 'STR#' 1 "Messages" symbol message {
   item 302 symbol settings_not_saved "The settings and the changes to the libraries could not be saved. The disk may be full."
   item 303 symbol built_in_brush "“^1” is one of the library’s built-in brushes."
   item 304 symbol saved_brush "“^1” is a brush saved earlier."
+  item 305 symbol clipboard_not_exported "The clipboard could not be put on the system clipboard for other programs."
+  item 306 symbol clipboard_not_pasted "There is not enough memory to read or paste the clipboard."
   item 252 symbol not_recorded "Part of this command could not be recorded in the session."
   # Messages of start-up, files, printing, plug-ins and libraries.
   item 5 symbol untitled_prefix "Untitled-"

@@ -19,7 +19,9 @@
 #include "brush/recorded_strokes.h"
 #include "brush/stroke_input.h"
 #include "color/model/painting_colours.h"
+#include "picture/clipboard.h"
 #include "picture/grid.h"
+#include "picture/picture_globals.h"
 #include "picture/selection_state.h"
 #include "picture/tile_lending.h"
 #include "picture/undo_level.h"
@@ -180,17 +182,7 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
        [&] { return (get_canvas_pixel(doc, 5, 5) & 0xFFFFFF) == (test_pixel(5, 5, 1) & 0xFFFFFF); }, "undo"},
       {99, 2, nullptr, pending("effect: fade"), "fade"},
       {99, 10, with_doc, [&] { return doc->marked && doc->selection_rect == (Rect{0, 0, 200, 300}); }, "select all"},
-      {99, 4, nullptr, pending("clipboard: Cut"), "cut"},
-      {99, 5, nullptr, pending("clipboard: Copy"), "copy"},
-      {99, 6, nullptr, pending("clipboard: Paste"), "paste"},
-      {99, 7, nullptr, pending("clipboard: Paste into a new picture"), "paste into new"},
-      {99, 8, nullptr, pending("clipboard: Clear"), "clear"},
-      {99, 11, nullptr, [&] { return !doc->marked; }, "select none"},
-      {99, 13, doc_and([&] {
-         dispatch_menu_command(choice(99, 10), 0);
-         ASSERT_TRUE(float_selection(doc, true, true));
-       }),
-       [&] { return doc->current_floater == nullptr && list_is_empty(&doc->floaters); }, "drop floater"},
+      // Before the clipboard rows: Paste into new picture reaches the frisket modes too.
       {99, 12, doc_and([&] {
          OutlineRecord* o = new_outline(4);
          ASSERT_NE(o, nullptr);
@@ -199,6 +191,25 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
          append_outline(&doc->outlines, o);
        }),
        pending("frisket palette: display mode"), "frisket as selection"},
+      {99, 4, doc_and([&] { dispatch_menu_command(choice(99, 10), 0); }),
+       [&] { return clipboard_floater && clipboard_floater->width == 300 && !doc->marked; }, "cut"},
+      {99, 5, doc_and([&] { dispatch_menu_command(choice(99, 10), 0); }),
+       [&] { return clipboard_floater && clipboard_floater->width == 300 && clipboard_export_pending && doc->marked; },
+       "copy"},
+      {99, 6, with_doc, [&] { return doc->current_floater && doc->current_floater->width == 300; }, "paste"},
+      {99, 7, with_doc, [&] { return current_picture != doc && current_picture && current_picture->width == 300; },
+       "paste into new"},
+      {99, 8, doc_and([&] { dispatch_menu_command(choice(99, 10), 0); }),
+       [&] {
+         return doc->marked && (get_canvas_pixel(doc, 5, 5) & 0xFFFFFF) == (doc->picture_paper_color & 0xFFFFFF);
+       },
+       "clear"},
+      {99, 11, nullptr, [&] { return !doc->marked; }, "select none"},
+      {99, 13, doc_and([&] {
+         dispatch_menu_command(choice(99, 10), 0);
+         ASSERT_TRUE(float_selection(doc, true, true));
+       }),
+       [&] { return doc->current_floater == nullptr && list_is_empty(&doc->floaters); }, "drop floater"},
       {99, 14, nullptr, pending("colour range dialog"), "colour range"},
       {99, 15, nullptr, pending("effect: generate mask"), "generate mask"},
       {99, 17, answer("cancel"), asked("dialog"), "preferences"},
