@@ -127,6 +127,32 @@ void BM_SwapRawSequentialBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_SwapRawSequentialBaseline)->Arg(100)->Arg(900)->Unit(benchmark::kMillisecond);
 
+// Painting and reading back every row of a picture two band rows high: a
+// band row just within the pool against one a little wider than the pool
+// (each row walk then goes through more tiles than the pool holds).
+// Arguments: picture width in tiles, pool tiles as start_pool counts them.
+// The time per tile is what compares.
+void BM_BandRowWalk(benchmark::State& state) {
+  const SInt16 width = SInt16(state.range(0) * kTileSide);
+  const SInt16 height = 2 * kTileSide;
+  start_pool(UInt32(state.range(1)));
+  PictureRecord* p = new_picture_record(height, width, nullptr);
+  std::vector<UInt32> row(width, 0x01020304);
+  for (auto _ : state) {
+    for (SInt32 y = 0; y < height; ++y) {
+      tile_grid_write_row(&p->pixel_grid, y, 0, width, row.data());
+      tile_grid_read_row(&p->pixel_grid, y, 0, width, row.data());
+    }
+    benchmark::DoNotOptimize(row.data());
+  }
+  state.counters["pool_tiles"] = tiles_allocated;
+  state.counters["per_tile"] =
+      benchmark::Counter(double(state.range(0) * 2), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["io_errors"] = swap_io_error;
+  stop_pool(p);
+}
+BENCHMARK(BM_BandRowWalk)->Args({26, 25})->Args({28, 25})->Args({52, 50})->Unit(benchmark::kMillisecond);
+
 long resident_kilobytes() {
   long pages = 0, resident = 0;
   if (FILE* f = std::fopen("/proc/self/statm", "r")) {
