@@ -31,14 +31,17 @@ UInt32 g_table_capacity = 0;  // slots including the sentinel's
 UInt32 g_free_hint = 1;
 UInt32 g_table_high = 1;  // one past the highest slot ever used: scans stop there
 
-// Scan resistance. A walk over more tiles than the pool holds (a band row of
-// a wide picture, read row after row) makes pure least-recently-used order
-// evict every tile just before it is needed again. A tile that comes back
-// after an eviction is therefore made hot, up to all but one tile of the
-// pool; eviction takes cold tiles first, so a cyclic walk keeps the hot
-// tiles and cycles the rest through the cold ones. A newcomer takes the place
-// of the hot tile used longest ago when it was itself used more recently
-// than that one, which lets the hot set follow a change of working set.
+// Scan resistance. A walk over a few more tiles than the pool holds (a band
+// row of a wide picture, read row after row) makes pure least-recently-used
+// order evict every tile just before it is needed again. A tile that comes
+// back soon after its last use (within one and a half pools of stamps: a
+// pool half as big again would have kept it) is therefore made hot, up to
+// all but one tile of the pool; eviction takes cold tiles first, so a cyclic
+// walk keeps the hot tiles and cycles the rest through the cold ones. Such a
+// tile takes the place of the hot tile used longest ago when it was itself
+// used more recently than that one, so the hot set follows a change of
+// working set. Tiles that come back late (a picture walked band by band)
+// never become hot, and the order stays least recently used.
 UInt32 g_hot_count = 0;
 
 // Tiles of the pool whose blocks are not made yet: counted in
@@ -305,11 +308,11 @@ Handle take_victim(UInt32* coldest_hot) {
   return found;
 }
 
-// A tile just loaded for `e` that was evicted before is made hot while the
-// hot set has room, or in place of the hot tile used longest ago when it was
-// used more recently than that one.
+// A tile just loaded for `e` that was used a moment ago is made hot while
+// the hot set has room, or in place of the hot tile used longest ago when
+// it was used more recently than that one.
 void promote_returning_tile(TileHeader* h, const TileEntry* e, UInt32 coldest_hot) {
-  if (e->last_use == 0) return;
+  if (e->last_use == 0 || h->stamp - e->last_use > tiles_allocated + tiles_allocated / 2) return;
   if (g_hot_count + 1 < tiles_allocated) {
     set_hot(h->self, true);
     return;

@@ -42,7 +42,7 @@ WalkResult paint_and_read_rows(PictureRecord* p, SInt32 settle) {
 }
 
 TEST_F(CyclicWalk, RowWalksReloadAtMostTheTilesThePoolLacksPlusOne) {
-  const WalkCase cases[] = {{10, 8}, {28, 25}, {30, 12}, {52, 40}};
+  const WalkCase cases[] = {{10, 8}, {28, 25}, {16, 12}, {52, 40}, {60, 50}};
   for (const WalkCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.band_tiles << " wide, pool " << c.pool_tiles);
     make_pool(c.pool_tiles);
@@ -61,13 +61,28 @@ TEST_F(CyclicWalk, RowWalksReloadAtMostTheTilesThePoolLacksPlusOne) {
   }
 }
 
+// Bands that fit the pool, painted and then read band by band: every tile
+// comes back long after its eviction, so none is held hot and each is read
+// once, as least-recently-used order reads it.
+TEST_F(CyclicWalk, APictureWalkedBandByBandReadsEachTileOnce) {
+  make_pool(26);
+  PictureRecord* p = open_picture(8 * kTileSide, 10 * kTileSide);
+  ASSERT_NE(p, nullptr);
+  for (int round = 0; round < 2; ++round) {
+    paint(&p->pixel_grid, p->width, p->height, 5 + round);
+    swap_tile_reads = 0;
+    EXPECT_EQ(check(&p->pixel_grid, p->width, p->height, 5 + round), "");
+    EXPECT_LE(swap_tile_reads, 80u) << round;
+  }
+}
+
 // After the walk the hot tiles are stale; a small working set that fits the
 // pool must settle in within a few passes and then cost no reads at all.
 TEST_F(CyclicWalk, HotTilesMakeWayForANewWorkingSet) {
   make_pool(12);
-  PictureRecord* p = open_picture(2 * kTileSide, 20 * kTileSide);
+  PictureRecord* p = open_picture(2 * kTileSide, 14 * kTileSide);
   ASSERT_NE(p, nullptr);
-  paint(&p->pixel_grid, p->width, kTileSide, 4);  // band 0, 20 tiles through a pool of 12
+  paint(&p->pixel_grid, p->width, kTileSide, 4);  // band 0, 14 tiles through a pool of 12
   std::vector<UInt32> row(6 * kTileSide, 0x55AA55AA), back(row.size());
   // Six tiles of band 1, written then read pass after pass.
   UInt32 last_pass = 0;
