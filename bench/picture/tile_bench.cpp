@@ -185,4 +185,24 @@ void BM_PaintTenTimesThePool(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintTenTimesThePool)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Start-up of a pool over the whole heap budget and its end: what the budget
+// costs before a single tile is used. Argument: budget in megabytes.
+void BM_PoolStartUp(benchmark::State& state) {
+  const uint64_t budget = uint64_t(state.range(0)) << 20;
+  long grown = 0;
+  UInt32 tiles = 0;
+  for (auto _ : state) {
+    vx_heap_set_budget(vx_heap_used() + budget);
+    long before = resident_kilobytes();
+    init_tile_pool(false);
+    grown = std::max(grown, resident_kilobytes() - before);
+    tiles = tiles_allocated;
+    vx_tile_pool_shutdown();
+  }
+  vx_heap_set_budget(512ull << 20);
+  state.counters["pool_tiles"] = tiles;
+  state.counters["rss_growth_kb"] = double(grown);
+}
+BENCHMARK(BM_PoolStartUp)->Arg(32)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
+
 }  // namespace
