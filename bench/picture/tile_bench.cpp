@@ -153,6 +153,27 @@ void BM_BandRowWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_BandRowWalk)->Args({26, 25})->Args({28, 25})->Args({52, 50})->Unit(benchmark::kMillisecond);
 
+// The same two band rows changed by the fill, whose rows are independent:
+// it walks the bands tile by tile.
+void BM_FillAcrossBands(benchmark::State& state) {
+  const SInt16 width = SInt16(state.range(0) * kTileSide);
+  const SInt16 height = 2 * kTileSide;
+  start_pool(UInt32(state.range(1)));
+  PictureRecord* p = new_picture_record(height, width, nullptr);
+  const Rect all = {0, 0, height, width};
+  UInt32 colour = 0x00102030;
+  for (auto _ : state) {
+    fill_image_rect(p, &all, colour, false, false);
+    colour += 0x00010101;
+  }
+  state.counters["pool_tiles"] = tiles_allocated;
+  state.counters["per_tile"] =
+      benchmark::Counter(double(state.range(0) * 2), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["io_errors"] = swap_io_error;
+  stop_pool(p);
+}
+BENCHMARK(BM_FillAcrossBands)->Args({26, 25})->Args({28, 25})->Args({52, 50})->Unit(benchmark::kMillisecond);
+
 long resident_kilobytes() {
   long pages = 0, resident = 0;
   if (FILE* f = std::fopen("/proc/self/statm", "r")) {

@@ -61,6 +61,31 @@ TEST_F(CyclicWalk, RowWalksReloadAtMostTheTilesThePoolLacksPlusOne) {
   }
 }
 
+// A fill, whose rows are independent, walks a band wider than the pool a
+// stretch at a time: each tile is read back once per band, not once a row.
+TEST_F(CyclicWalk, AFillOverBandsWiderThanThePoolReadsEachTileOnce) {
+  const WalkCase cases[] = {{10, 8}, {28, 25}, {30, 12}};
+  for (const WalkCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.band_tiles << " wide, pool " << c.pool_tiles);
+    make_pool(c.pool_tiles);
+    PictureRecord* p = open_picture(2 * kTileSide, SInt16(c.band_tiles * kTileSide));
+    ASSERT_NE(p, nullptr);
+    paint(&p->pixel_grid, p->width, p->height, 2);
+    swap_tile_reads = 0;
+    const Rect all = {0, 0, p->height, p->width};
+    ASSERT_TRUE(fill_image_rect(p, &all, 0x00A0B0C0, false, false));
+    EXPECT_LE(swap_tile_reads, UInt32(2 * c.band_tiles));
+    // Every pixel keeps its mask byte and takes the colour.
+    std::vector<UInt32> row(p->width);
+    for (SInt32 y = 0; y < p->height; ++y) {
+      ASSERT_TRUE(tile_grid_read_row(&p->pixel_grid, y, 0, p->width, row.data()));
+      for (SInt32 x = 0; x < p->width; ++x)
+        ASSERT_EQ(row[x], (test_pixel(x, y, 2) & 0xFF000000u) | 0x00A0B0C0u) << x << "," << y;
+    }
+    TearDown();
+  }
+}
+
 // Bands that fit the pool, painted and then read band by band: every tile
 // comes back long after its eviction, so none is held hot and each is read
 // once, as least-recently-used order reads it.
