@@ -264,16 +264,22 @@ Boolean fill_image_rect(PictureRecord* record, const Rect* rect, UInt32 color, B
     begin_progress(title);
   }
   Boolean ok = true;
-  for (SInt32 y = top; y < bottom; ++y) {
+  // Rows are independent: filled tile by tile, so that a band wider than
+  // the pool is not read back from the swap file once a row.
+  const Rect area = {SInt16(top), SInt16(left), SInt16(bottom), SInt16(right)};
+  const int64_t total = int64_t(bottom - top) * n;
+  int64_t done = 0;
+  for_each_tile_run(area, [&](SInt32 y, SInt32 x, SInt32 count) {
     if (whole_pixels) {
-      std::fill(row, row + n, color);
+      std::fill(row, row + count, color);
     } else {
-      ok &= tile_grid_read_row(&record->pixel_grid, y, left, n, row);
-      for (SInt32 i = 0; i < n; ++i) row[i] = (row[i] & 0xFF000000u) | (color & 0x00FFFFFFu);
+      ok &= tile_grid_read_row(&record->pixel_grid, y, x, count, row);
+      for (SInt32 i = 0; i < count; ++i) row[i] = (row[i] & 0xFF000000u) | (color & 0x00FFFFFFu);
     }
-    ok &= tile_grid_write_row(&record->pixel_grid, y, left, n, row);
-    if (progress) update_progress(SInt32(int64_t(y - top) * 65536 / (bottom - top)));
-  }
+    ok &= tile_grid_write_row(&record->pixel_grid, y, x, count, row);
+    done += count;
+    if (progress) update_progress(SInt32(done * 65536 / total));
+  });
   if (progress) end_progress();
   DisposePtr(reinterpret_cast<Ptr>(row));
   return ok;

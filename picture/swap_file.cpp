@@ -14,6 +14,7 @@ UInt8* swap_slot_map = nullptr;
 SInt32 swap_slot_map_capacity = 1000;
 Boolean swap_io_error = false;
 SInt32 swap_slot_size = kSwapSlotSize;
+UInt32 swap_tile_reads = 0;
 
 namespace {
 SInt16 g_ref = 0;
@@ -140,6 +141,7 @@ Boolean write_tile_to_swap(Handle tile, UInt32 offset) {
 }
 
 Boolean read_tile_from_swap(Handle tile, UInt32 offset) {
+  ++swap_tile_reads;
   SInt32 count = kTileCellBytes;
   OSErr err = SetFPos(g_ref, fsFromStart, SInt32(offset));
   if (err == noErr) err = FSRead(g_ref, &count, tile_cells(tile));

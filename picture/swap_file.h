@@ -14,6 +14,9 @@ extern UInt8* swap_slot_map;
 extern SInt32 swap_slot_map_capacity;
 extern Boolean swap_io_error;  // a read or write failed; the main loop shows message 75
 extern SInt32 swap_slot_size;
+// Tiles read back from the file since start-up: what the pool's eviction
+// order costs, as the tests and benchmarks see it.
+extern UInt32 swap_tile_reads;
 
 // Where the file is made: the shell sets the preferences' temporary volume
 // (or the program folder) at start-up; by default the default folder.

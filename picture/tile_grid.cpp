@@ -188,6 +188,7 @@ void release_tile_grid_tiles(TileGrid* grid) {
     if (entry_slot_offset(e)) free_swap_slot(entry_slot_offset(e));
     e->tile = nullptr;
     e->swap_word = kSwapNoCopy;
+    e->last_use = 0;
   }
 }
 

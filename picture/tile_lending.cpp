@@ -42,6 +42,11 @@ SInt32 release_tiles(int64_t n, int64_t floor, TileGrid* grid) {
   }
   int64_t freed = 0;
   while (n > 0 && int64_t(tiles_allocated) > floor) {
+    if (drop_uncommitted_tile()) {
+      freed += kTileBlockBytes;
+      --n;
+      continue;
+    }
     Handle t = take_lru_tile();
     if (!t) break;
     dispose_pool_tile(t);

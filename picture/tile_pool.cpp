@@ -29,6 +29,36 @@ TileHeader g_sentinel = {0, 0, 0, 0, 0, 0, 0, nullptr};
 Handle* g_table = nullptr;
 UInt32 g_table_capacity = 0;  // slots including the sentinel's
 UInt32 g_free_hint = 1;
+UInt32 g_table_high = 1;  // one past the highest slot ever used: scans stop there
+
+// Scan resistance. A walk over a few more tiles than the pool holds (a band
+// row of a wide picture, read row after row) makes pure least-recently-used
+// order evict every tile just before it is needed again. A tile that comes
+// back soon after its last use (within one and a half pools of stamps: a
+// pool half as big again would have kept it) is therefore made hot, up to
+// all but one tile of the pool; eviction takes cold tiles first, so a cyclic
+// walk keeps the hot tiles and cycles the rest through the cold ones. Such a
+// tile takes the place of the hot tile used longest ago when it was itself
+// used more recently than that one, so the hot set follows a change of
+// working set. Tiles that come back late (a picture walked band by band)
+// never become hot, and the order stays least recently used.
+UInt32 g_hot_count = 0;
+
+// Tiles of the pool whose blocks are not made yet: counted in
+// tiles_allocated and free, their memory held in the heap's budget, made
+// when first taken. Start-up then costs nothing per tile, whatever the heap.
+UInt32 g_uncommitted = 0;
+
+uint64_t tile_cost() { return vx_handle_cost(kTileBlockBytes); }
+
+// One more (uncommitted) tile for the pool; false when the heap or the table
+// has no room for it.
+bool reserve_pool_tile() {
+  if (tiles_allocated + 1 >= g_table_capacity || !vx_heap_reserve(tile_cost())) return false;
+  ++g_uncommitted;
+  ++tiles_allocated;
+  return true;
+}
 
 // Transient mark of tiles whose write failed during one take_lru_tile.
 constexpr UInt32 kTileWriteFailed = 0x100;
@@ -47,6 +77,17 @@ void unlink(TileHeader* h) {
   header_at(h->prev)->next = h->next;
   header_at(h->next)->prev = h->prev;
   h->next = h->prev = h->self;
+}
+
+bool is_hot(UInt32 i) { return tile_stamps[i] != kNoTileStamp && (tile_stamps[i] & kHotStampBit); }
+
+void set_hot(UInt32 i, bool hot) {
+  if (is_hot(i) == hot) return;
+  tile_stamps[i] ^= kHotStampBit;
+  if (hot)
+    ++g_hot_count;
+  else
+    --g_hot_count;
 }
 
 void fill_header(Handle t, TileGrid* grid, SInt32 column, SInt32 row) {
@@ -100,6 +141,12 @@ void reset_tile_header(Handle tile) {
   h->column = h->row = 0;
 }
 
+void set_tile_stamp(TileHeader* h, UInt32 stamp) {
+  if (stamp <= 1) set_hot(h->self, false);
+  h->stamp = stamp;
+  tile_stamps[h->self] = (tile_stamps[h->self] & kHotStampBit) | stamp;
+}
+
 Handle pool_first_tile() { return g_sentinel.next ? g_table[g_sentinel.next] : nullptr; }
 Handle pool_next_tile(Handle tile) {
   UInt32 n = tile_header(tile)->next;
@@ -130,8 +177,10 @@ Handle allocate_pool_tile() {
   if (!t) return nullptr;
   g_table[slot] = t;
   g_free_hint = slot + 1 < g_table_capacity ? slot + 1 : 1;
+  if (slot >= g_table_high) g_table_high = slot + 1;
   TileHeader* h = tile_header(t);
   h->self = slot;
+  tile_stamps[slot] = 0;
   h->next = h->prev = slot;
   reset_tile_header(t);
   link_after(g_sentinel.prev, h);
@@ -139,9 +188,34 @@ Handle allocate_pool_tile() {
   return t;
 }
 
+namespace {
+// Makes the block of an uncommitted tile: a free tile at the tail, or none.
+Handle commit_pool_tile() {
+  if (!g_uncommitted) return nullptr;
+  vx_heap_unreserve(tile_cost());
+  --g_uncommitted;
+  --tiles_allocated;
+  if (Handle t = allocate_pool_tile()) return t;
+  if (vx_heap_reserve(tile_cost())) {
+    ++g_uncommitted;
+    ++tiles_allocated;
+  }
+  return nullptr;
+}
+}  // namespace
+
+Boolean drop_uncommitted_tile() {
+  if (!g_uncommitted) return false;
+  vx_heap_unreserve(tile_cost());
+  --g_uncommitted;
+  --tiles_allocated;
+  return true;
+}
+
 void dispose_pool_tile(Handle tile) {
   TileHeader* h = tile_header(tile);
   unlink(h);
+  set_hot(h->self, false);
   g_table[h->self] = nullptr;
   tile_stamps[h->self] = kNoTileStamp;
   if (h->self < g_free_hint) g_free_hint = h->self;
@@ -170,26 +244,43 @@ Boolean unload_tile(Handle tile) {
     }
     h->flags &= ~kTileDirty;
   }
+  e->last_use = h->stamp > 1 ? h->stamp : 0;
   e->tile = nullptr;
   return true;
 }
 
-// The unlocked tile with the smallest stamp; a free tile (stamp 0) at once.
-// Stamps from the clock are unique, so only free (0) and erased (1) tiles
-// tie, and then the first in the table is as good as any.
-Handle take_lru_tile() {
+namespace {
+
+// The victim: the unlocked tile first in the order free (stamp 0), erased
+// (stamp 1), cold by stamp, hot by stamp; and, for the newcomer's place,
+// the hot tile used longest ago (locked or not; 0 when none is hot).
+Handle take_victim(UInt32* coldest_hot) {
   bool marked = false;
   Handle found = nullptr;
   for (;;) {
     UInt32 best = 0;
-    UInt32 best_stamp = kNoTileStamp;
-    for (UInt32 i = 1; i < g_table_capacity; ++i) {
-      UInt32 st = tile_stamps[i];
-      if (st >= best_stamp) continue;
+    UInt32 best_key = kNoTileStamp;
+    UInt32 hot_index = 0, hot_key = kNoTileStamp;
+    for (UInt32 i = 1; i < g_table_high; ++i) {
+      UInt32 key = tile_stamps[i];
+      if (key >= kHotStampBit && key < hot_key) {
+        hot_key = key;
+        hot_index = i;
+      }
+      if (key >= best_key) continue;
       if (header_at(i)->flags & (kTileLocked | kTileWriteFailed)) continue;
       best = i;
-      best_stamp = st;
-      if (st == 0) break;
+      best_key = key;
+      if (key == 0) break;  // a free tile: the hot tiles past it are not seen
+    }
+    *coldest_hot = best_key == 0 ? 0 : hot_index;
+    if (best_key != 0 && g_uncommitted) {
+      // No made tile is free: make one rather than evict.
+      if (Handle t = commit_pool_tile()) {
+        *coldest_hot = hot_index;
+        found = t;
+        break;
+      }
     }
     if (!best) {
       // Every tile is locked, or every candidate's write failed (the I/O
@@ -217,6 +308,28 @@ Handle take_lru_tile() {
   return found;
 }
 
+// A tile just loaded for `e` that was used a moment ago is made hot while
+// the hot set has room, or in place of the hot tile used longest ago when
+// it was used more recently than that one.
+void promote_returning_tile(TileHeader* h, const TileEntry* e, UInt32 coldest_hot) {
+  if (e->last_use == 0 || h->stamp - e->last_use > tiles_allocated + tiles_allocated / 2) return;
+  if (g_hot_count + 1 < tiles_allocated) {
+    set_hot(h->self, true);
+    return;
+  }
+  if (!coldest_hot || coldest_hot == h->self || !is_hot(coldest_hot)) return;
+  if (e->last_use <= (tile_stamps[coldest_hot] & ~kHotStampBit)) return;
+  set_hot(coldest_hot, false);
+  set_hot(h->self, true);
+}
+
+}  // namespace
+
+Handle take_lru_tile() {
+  UInt32 coldest_hot = 0;
+  return take_victim(&coldest_hot);
+}
+
 Handle bind_new_tile(TileGrid* grid, SInt32 column, SInt32 row) {
   Handle t = take_lru_tile();
   if (!t) return nullptr;
@@ -237,10 +350,12 @@ Handle load_tile(TileGrid* grid, SInt32 column, SInt32 row) {
     stamp_tile(tile_header(e->tile));
     return e->tile;
   }
-  Handle t = take_lru_tile();
+  UInt32 coldest_hot = 0;
+  Handle t = take_victim(&coldest_hot);
   if (!t) return nullptr;
   e->tile = t;
   fill_header(t, grid, column, row);
+  promote_returning_tile(tile_header(t), e, coldest_hot);
   UInt32 offset = entry_slot_offset(e);
   if (entry_is_blank(e) || offset == 0) {
     std::memset(tile_cells(t), 0, kTileCellBytes);
@@ -278,7 +393,7 @@ Boolean flush_one_dirty_tile() {
 }
 
 SInt32 count_free_tiles() {
-  SInt32 n = 0;
+  SInt32 n = SInt32(g_uncommitted);
   for (UInt32 i = g_sentinel.next; i != 0; i = header_at(i)->next)
     if (header_at(i)->flags & kTileFree) ++n;
   return n;
@@ -300,7 +415,7 @@ Boolean init_tile_pool(Boolean half_pool) {
     show_message(res::message::swap_file_not_written);
     return false;
   }
-  while (tiles_allocated < tile_pool_target && allocate_pool_tile()) {
+  while (tiles_allocated < tile_pool_target && reserve_pool_tile()) {
   }
   if (tiles_allocated >= 80) free_heap_floor = 500000;
   while (FreeMem() < free_heap_floor) {
@@ -308,13 +423,13 @@ Boolean init_tile_pool(Boolean half_pool) {
       show_message(res::message::swap_file_not_written);
       return false;
     }
-    dispose_pool_tile(pool_first_tile());
+    if (!drop_uncommitted_tile()) dispose_pool_tile(pool_first_tile());
   }
   return true;
 }
 
 void refill_tile_pool() {
-  while (tiles_allocated < tile_pool_target && allocate_pool_tile()) {
+  while (tiles_allocated < tile_pool_target && reserve_pool_tile()) {
   }
   while (FreeMem() < free_heap_floor) {
     if (release_tile_memory(1) <= 0) break;
@@ -324,12 +439,16 @@ void refill_tile_pool() {
 void vx_tile_pool_shutdown() {
   close_swap_file();
   while (Handle t = pool_first_tile()) dispose_pool_tile(t);
+  while (drop_uncommitted_tile()) {
+  }
   if (g_table) DisposePtr(reinterpret_cast<Ptr>(g_table));
   if (tile_stamps) DisposePtr(reinterpret_cast<Ptr>(tile_stamps));
   g_table = nullptr;
   tile_stamps = nullptr;
+  g_hot_count = 0;
   g_table_capacity = 0;
   g_free_hint = 1;
+  g_table_high = 1;
   g_sentinel.next = g_sentinel.prev = 0;
   tiles_allocated = max_tiles = half_max_tiles = tile_pool_target = 0;
   free_heap_floor = 200000;

@@ -1,6 +1,7 @@
-// The tile pool: equal-sized tile blocks allocated from the free memory at
-// start-up, handed out least recently used first, written to the swap file
-// when evicted and lent back to the heap on request.
+// The tile pool: equal-sized tile blocks reserved from the free memory at
+// start-up and made when first used, handed out least recently used first
+// (tiles that keep coming back last), written to the swap file when evicted
+// and lent back to the heap on request.
 #pragma once
 #include "picture/tile_types.h"
 
@@ -27,26 +28,33 @@ SInt32 count_free_tiles();
 void reset_tile_header(Handle tile);
 
 // The tiles' stamps by pool index, kept beside the headers so that finding
-// the least recently used tile reads one small array rather than every
-// tile's header; an unused index holds kNoTileStamp.
+// the eviction victim reads one small array rather than every tile's
+// header; an unused index holds kNoTileStamp. The top bit marks a hot tile
+// (one the pool keeps through a walk wider than itself), so that the array
+// sorts free, erased, cold and then hot tiles, each by stamp.
 extern UInt32* tile_stamps;
 constexpr UInt32 kNoTileStamp = 0xFFFFFFFFu;
+constexpr UInt32 kHotStampBit = 0x80000000u;
+constexpr UInt32 kStampLimit = 0x7FFFFFFFu;  // the clock stays below the hot bit
 
-inline void set_tile_stamp(TileHeader* h, UInt32 stamp) {
-  h->stamp = stamp;
-  tile_stamps[h->self] = stamp;
-}
+// Sets a tile's stamp; 0 (free) and 1 (erased) also make it cold.
+void set_tile_stamp(TileHeader* h, UInt32 stamp);
 
 // Stamps a resident tile as just used.
 inline void stamp_tile(TileHeader* h) {
-  set_tile_stamp(h, lru_clock);
-  // 0 marks free tiles, 1 erased ones, the largest value an unused index.
-  if (++lru_clock == kNoTileStamp) lru_clock = 2;
+  h->stamp = lru_clock;
+  UInt32& s = tile_stamps[h->self];
+  s = (s & kHotStampBit) | lru_clock;
+  // 0 marks free tiles, 1 erased ones.
+  if (++lru_clock == kStampLimit) lru_clock = 2;
 }
 
 // Pool internals shared with the lending and grid code.
 Handle allocate_pool_tile();            // a new free tile at the tail, or none
 void dispose_pool_tile(Handle tile);    // unlinks and frees a (free) tile
+// Gives back the memory of a free tile whose block was never made; false
+// when every free tile is made.
+Boolean drop_uncommitted_tile();
 void move_tile_to_head(Handle tile);
 void move_tile_to_tail(Handle tile);
 // Calls fn for every tile of the pool, head to tail.

@@ -46,6 +46,7 @@ static_assert(sizeof(TileHeader) == kTileHeaderBytes, "a tile header is 32 bytes
 struct TileEntry {
   Handle tile;      // none when not resident
   UInt32 swap_word;
+  UInt32 last_use;  // the tile's stamp when it last left the pool; 0 = never resident
 };
 
 struct TileGrid {

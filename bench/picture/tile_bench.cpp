@@ -130,6 +130,53 @@ void BM_SwapRawSequentialBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_SwapRawSequentialBaseline)->Arg(100)->Arg(900)->Unit(benchmark::kMillisecond);
 
+// Painting and reading back every row of a picture two band rows high: a
+// band row just within the pool against one a little wider than the pool
+// (each row walk then goes through more tiles than the pool holds).
+// Arguments: picture width in tiles, pool tiles as start_pool counts them.
+// The time per tile is what compares.
+void BM_BandRowWalk(benchmark::State& state) {
+  const SInt16 width = SInt16(state.range(0) * kTileSide);
+  const SInt16 height = 2 * kTileSide;
+  start_pool(UInt32(state.range(1)));
+  PictureRecord* p = new_picture_record(height, width, nullptr);
+  std::vector<UInt32> row(width, 0x01020304);
+  for (auto _ : state) {
+    for (SInt32 y = 0; y < height; ++y) {
+      tile_grid_write_row(&p->pixel_grid, y, 0, width, row.data());
+      tile_grid_read_row(&p->pixel_grid, y, 0, width, row.data());
+    }
+    benchmark::DoNotOptimize(row.data());
+  }
+  state.counters["pool_tiles"] = tiles_allocated;
+  state.counters["per_tile"] =
+      benchmark::Counter(double(state.range(0) * 2), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["io_errors"] = swap_io_error;
+  stop_pool(p);
+}
+BENCHMARK(BM_BandRowWalk)->Args({26, 25})->Args({28, 25})->Args({52, 50})->Unit(benchmark::kMillisecond);
+
+// The same two band rows changed by the fill, whose rows are independent:
+// it walks the bands tile by tile.
+void BM_FillAcrossBands(benchmark::State& state) {
+  const SInt16 width = SInt16(state.range(0) * kTileSide);
+  const SInt16 height = 2 * kTileSide;
+  start_pool(UInt32(state.range(1)));
+  PictureRecord* p = new_picture_record(height, width, nullptr);
+  const Rect all = {0, 0, height, width};
+  UInt32 colour = 0x00102030;
+  for (auto _ : state) {
+    fill_image_rect(p, &all, colour, false, false);
+    colour += 0x00010101;
+  }
+  state.counters["pool_tiles"] = tiles_allocated;
+  state.counters["per_tile"] =
+      benchmark::Counter(double(state.range(0) * 2), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["io_errors"] = swap_io_error;
+  stop_pool(p);
+}
+BENCHMARK(BM_FillAcrossBands)->Args({26, 25})->Args({28, 25})->Args({52, 50})->Unit(benchmark::kMillisecond);
+
 long resident_kilobytes() {
   long pages = 0, resident = 0;
   if (FILE* f = std::fopen("/proc/self/statm", "r")) {
@@ -161,5 +208,25 @@ void BM_PaintTenTimesThePool(benchmark::State& state) {
   stop_pool(p);
 }
 BENCHMARK(BM_PaintTenTimesThePool)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Start-up of a pool over the whole heap budget and its end: what the budget
+// costs before a single tile is used. Argument: budget in megabytes.
+void BM_PoolStartUp(benchmark::State& state) {
+  const uint64_t budget = uint64_t(state.range(0)) << 20;
+  long grown = 0;
+  UInt32 tiles = 0;
+  for (auto _ : state) {
+    vx_heap_set_budget(vx_heap_used() + budget);
+    long before = resident_kilobytes();
+    init_tile_pool(false);
+    grown = std::max(grown, resident_kilobytes() - before);
+    tiles = tiles_allocated;
+    vx_tile_pool_shutdown();
+  }
+  vx_heap_set_budget(512ull << 20);
+  state.counters["pool_tiles"] = tiles;
+  state.counters["rss_growth_kb"] = double(grown);
+}
+BENCHMARK(BM_PoolStartUp)->Arg(32)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/memory/memory.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -481,6 +482,15 @@ uint64_t vx_heap_used() {
   std::lock_guard<std::recursive_mutex> lk(g_lock);
   return g_used;
 }
+bool vx_heap_reserve(uint64_t bytes) {
+  std::lock_guard<std::recursive_mutex> lk(g_lock);
+  return reserve(bytes);
+}
+void vx_heap_unreserve(uint64_t bytes) {
+  std::lock_guard<std::recursive_mutex> lk(g_lock);
+  g_used -= std::min(g_used, bytes);
+}
+uint64_t vx_handle_cost(Size byteCount) { return uint64_t(byteCount < 0 ? 0 : byteCount) + kHandleOverhead; }
 void vx_handle_set_resource_flag(Handle h, bool isResource) {
   std::lock_guard<std::recursive_mutex> lk(g_lock);
   if (HandleBlock* b = block_of(h)) {

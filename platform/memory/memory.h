@@ -56,6 +56,13 @@ void BlockMove(const void* src, void* dst, Size count);
 void vx_heap_set_budget(uint64_t bytes);
 uint64_t vx_heap_budget();
 uint64_t vx_heap_used();
+// Budget held for blocks not made yet: it counts as used (FreeMem and every
+// allocation see it) but touches no memory, so a large pool can be promised
+// at start-up and made block by block as it is used.
+bool vx_heap_reserve(uint64_t bytes);  // false when the budget lacks it
+void vx_heap_unreserve(uint64_t bytes);
+// What NewHandle(byteCount) takes from the budget.
+uint64_t vx_handle_cost(Size byteCount);
 // Marks a handle as a resource's (HGetState reports kHandleResource).
 void vx_handle_set_resource_flag(Handle h, bool isResource);
 // Called by DisposeHandle for a handle marked as a resource's, before it is
