@@ -52,6 +52,8 @@ resource 'STR#' 1 "Messages" symbol message {
   item 300 symbol unfinished_save_kept "The last save of “^0” did not finish. The copy it left is kept as “^1”."
   item 301 symbol unfinished_save_stuck "The last save of “^0” did not finish, and the copy it left (“^1”) could not be renamed. Move it before saving again."
   item 302 symbol settings_not_saved "The settings and the changes to the libraries could not be saved. The disk may be full."
+  item 303 symbol named_file_not_opened "The file “^0” could not be opened. Check that it lies in the program folder."
+  item 304 symbol help_not_installed "The help file is not installed."
   item 252 symbol not_recorded "Part of this command could not be recorded in the session."
   # Messages of start-up, files, printing, plug-ins and libraries.
   item 5 symbol untitled_prefix "Untitled-"
@@ -103,7 +105,7 @@ resource 'STR#' 1 "Messages" symbol message {
   item 91 symbol picture_empty "The picture is empty."
   item 92 symbol yellow_plate "Yellow Plate"
   item 93 symbol black_plate "Black Plate"
-  item 102 symbol pixel_size "%d x %d pixels"
+  item 102 symbol pixel_size "%d high, %d wide"
   item 103 symbol memory_size "%ld K in memory"
   item 104 symbol no_preview "No Preview"
   item 105 symbol riff "RIFF"
