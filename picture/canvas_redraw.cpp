@@ -172,6 +172,14 @@ void compose_floaters(const Redraw& d, const Rect& A, SInt32 tile_x, SInt32 tile
   }
 }
 
+// The display grid over a whole tile, every f-th pixel in a reduced view.
+void draw_grid(UInt32* buffer, const Rect& tile, SInt32 f) {
+  if (f > 1)
+    render_grid_rows_masked(grid_settings, buffer, tile, f);
+  else
+    render_grid_rows(grid_settings, buffer, tile);
+}
+
 bool tile_covered_by_plain_floater(const Redraw& d, const Rect& A) {
   begin_floater_walk(&d.record->floaters, false);
   while (PictureRecord* F = next_floater())
@@ -395,10 +403,10 @@ Boolean draw_canvas_rect(PictureRecord* record, const Rect* rect, RgnHandle regi
               std::memcpy(display_cells(), shown_cells, kTileCellBytes);
               target = display_pixmap;
             }
-            render_grid_rows_masked(grid_settings, display_cells(), tile_rect, grid_step);
+            draw_grid(display_cells(), tile_rect, grid_step);
           } else {
             UInt32* lines = reinterpret_cast<UInt32*>(*grid_buffer);
-            render_grid_rows_masked(grid_settings, lines, tile_rect, grid_step);
+            draw_grid(lines, tile_rect, grid_step);
             if (shown_cells) {
               average_spans(lines, shown_cells, kTileSide * kTileSide, 0x8000);
               set_pixmap_geometry(tile_view_pixmap, reinterpret_cast<Ptr>(lines), kTileSide);

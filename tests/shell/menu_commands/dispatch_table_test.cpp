@@ -85,6 +85,16 @@ struct ScratchBrushLibrary {
     }
     UseResFile(saved);
   }
+  void remove_packed_table() {
+    const SInt16 saved = CurResFile();
+    UseResFile(file);
+    if (Handle h = Get1Resource(kPackedDabType, kFirstUserVariantId)) {
+      RemoveResource(h);
+      DisposeHandle(h);
+      UpdateResFile(file);
+    }
+    UseResFile(saved);
+  }
   bool has_packed_table() {
     const SInt16 saved = CurResFile();
     UseResFile(file);
@@ -295,6 +305,13 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
       {16, 4, [&] { library.unbuilt_dab(); }, asked("alert 3"), "save dab table"},
       {16, 5, [&] { library.variants("Soft Charcoal"); }, [&] { return library.has_packed_table(); },
        "refresh dab table"},
+      // Built settings: the table is packed into the library under the variant.
+      {16, 4, [&] {
+         library.variants("Soft Charcoal");
+         library.remove_packed_table();
+         ASSERT_FALSE(library.has_packed_table());
+       },
+       [&] { return library.has_packed_table(); }, "save dab table"},
       {17, 1, nullptr, pending("library mover: papers"), "paper mover"},
       {17, 2, nullptr, pending("library mover: friskets"), "frisket mover"},
       {17, 3, nullptr, pending("library mover: brushes"), "brush mover"},
