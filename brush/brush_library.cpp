@@ -80,8 +80,7 @@ Boolean ask_name(SInt16 dialog_id, StringPtr name) {
 
 Boolean open_brush_library(ConstStringPtr file_name, SInt16 volume) {
   const LibrarySlot slot{&brush_library_file, brush_library_name, &brush_library_volume};
-  if (!open_library_file(file_name, volume, slot, has_variants, res::message::library_not_opened_check,
-                         res::message::nothing_to_show))
+  if (!open_library_file(file_name, volume, slot, has_variants, res::message::nothing_to_show))
     return false;
   mark_icon_window(kIconWindowBrush, false, nullptr);
   vx_log("brush", "library " + std::string(reinterpret_cast<const char*>(file_name + 1), file_name[0]));

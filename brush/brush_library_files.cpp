@@ -31,12 +31,12 @@ Boolean open_library_or_default(LibraryOpener opener, ConstStringPtr name, SInt1
 }
 
 Boolean open_library_file(ConstStringPtr file_name, SInt16 volume, const LibrarySlot& slot, Boolean (*usable)(),
-                          SInt16 not_opened, SInt16 turned_down) {
+                          SInt16 turned_down) {
   ResFileScope scope;
   const SInt16 ref = OpenRFPerm(file_name, volume, fsRdWrPerm);
   if (ref == -1) {
-    ParamText(file_name, nullptr, nullptr, nullptr);
-    show_message(not_opened);
+    // Missing or not a resource file at all: say which file it was.
+    show_message_naming(res::message::named_file_not_opened, file_name);
     return false;
   }
   UseResFile(ref);

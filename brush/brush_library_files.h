@@ -23,11 +23,11 @@ struct LibrarySlot {
 };
 
 // Opens `file_name` read-write as the library of `slot` when `usable` (asked
-// with the file current) accepts it. Not openable: message `not_opened`;
-// turned down: the file is closed unless the program holds it for another
-// purpose, message `turned_down`; in both cases (^0 the file name) the
+// with the file current) accepts it. Not openable: a message naming the
+// file; turned down: the file is closed unless the program holds it for
+// another purpose, message `turned_down` (^0 the file name); in both cases the
 // previous library stays. Accepted: the previous library is closed when it
 // is another file no one else holds, and the slot names the new one. The
 // current resource file is left as it was.
 Boolean open_library_file(ConstStringPtr file_name, SInt16 volume, const LibrarySlot& slot, Boolean (*usable)(),
-                          SInt16 not_opened, SInt16 turned_down);
+                          SInt16 turned_down);

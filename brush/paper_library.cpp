@@ -35,8 +35,7 @@ Boolean has_papers() { return Count1Resources(kGreyPaperType) > 0 || Count1Resou
 
 Boolean open_paper_library(ConstStringPtr file_name, SInt16 volume) {
   const LibrarySlot slot{&paper_library_file, paper_library_name, &paper_library_volume};
-  if (!open_library_file(file_name, volume, slot, has_papers, res::message::file_not_opened,
-                         res::message::nothing_to_show))
+  if (!open_library_file(file_name, volume, slot, has_papers, res::message::nothing_to_show))
     return false;
   {
     ResFileScope scope;

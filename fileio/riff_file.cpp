@@ -507,6 +507,11 @@ PictureRecord* read_riff_file(const FSSpec* spec, Boolean into_current) {
     release_io_buffer();
     return answer;
   };
+  // A picture of no pixels is a damaged file, not a lack of memory.
+  if (rs->rows <= 0 || rs->columns <= 0) {
+    show_message(res::message::picture_damaged);
+    return finish(nullptr);
+  }
   PictureRecord* p = new_picture_record(rs->rows, rs->columns, spec);
   if (p == nullptr) {
     show_message(res::message::no_memory_to_resize);
@@ -611,7 +616,11 @@ PictureRecord* read_riff_file(const FSSpec* spec, Boolean into_current) {
     format_number_message(name, num);
     copy_pstring(f->picture_name, name, sizeof f->picture_name);
     if (fh.flags & kImageCurrentFloater) {
+      // Both selection flags: a current floater without an active selection
+      // could be dragged but never picked with a click.
       p->current_floater = f;
+      p->marked = true;
+      f->marked = true;
       p->floater_selected = true;
       p->selection_rect = f->selection_rect;
       p->selection_window_rect = f->selection_rect;

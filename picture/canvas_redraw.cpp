@@ -6,6 +6,8 @@
 #include "picture/composite_kernels.h"
 #include "picture/display_kernels.h"
 #include "picture/floater_walk.h"
+#include "picture/grid.h"
+#include "picture/grid_render.h"
 #include "picture/input_check.h"
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
@@ -170,6 +172,14 @@ void compose_floaters(const Redraw& d, const Rect& A, SInt32 tile_x, SInt32 tile
   }
 }
 
+// The display grid over a whole tile, every f-th pixel in a reduced view.
+void draw_grid(UInt32* buffer, const Rect& tile, SInt32 f) {
+  if (f > 1)
+    render_grid_rows_masked(grid_settings, buffer, tile, f);
+  else
+    render_grid_rows(grid_settings, buffer, tile);
+}
+
 bool tile_covered_by_plain_floater(const Redraw& d, const Rect& A) {
   begin_floater_walk(&d.record->floaters, false);
   while (PictureRecord* F = next_floater())
@@ -245,6 +255,21 @@ Boolean draw_canvas_rect(PictureRecord* record, const Rect* rect, RgnHandle regi
   }
   d.kernel = choose_kernel(record, tint, d.tracing, tone);
 
+  // An opaque grid is drawn apart and averaged with the picture; without the
+  // memory for it the grid goes off rather than the picture staying undrawn.
+  bool grid = grid_shown && !pad;
+  Handle grid_buffer = nullptr;
+  if (grid && !grid_settings.transparent) {
+    grid_buffer = new_redraw_handle(kTileCellBytes);
+    if (grid_buffer) {
+      HLock(grid_buffer);
+    } else {
+      show_message(res::message::out_of_memory);
+      grid_shown = false;
+      grid = false;
+    }
+  }
+
   // The wet layer shows through a scratch copy of each tile it touches.
   if (record->wet_layer_on && record->wet_layer_painted && record->wet_grid.entries) {
     clamp_wet_rect(record);
@@ -254,6 +279,7 @@ Boolean draw_canvas_rect(PictureRecord* record, const Rect* rect, RgnHandle regi
       d.scratch = new_redraw_handle(kTileBlockBytes);
       if (!d.scratch) {
         show_message(res::message::out_of_memory);
+        if (grid_buffer) DisposeHandle(grid_buffer);
         return false;
       }
     }
@@ -313,6 +339,7 @@ Boolean draw_canvas_rect(PictureRecord* record, const Rect* rect, RgnHandle regi
         const bool tile_floaters = d.has_floaters && rects_meet(A, d.floater_bounds);
         const bool covered = tile_floaters && d.any_plain && tile_covered_by_plain_floater(d, A);
         PixMapHandle target = display_pixmap;
+        const UInt32* shown_cells = nullptr;  // the tile's own cells, when shown as they are
         bool composed = false;
         if (!covered) {
           Handle tile = load_tile(&record->pixel_grid, tx, ty);
@@ -357,6 +384,7 @@ Boolean draw_canvas_rect(PictureRecord* record, const Rect* rect, RgnHandle regi
           } else if (!tile_floaters) {
             set_pixmap_geometry(tile_view_pixmap, reinterpret_cast<Ptr>(tile_cells(src)), kTileSide);
             target = tile_view_pixmap;
+            shown_cells = tile_cells(src);
           }
           if (tile_floaters && !composed) {
             std::memcpy(display_cells(), tile_cells(src), kTileCellBytes);
@@ -367,12 +395,33 @@ Boolean draw_canvas_rect(PictureRecord* record, const Rect* rect, RgnHandle regi
           Ap = Rect{SInt16(Ap.top / f), SInt16(Ap.left / f), SInt16((Ap.bottom - 1) / f + 1),
                     SInt16((Ap.right - 1) / f + 1)};
         if (tile_floaters) compose_floaters(d, A, tile_x, tile_y);
+        if (grid) {
+          // The buffers hold the whole tile, so the grid is laid over all of it.
+          const SInt32 grid_step = d.reduced ? f : 1;
+          if (grid_settings.transparent) {
+            if (shown_cells) {
+              std::memcpy(display_cells(), shown_cells, kTileCellBytes);
+              target = display_pixmap;
+            }
+            draw_grid(display_cells(), tile_rect, grid_step);
+          } else {
+            UInt32* lines = reinterpret_cast<UInt32*>(*grid_buffer);
+            draw_grid(lines, tile_rect, grid_step);
+            if (shown_cells) {
+              average_spans(lines, shown_cells, kTileSide * kTileSide, 0x8000);
+              set_pixmap_geometry(tile_view_pixmap, reinterpret_cast<Ptr>(lines), kTileSide);
+            } else {
+              average_spans(display_cells(), lines, side * side, 0x8000);
+            }
+          }
+        }
         CopyBits(reinterpret_cast<const BitMap*>(*target), &port->portBits, &Ap, &W, ditherCopy, nullptr);
       }
     }
     if (piece) DisposeRgn(piece);
   }
   if (d.scratch) DisposeHandle(d.scratch);
+  if (grid_buffer) DisposeHandle(grid_buffer);
   return interrupted;
 }
 

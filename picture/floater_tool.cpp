@@ -159,7 +159,8 @@ Boolean floater_tool_mouse_down(const EventRecord* event) {
   for (int pass = 0; pass < 2; ++pass) {
     PictureRecord* hit = hit_floater(p, pp);
     if (hit) {
-      if (hit != p->current_floater) {
+      // The current floater needs picking again when no selection is active.
+      if (hit != p->current_floater || !p->marked) {
         p->marked = true;
         p->floater_selected = true;
         p->is_masked = hit->is_masked;

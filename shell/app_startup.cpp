@@ -99,8 +99,10 @@ namespace {
 constexpr OSType kPaletteLayoutType = FOURCC("PLOC");
 constexpr OSType kSavedFoldersType = FOURCC("SVSF");
 
+// Start-up cannot go on: the message, then the quit unwind with a failure status.
 [[noreturn]] void leave_with_message(SInt16 message) {
   show_message(message);
+  startup_exit_status = 1;
   ExitToShell();
   __builtin_unreachable();
 }
@@ -487,7 +489,10 @@ void set_up_application() {
   }
   if (effects_menu && filter_plugin_count == 0) DisableItem(effects_menu, 11);
 
-  if (!librariesOpened) ExitToShell();
+  if (!librariesOpened) {
+    startup_exit_status = 1;
+    ExitToShell();
+  }
 
   // The first file of the command line (names split at blanks and commas).
   std::string line = launch_command_line ? launch_command_line : "";

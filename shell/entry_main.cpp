@@ -12,8 +12,9 @@
 int main(int argc, char** argv) {
   std::string error;
   if (!host_start(&error)) {
+    // A host setting the program cannot run with, as a bad drive script is.
     std::fprintf(stderr, "velmorix: %s\n", error.c_str());
-    return 1;
+    return 2;
   }
   // The command line the entry point is given: the arguments, blank-separated,
   // with the files this machine names turned into the DOS paths the program

@@ -2,10 +2,20 @@
 // mode, and the open documents, one of which becomes current.
 #include <string>
 
+#include "brush/brush_controls_palette.h"
+#include "brush/brush_size_palette.h"
+#include "brush/expression_palette.h"
+#include "brush/looks_palette.h"
+#include "brush/sample_stroke_pad_create.h"
+#include "color/color_palette.h"
+#include "color/color_set_window.h"
 #include "picture/floater_palette.h"
+#include "picture/floater_palette_create.h"
+#include "picture/portfolio_palette.h"
 #include "picture/picture_record.h"
-#include "platform/base/log.h"
 #include "platform/wm/windows.h"
+#include "selection/fill_palette.h"
+#include "selection/frisket_palette_create.h"
 #include "selection/outline_commands.h"
 #include "picture/picture_recording.h"
 #include "shell/app_startup.h"
@@ -39,14 +49,25 @@ WindowObject* palette_object(UInt32 class_bit) {
   return nullptr;
 }
 
+// The maker of each palette, in menu order: a palette start-up could not
+// make is asked for again, so the choice names what is missing. The tool,
+// brush and paper palettes always exist once start-up is done.
+using PaletteMaker = void (*)();
+constexpr PaletteMaker kPaletteMakers[14] = {
+    nullptr,                  nullptr,                 create_color_palette,     create_brush_size_palette,
+    create_brush_controls_palette, nullptr,            open_expression_palette,  create_sample_stroke_pad,
+    create_frisket_palette,   create_fill_palette,     create_looks_palette,     open_color_set_window,
+    open_floater_palette,     open_portfolio_palette,
+};
+
 void show_palette(SInt16 item) {
   const UInt32 class_bit = kPaletteClasses[item - 1];
-  if (WindowObject* o = palette_object(class_bit)) {
-    o->show(o);
-  } else {
-    // The palette was never made (its module could not create it).
-    vx_log("menu", "no palette for Window item " + std::to_string(item));
+  WindowObject* o = palette_object(class_bit);
+  if (!o && kPaletteMakers[item - 1]) {
+    kPaletteMakers[item - 1]();
+    o = palette_object(class_bit);
   }
+  if (o) o->show(o);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ HACCEL accelerator_table = nullptr;
 char help_file_path[260] = {};
 HWND next_clipboard_viewer = nullptr;
 CATCHBUF quit_catch_point;
+int startup_exit_status = 0;
 const char* launch_command_line = "";
 int launch_show_command = SW_SHOWNORMAL;
 UInt32 port_session_flags = 9;
@@ -103,11 +104,14 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
   if (previous || FindWindow("ASIMainWndClass", nullptr)) return 0;
   if (!register_window_classes(instance, 0x1000)) return 0;
   int thrown = Catch(quit_catch_point, [&] {
-    if (init_application_instance(instance, showCommand)) run_application();
+    if (init_application_instance(instance, showCommand))
+      run_application();
+    else
+      startup_exit_status = 1;
   });
   (void)thrown;
   if (frame_window) DestroyWindow(frame_window);
-  return 0;
+  return startup_exit_status;
 }
 
 BOOL register_window_classes(HINSTANCE instance, UINT extraClassStyle) {

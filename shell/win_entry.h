@@ -22,7 +22,8 @@ extern SInt16 window_update_running;
 extern FileTypeEntry file_type_table[26];
 extern MenuExtraEntry menu_extra_table[3];
 
-// Answers 0 (the program's exit status).
+// Answers the program's exit status: 0, or 1 when start-up failed (after its message).
+extern int startup_exit_status;
 int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int showCommand);
 BOOL register_window_classes(HINSTANCE instance, UINT extraClassStyle);
 BOOL init_application_instance(HINSTANCE instance, int showCommand);

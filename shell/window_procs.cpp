@@ -9,12 +9,14 @@
 #include "platform/quickdraw/regions.h"
 #include <algorithm>
 
+#include "platform/win/dos.h"
 #include "platform/win/mdi.h"
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/shellapi.h"
 #include "platform/win/window.h"
 #include "platform/wm/windows.h"
+#include "resources/resource_ids.h"
 #include "shell/app_startup.h"
 #include "shell/event_loop.h"
 #include "shell/frame_window.h"
@@ -43,6 +45,15 @@ LRESULT frame_default(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+// The help viewer opens only a help file that is there; without one the
+// user is told, not left with a choice that does nothing.
+bool help_file_ready() {
+  OFSTRUCT info{};
+  if (help_file_path[0] && OpenFile(help_file_path, &info, OF_EXIST) != HFILE_ERROR) return true;
+  show_message(res::message::help_not_installed);
+  return false;
+}
+
 constexpr const char* kHelpKeys[] = {"command", "glossary", "keyboard", "procedures", "windows"};
 
 LRESULT frame_command(HWND hwnd, WPARAM wParam, LPARAM lParam) {
@@ -59,13 +70,13 @@ LRESULT frame_command(HWND hwnd, WPARAM wParam, LPARAM lParam) {
       ASI_EVENTMENUSEL(0);
       return frame_default(hwnd, WM_COMMAND, wParam, lParam);
     case 129:
-      WinHelp(hwnd, help_file_path, HELP_INDEX, 0);
+      if (help_file_ready()) WinHelp(hwnd, help_file_path, HELP_INDEX, 0);
       return 0;
     case 130: case 131: case 132: case 133: case 134:
-      WinHelp(hwnd, help_file_path, HELP_KEY, reinterpret_cast<uintptr_t>(kHelpKeys[id - 130]));
+      if (help_file_ready()) WinHelp(hwnd, help_file_path, HELP_KEY, reinterpret_cast<uintptr_t>(kHelpKeys[id - 130]));
       return 0;
     case 136:
-      WinHelp(hwnd, help_file_path, HELP_HELPONHELP, 0);
+      if (help_file_ready()) WinHelp(hwnd, help_file_path, HELP_HELPONHELP, 0);
       return 0;
   }
   return frame_default(hwnd, WM_COMMAND, wParam, lParam);

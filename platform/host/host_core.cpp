@@ -12,6 +12,7 @@
 #include "platform/host/host_backend.h"
 #include "platform/host/host_internal.h"
 #include "platform/host/input_queue.h"
+#include "platform/memory/memory.h"
 #include "platform/osutils/clock.h"
 
 namespace {
@@ -104,6 +105,15 @@ bool host_start(std::string* error) {
   if (const char* spec = env("VELMORIX_SCREEN"); spec && !vxhost::parse_screen_spec(spec, &screen, &why)) {
     if (error) *error = why;
     return false;
+  }
+  if (const char* heap = env("VELMORIX_HEAP"); heap && *heap) {
+    uint64_t bytes = 0;
+    if (!vx_parse_heap_budget(heap, &bytes)) {
+      if (error)
+        *error = std::string("VELMORIX_HEAP \"") + heap +
+                 "\" is not a heap size: a whole number of bytes above 0, or with K, M or G (e.g. 64M)";
+      return false;
+    }
   }
   const char* drive = env("VELMORIX_DRIVE");
   bool display = env("DISPLAY") || env("WAYLAND_DISPLAY");

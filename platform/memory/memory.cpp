@@ -1,6 +1,7 @@
 #include "platform/memory/memory.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -40,23 +41,11 @@ HandleBlock g_handles = {nullptr, 0, 0, 0, &g_handles, &g_handles};
 std::recursive_mutex g_lock;
 VxResourceDisposeHook g_resource_dispose_hook = nullptr;  // the sampling task may allocate nothing, but be safe
 
-uint64_t parse_budget(const char* s) {
-  char* end = nullptr;
-  unsigned long long v = std::strtoull(s, &end, 10);
-  if (end == s) return kDefaultBudget;
-  switch (*end) {
-    case 'k': case 'K': v <<= 10; break;
-    case 'm': case 'M': v <<= 20; break;
-    case 'g': case 'G': v <<= 30; break;
-    default: break;
-  }
-  return v ? v : kDefaultBudget;
-}
-
 uint64_t budget() {
   if (!g_budget) {
     const char* env = std::getenv("VELMORIX_HEAP");
-    g_budget = (env && *env) ? parse_budget(env) : kDefaultBudget;
+    // The host refused a bad setting at start; tests that set one get the default.
+    if (!env || !*env || !vx_parse_heap_budget(env, &g_budget)) g_budget = kDefaultBudget;
   }
   return g_budget;
 }
@@ -474,6 +463,25 @@ void vx_heap_set_budget(uint64_t bytes) {
   std::lock_guard<std::recursive_mutex> lk(g_lock);
   g_budget = bytes ? bytes : kDefaultBudget;
 }
+bool vx_parse_heap_budget(const char* text, uint64_t* bytes) {
+  // Digits, then at most one unit letter; zero and anything else are refused.
+  if (!text || *text < '0' || *text > '9') return false;
+  errno = 0;
+  char* end = nullptr;
+  unsigned long long v = std::strtoull(text, &end, 10);
+  if (errno == ERANGE || v == 0) return false;
+  unsigned shift = 0;
+  switch (*end) {
+    case 'k': case 'K': shift = 10; ++end; break;
+    case 'm': case 'M': shift = 20; ++end; break;
+    case 'g': case 'G': shift = 30; ++end; break;
+    default: break;
+  }
+  if (*end != '\0' || v > (std::numeric_limits<uint64_t>::max() >> shift)) return false;
+  *bytes = uint64_t(v) << shift;
+  return true;
+}
+
 uint64_t vx_heap_budget() {
   std::lock_guard<std::recursive_mutex> lk(g_lock);
   return budget();

@@ -55,6 +55,9 @@ void BlockMove(const void* src, void* dst, Size count);
 // K, M or G suffix) at first use; tests may set it directly.
 void vx_heap_set_budget(uint64_t bytes);
 uint64_t vx_heap_budget();
+// A VELMORIX_HEAP value: a positive whole number of bytes, with an optional
+// K, M or G; false (and `bytes` untouched) for anything else.
+bool vx_parse_heap_budget(const char* text, uint64_t* bytes);
 uint64_t vx_heap_used();
 // Budget held for blocks not made yet: it counts as used (FreeMem and every
 // allocation see it) but touches no memory, so a large pool can be promised

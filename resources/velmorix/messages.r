@@ -56,6 +56,8 @@ resource 'STR#' 1 "Messages" symbol message {
   item 304 symbol saved_brush "“^1” is a brush saved earlier."
   item 305 symbol clipboard_not_exported "The clipboard could not be put on the system clipboard for other programs."
   item 306 symbol clipboard_not_pasted "There is not enough memory to read or paste the clipboard."
+  item 307 symbol named_file_not_opened "The file “^0” could not be opened. Check that it lies in the program folder."
+  item 308 symbol help_not_installed "The help file is not installed."
   item 252 symbol not_recorded "Part of this command could not be recorded in the session."
   # Messages of start-up, files, printing, plug-ins and libraries.
   item 5 symbol untitled_prefix "Untitled-"
@@ -107,7 +109,7 @@ resource 'STR#' 1 "Messages" symbol message {
   item 91 symbol picture_empty "The picture is empty."
   item 92 symbol yellow_plate "Yellow Plate"
   item 93 symbol black_plate "Black Plate"
-  item 102 symbol pixel_size "%d x %d pixels"
+  item 102 symbol pixel_size "%d high, %d wide"
   item 103 symbol memory_size "%ld K in memory"
   item 104 symbol no_preview "No Preview"
   item 105 symbol riff "RIFF"

@@ -92,7 +92,7 @@ TEST_F(LibraryTest, AFailedOpenKeepsThePreviousLibraryAndSaysWhy) {
   struct Case {
     const char* file;
     const char* message;
-  } cases[] = {{"MISSING.BRS", "117"}, {"DAMAGED.BRS", "117"}, {"EMPTY.BRS", "143"}};
+  } cases[] = {{"MISSING.BRS", "307"}, {"DAMAGED.BRS", "307"}, {"EMPTY.BRS", "143"}};
   for (const Case& c : cases) {
     vx_log_clear();
     EXPECT_FALSE(open_brushes(c.file)) << c.file;

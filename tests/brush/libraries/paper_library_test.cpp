@@ -89,7 +89,7 @@ TEST_F(PaperPaletteTest, AFailedOpenKeepsThePreviousLibrary) {
   struct Case {
     const char* file;
     const char* message;
-  } cases[] = {{"MISSING.PAP", "14"}, {"NONE.PAP", "143"}};
+  } cases[] = {{"MISSING.PAP", "307"}, {"NONE.PAP", "143"}};
   for (const Case& c : cases) {
     vx_log_clear();
     EXPECT_FALSE(open_papers(c.file)) << c.file;

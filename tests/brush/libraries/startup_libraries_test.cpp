@@ -40,7 +40,7 @@ TEST(StartupLibraries, TheDefaultLibrariesOpenAndThePalettesShowThem) {
 TEST(StartupLibraries, AMissingBrushLibraryEndsStartUpAfterTheOtherLibraries) {
   std::string folder = copy_program_folder(vx_scratch_dir(), {"VELMORIX.BRS"});
   ProgramRun run = run_program(folder, std::string("answer 1\n") + kQuit);
-  EXPECT_EQ(count(run.log, "message: 117"), 1u) << "the default is not tried twice" << run.log;
+  EXPECT_EQ(count(run.log, "message: 307"), 1u) << "the default is not tried twice" << run.log;
   EXPECT_TRUE(has(run.log, "paper: library VELMORIX.PAP")) << "the paper library was still tried" << run.log;
   EXPECT_FALSE(has(run.log, "startup: set-up done")) << run.log;
 }
@@ -52,7 +52,7 @@ TEST(StartupLibraries, ADamagedPaperLibraryEndsStartUp) {
     junk << "damaged";
   }
   ProgramRun run = run_program(folder, std::string("answer 1\n") + kQuit);
-  EXPECT_EQ(count(run.log, "message: 14\n"), 1u) << run.log;
+  EXPECT_EQ(count(run.log, "message: 307\n"), 1u) << run.log;
   EXPECT_TRUE(has(run.log, "brush: library VELMORIX.BRS")) << run.log;
   EXPECT_FALSE(has(run.log, "startup: set-up done")) << run.log;
 }

@@ -69,7 +69,7 @@ TEST_F(OpenDialogHook, ThePaneFollowsTheFileList) {
   EXPECT_EQ(name_of(r), "scan.tif");  // the list's choice is still the dialog's answer
   ASSERT_EQ(g_shown.size(), 2u);
   const Shown& pic = g_shown[0];
-  EXPECT_EQ(pic.size, "20 x 30 pixels");          // height, then width
+  EXPECT_EQ(pic.size, "20 high, 30 wide");  // height, then width, each named
   EXPECT_EQ(pic.memory, "3 K in memory  RIFF");  // (20 x 4 x 30 + 1023) / 1024
   EXPECT_EQ(pic.pane_w, 122);
   EXPECT_EQ(pic.pane_h, 122);
@@ -77,7 +77,7 @@ TEST_F(OpenDialogHook, ThePaneFollowsTheFileList) {
   EXPECT_EQ(pic.inside, 0xFFFFFFu);
   EXPECT_TRUE(pic.text_drawn);  // no thumbnail yet: "No Preview"
   const Shown& scan = g_shown[1];
-  EXPECT_EQ(scan.size, "0 x 0 pixels");  // its size probe cannot tell yet
+  EXPECT_EQ(scan.size, "0 high, 0 wide");  // its size probe cannot tell yet
   EXPECT_EQ(scan.memory, "0 K in memory  TIFF");
   close_picture(p);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "picture/picture_globals.h"
+#include "resources/resource_ids.h"
+#include "platform/base/log.h"
 #include "platform/base/bigendian.h"
 #include "tests/fileio/riff/riff_fixture.h"
 
@@ -59,6 +61,17 @@ TEST_F(RiffTest, ShortAndForeignFilesAreRefused) {
     EXPECT_EQ(read_path(file_path()), nullptr) << bytes.size();
     EXPECT_EQ(io_buffer.size, 0);
   }
+}
+
+// A header of no rows and no columns is damage, not a lack of memory.
+TEST_F(RiffTest, APictureOfNoPixelsIsReportedAsDamaged) {
+  write_host_file(file_path(), std::vector<uint8_t>(64, 0));
+  vx_log_clear();
+  EXPECT_EQ(read_path(file_path()), nullptr);
+  EXPECT_TRUE(vx_log_contains("message", std::to_string(res::message::picture_damaged)));
+  EXPECT_FALSE(vx_log_contains("message", std::to_string(res::message::no_memory_to_resize)));
+  EXPECT_FALSE(vx_log_contains("message", std::to_string(res::message::out_of_memory)));
+  EXPECT_EQ(io_buffer.size, 0);
 }
 
 TEST_F(RiffTest, NestingDeeperThanTheParentStackIsRefused) {

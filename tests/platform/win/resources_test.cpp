@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "tests/platform/win/win_fixture.h"
 
 namespace {
@@ -39,6 +43,21 @@ class ResourcesTest : public WinTest {
     ASSERT_TRUE(vx_win_load_resource_text(vx_main_instance(), kProgramResources, &error)) << error;
   }
 };
+
+// The texts of the failed start-up checks name the program by its own name.
+TEST_F(ResourcesTest, TheStartupCheckTextsNameTheProgram) {
+  std::ifstream in(std::string(VX_PROGRAM_DIR) + "/VELMORIX.WRC");
+  const std::string built((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string error;
+  ASSERT_TRUE(vx_win_load_resource_text(vx_main_instance(), built.c_str(), &error)) << error;
+  for (UINT id : {2052u, 2053u, 2054u, 2056u}) {
+    char text[257] = {};
+    ASSERT_GT(LoadString(vx_main_instance(), id, text, sizeof text), 0) << id;
+    const std::string s = text;
+    EXPECT_NE(s.find("Velmorix"), std::string::npos) << id << ": " << s;
+    EXPECT_EQ(s.find("Velmora"), std::string::npos) << id << ": " << s;
+  }
+}
 
 TEST_F(ResourcesTest, StringsAreCutToTheBuffer) {
   char buf[64];

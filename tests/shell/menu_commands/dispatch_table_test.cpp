@@ -87,6 +87,16 @@ struct ScratchBrushLibrary {
     }
     UseResFile(saved);
   }
+  void remove_packed_table() {
+    const SInt16 saved = CurResFile();
+    UseResFile(file);
+    if (Handle h = Get1Resource(kPackedDabType, kFirstUserVariantId)) {
+      RemoveResource(h);
+      DisposeHandle(h);
+      UpdateResFile(file);
+    }
+    UseResFile(saved);
+  }
   bool has_packed_table() {
     const SInt16 saved = CurResFile();
     UseResFile(file);
@@ -132,6 +142,9 @@ struct PaletteObjects {
     }
   }
   bool shown(int item) const { return vx_peek(objects[item - 1]->window)->visible; }
+  // The palette as start-up leaves one its module could not make, and back.
+  void unmake(int item) { objects[item - 1]->class_bits &= ~kClasses[item - 1]; }
+  void remake(int item) { objects[item - 1]->class_bits |= kClasses[item - 1]; }
 };
 
 class DispatchTable : public CommandTest {};
@@ -155,7 +168,27 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
   };
   const std::string saved = vx_scratch_dir() + "/saved.rif";
 
+  // A palette not made asks its maker again, which names what is missing.
+  auto unmade = [&](int item) { return [&, item] { palettes.unmake(item); }; };
+  auto maker_pending = [&](int item, std::string text) {
+    return [&, item, text] {
+      const bool named = logged("pending", text) && !logged("menu", "no palette");
+      palettes.remake(item);
+      return named;
+    };
+  };
   std::vector<Row> rows = {
+      {94, 3, unmade(3), maker_pending(3, "colour palette"), "colour palette not made"},
+      {94, 4, unmade(4), maker_pending(4, "brush size palette"), "brush size palette not made"},
+      {94, 5, unmade(5), maker_pending(5, "brush controls palette"), "brush controls palette not made"},
+      {94, 7, unmade(7), maker_pending(7, "expression palette"), "expression palette not made"},
+      {94, 8, unmade(8), maker_pending(8, "sample stroke pad palette"), "sample stroke pad not made"},
+      {94, 9, unmade(9), maker_pending(9, "frisket palette window"), "frisket palette not made"},
+      {94, 10, unmade(10), maker_pending(10, "paint bucket options palette"), "fill options palette not made"},
+      {94, 11, unmade(11), maker_pending(11, "looks palette"), "looks palette not made"},
+      {94, 12, unmade(12), maker_pending(12, "colour set window"), "colour set window not made"},
+      {94, 13, unmade(13), maker_pending(13, "floater list palette"), "floater list palette not made"},
+      {94, 14, unmade(14), maker_pending(14, "portfolio palette"), "portfolio palette not made"},
       {1, 1, answer("1"), asked("dialog 14"), "About box"},
       {20, 1, answer("cancel"), asked("dialog"), "new-picture dialog"},
       {20, 2, answer("cancel"), asked("open"), "open dialog"},
@@ -267,7 +300,7 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
       {93, 18, doc_and([&] { primary_color = 0x00336699; }), [&] { return doc->picture_paper_color == 0x00336699; },
        "paper colour"},
       {93, 20, with_doc, pending("picking colour set colours"), "pick colour set"},
-      {93, 21, nullptr, pending("colour set text files"), "open colour set"},
+      {93, 21, nullptr, pending("colour set text files: choosing a set to open"), "open colour set"},
       {93, 22, with_doc, pending("colour annotation"), "annotate"},
       {16, 1, answer("cancel"), asked("dialog 7"), "save brush"},
       {16, 2, [&] {
@@ -283,6 +316,13 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
       {16, 4, [&] { library.unbuilt_dab(); }, asked("alert 3"), "save dab table"},
       {16, 5, [&] { library.variants("Soft Charcoal"); }, [&] { return library.has_packed_table(); },
        "refresh dab table"},
+      // Built settings: the table is packed into the library under the variant.
+      {16, 4, [&] {
+         library.variants("Soft Charcoal");
+         library.remove_packed_table();
+         ASSERT_FALSE(library.has_packed_table());
+       },
+       [&] { return library.has_packed_table(); }, "save dab table"},
       {17, 1, nullptr, pending("library mover: papers"), "paper mover"},
       {17, 2, nullptr, pending("library mover: friskets"), "frisket mover"},
       {17, 3, nullptr, pending("library mover: brushes"), "brush mover"},

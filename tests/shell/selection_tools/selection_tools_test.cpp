@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "fileio/document_files.h"
+#include "fileio/riff_file.h"
 #include "picture/canvas_redraw.h"
 #include "picture/selection_animation.h"
 #include "picture/selection_state.h"
@@ -23,7 +26,9 @@
 #include "shell/event_loop.h"
 #include "shell/framework/tool_state.h"
 #include "shell/framework/window_objects.h"
+#include "tests/fileio/file_fixture.h"
 #include "tests/support/document_fixture.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -210,6 +215,48 @@ TEST_F(SelectionTools, TheFloaterToolPicksByVisiblePixels) {
   below->floater_opacity = 0;
   drag_pixels(p, 25, 25, 25, 25);
   EXPECT_EQ(p->current_floater, nullptr);
+}
+
+// A floater saved as the current one comes back current; a click on it
+// then picks it as a fresh floater is picked.
+TEST_F(SelectionTools, AFloaterReadBackFromItsFileIsPickedByAClick) {
+  PictureRecord* p = open_doc(100, 120);
+  ASSERT_NE(p, nullptr);
+  PictureRecord* f = add_floater(p, Rect{10, 10, 60, 60}, 2);
+  current_tool = kToolFloater;
+  drag_pixels(p, 30, 30, 30, 30);
+  ASSERT_EQ(p->current_floater, f);
+  ASSERT_TRUE(p->marked);
+
+  const std::string path = vx_scratch_dir() + "/floater.rif";
+  const FSSpec spec = spec_for_path(path);
+  p->file_volume = spec.vRefNum;
+  p->file_directory = spec.parID;
+  std::memcpy(p->file_name, spec.name, size_t(spec.name[0]) + 1);
+  ASSERT_EQ(write_riff_file(p), 0);
+  close_all_documents();
+
+  PictureRecord* back = read_document_file(&spec, false);
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(open_in_window(back), nullptr);
+  passes(5);
+  ASSERT_FALSE(list_is_empty(&back->floaters));
+  PictureRecord* read = picture_of_link(back->floaters.next);
+  EXPECT_EQ(read->selection_rect, (Rect{10, 10, 60, 60}));
+  // It comes back as the active selection, as it was saved.
+  EXPECT_EQ(back->current_floater, read);
+  EXPECT_TRUE(back->marked);
+  EXPECT_TRUE(back->floater_selected);
+
+  // Picked by a click after the selection was dropped too.
+  back->marked = false;
+  drag_pixels(back, 30, 30, 30, 30);
+  EXPECT_EQ(back->current_floater, read);
+  EXPECT_TRUE(back->marked);
+  EXPECT_TRUE(read->marked);
+  Boolean rectangular = false, floater = false;
+  EXPECT_TRUE(get_selection_kind(back, &rectangular, &floater));
+  EXPECT_TRUE(floater);
 }
 
 TEST_F(SelectionTools, ShortDragsDoNotMoveAndOptionDragsADuplicate) {

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string>
 
 #include "tests/support/program_scenario.h"
 #include "tests/support/scratch.h"
@@ -77,7 +79,7 @@ TEST(Startup, ASecondCopyReturnsAtOnceWithoutAWindow) {
 TEST(Startup, AMissingProgramResourceFileShowsTheKitsBox) {
   std::string folder = copy_program_folder(vx_scratch_dir(), {"VELMORIX.RSR"});
   ProgramRun run = run_program(folder, "answer OK\n");
-  EXPECT_EQ(run.status, 0) << run.err << run.log;
+  EXPECT_EQ(run.status, 1) << "a failed start is no success" << run.err << run.log;
   EXPECT_TRUE(has_text(run.log, "messagebox: Debug Str:  Could not find or open ASIPORT.RSR or VELMORIX.RSR")) << run.log;
   EXPECT_FALSE(has_text(run.log, "startup: splash shown"));
 }
@@ -85,15 +87,15 @@ TEST(Startup, AMissingProgramResourceFileShowsTheKitsBox) {
 TEST(Startup, TooLittleMemoryShowsTheInitializationError) {
   std::string folder = copy_program_folder(vx_scratch_dir());
   ProgramRun run = run_program(folder, "answer OK\n", {"VELMORIX_HEAP=1M"});
-  EXPECT_EQ(run.status, 0) << run.err << run.log;
-  EXPECT_TRUE(has_text(run.log, "messagebox: Initialization Error: Not enough free memory to run Velmora.")) << run.log;
+  EXPECT_EQ(run.status, 1) << run.err << run.log;
+  EXPECT_TRUE(has_text(run.log, "messagebox: Initialization Error: Not enough free memory to run Velmorix.")) << run.log;
 }
 
 TEST(Startup, AMissingSettingsFileIsReportedAndTheProgramEnds) {
   std::string folder = copy_program_folder(vx_scratch_dir(), {"VELMORIX.SET"});
   // Shown for the script to look at, then left: it counts as answered OK.
   ProgramRun run = run_program(folder, "answer manual\nidle\nshot alert.png\n");
-  EXPECT_EQ(run.status, 0) << run.err << run.log;
+  EXPECT_EQ(run.status, 1) << run.err << run.log;
   EXPECT_TRUE(has_text(run.log, "alert 6: [OK] A file Velmorix needs could not be opened")) << run.log;
   EXPECT_TRUE(fs::exists(folder + "/alert.png"));
   // Its message and its OK button are drawn.
@@ -108,12 +110,48 @@ TEST(Startup, AMissingSettingsFileIsReportedAndTheProgramEnds) {
 TEST(Startup, ALibraryThatCannotBeOpenedEndsStartUpThroughTheQuitUnwind) {
   std::string folder = copy_program_folder(vx_scratch_dir(), {"SEPARATE.SEP"});
   ProgramRun run = run_program(folder, "answer 1\nidle\n");
-  EXPECT_EQ(run.status, 0) << run.err << run.log;
+  EXPECT_EQ(run.status, 1) << run.err << run.log;
   EXPECT_TRUE(has_text(run.log, "message: 251")) << run.log;
   EXPECT_TRUE(has_text(run.log, "startup: splash shown"));
   EXPECT_FALSE(has_text(run.log, "startup: set-up done")) << "start-up stopped after the libraries";
   EXPECT_TRUE(has_text(run.log, "winhelp:")) << run.log;
   EXPECT_TRUE(leftovers(folder).empty());
+}
+
+// A missing library names itself, and the program ends with a failure
+// status once the message was answered.
+TEST(Startup, AMissingLibraryIsNamedAndTheProgramEndsWithAFailureStatus) {
+  for (const char* missing : {"VELMORIX.PAP", "VELMORIX.BRS"}) {
+    SCOPED_TRACE(missing);
+    std::string folder = copy_program_folder(vx_scratch_dir(), {missing});
+    ProgramRun run = run_program(folder, "answer 1\nidle\n");
+    EXPECT_EQ(run.status, 1) << run.err << run.log;
+    EXPECT_TRUE(has_text(run.log, "message: 307")) << run.log;
+    bool named = false;
+    std::istringstream lines(run.log);
+    for (std::string line; std::getline(lines, line);)
+      if (has_text(line, "shown alert") && has_text(line, "could not be opened") && has_text(line, missing))
+        named = true;
+    EXPECT_TRUE(named) << run.log;
+    EXPECT_FALSE(has_text(run.log, "startup: set-up done")) << run.log;
+  }
+}
+
+// A heap size the stand-in cannot use is refused before anything starts.
+TEST(Startup, AnUnusableHeapSettingIsRefusedWithStatusTwo) {
+  std::string folder = copy_program_folder(vx_scratch_dir());
+  for (const char* heap : {"abc", "-5", "0", "12Q", "64MB", "99999999999999999999"}) {
+    SCOPED_TRACE(heap);
+    ProgramRun run = run_program(folder, "idle\nmenu File Quit\n", {std::string("VELMORIX_HEAP=") + heap});
+    EXPECT_EQ(run.status, 2) << run.err << run.log;
+    EXPECT_TRUE(has_text(run.err, std::string("VELMORIX_HEAP \"") + heap + "\"")) << run.err;
+    EXPECT_FALSE(has_text(run.log, "startup: splash shown")) << run.log;
+  }
+  for (const char* heap : {"512M", "600000000", "1g"}) {
+    SCOPED_TRACE(heap);
+    ProgramRun run = run_program(folder, "idle\nmenu File Quit\n", {std::string("VELMORIX_HEAP=") + heap});
+    EXPECT_EQ(run.status, 0) << run.err << run.log;
+  }
 }
 
 TEST(Startup, TheRunCommandStartsAWindowUnderAnXServerAndQuits) {
