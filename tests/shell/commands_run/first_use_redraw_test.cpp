@@ -58,10 +58,13 @@ struct DialogCase {
   const char* name;
   const char* open;
   std::vector<Box> labels;
+  const char* close = "escape";
 };
 
 TEST(FirstUseRedraw, EveryDialogDrawsItsLabelsAndButtons) {
   const std::vector<DialogCase> cases = {
+      {"about", "drag 8 50 40 70 3\nanswer manual\nidle\n",  // the first menu's title has no text to name it by
+       {{348, 302, 496, 320}, {348, 334, 578, 352}, {618, 448, 656, 460}}, "return"},  // name, line, OK
       {"new_picture", "menu File New\nanswer manual\nidle\n",
        {{355, 303, 400, 323}, {515, 446, 570, 465}, {355, 393, 430, 410}}},  // Width:, Cancel, Image size:
       {"preferences", "menu Edit Preferences\nanswer manual\nidle\n",
@@ -77,8 +80,9 @@ TEST(FirstUseRedraw, EveryDialogDrawsItsLabelsAndButtons) {
     SCOPED_TRACE(c.name);
     const std::string shot = std::string(c.name) + ".png";
     ProgramRun run = run_fresh_program("idle\n" + std::string(c.open) + "shot " + shot +
-                                       "\nkey escape\nidle\nmenu File Quit\n");
+                                       "\nkey " + c.close + "\nidle\nmenu File Quit\n");
     ASSERT_EQ(run.status, 0) << run.err << run.log;
+    EXPECT_TRUE(has_text(run.log, "dialogs: shown dialog")) << run.log;
     const std::string counts = dark_counts(run.folder + "/" + shot, c.labels);
     ASSERT_FALSE(counts.empty());
     int n = 0, at = 0;
