@@ -5,6 +5,7 @@
 #include "fileio/document_open.h"
 #include "platform/kit/filenames.h"
 #include "platform/kit/forward.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/menus/menus.h"
 #include "platform/quickdraw/regions.h"
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "shell/menu_commands.h"
 #include "shell/menu_enabling.h"
 #include "shell/framework/messages.h"
+#include "shell/framework/window_objects.h"
 #include "shell/quit.h"
 #include "shell/quit_command.h"
 #include "shell/framework/dialog_events.h"
@@ -256,9 +258,12 @@ LRESULT document_window_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, 
     case WM_PAINT: {
       LRESULT r = 0;
       if (!ASI_EVENTUPDATE(hwnd)) r = def();
-      // The event loop waits behind a modal dialog: repaint the window from here, once.
-      if (modal_dialog_running && !window_update_running) {
-        if (WindowPtr w = ASI_GETWPTR(hwnd)) {
+      // The event loop waits behind a modal dialog or alert: repaint the window
+      // from here, once. A window without an object (the dialog itself) is
+      // left to the dialog's own loop, which draws its items.
+      if ((modal_dialog_running || vx_modal_loop_running()) && !window_update_running) {
+        WindowPtr w = ASI_GETWPTR(hwnd);
+        if (w && window_object_of(w)) {
           window_update_running = 1;
           update_window_now(w);
           window_update_running = 0;

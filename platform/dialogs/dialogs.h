@@ -113,6 +113,10 @@ void DlgCopy(DialogPtr theDialog);
 void DlgPaste(DialogPtr theDialog);
 void DlgDelete(DialogPtr theDialog);
 
+// True while a modal dialog or alert runs its loop: windows behind it are
+// painted from their window procedures then.
+bool vx_modal_loop_running();
+
 // ---- alerts: the item hit, or -1 when the stage shows no alert
 SInt16 Alert(SInt16 alertID, ModalFilterProcPtr filterProc);
 SInt16 StopAlert(SInt16 alertID, ModalFilterProcPtr filterProc);

@@ -2,6 +2,7 @@
 // loop that feeds the dialog its events until an item is hit.
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "platform/base/log.h"
 #include "platform/dialogs/dialog_internal.h"
@@ -12,11 +13,18 @@
 #include "platform/osutils/clock.h"
 #include "platform/osutils/osutils.h"
 #include "platform/quickdraw/quickdraw.h"
+#include "platform/quickdraw/regions.h"
+#include "platform/win/message.h"
+#include "platform/wm/windows.h"
 
 namespace dlg {
 namespace {
 
 enum : UInt8 { kEnter = 3, kReturn = 13, kEscape = 27 };
+// Between events the loop sleeps this long: the caret still blinks on time.
+constexpr UInt32 kSleepTicks = 10;
+
+int g_modal_depth = 0;
 
 std::string title_of(ControlHandle c) {
   return std::string(reinterpret_cast<const char*>((*c)->contrlTitle + 1), (*c)->contrlTitle[0]);
@@ -54,6 +62,47 @@ void flash(ControlHandle c) {
 bool nobody_can_answer() {
   return host_is_headless() && !host_drive_active() && !host_input_pending() && vx_events_queued() == 0;
 }
+
+// Update regions (global) of windows behind the dialog that nobody painted
+// while it ran: they are given back when it ends, for the event loop.
+struct Deferred {
+  WindowPtr window;
+  RgnHandle area;
+};
+
+bool still_open(WindowPtr w) {
+  for (WindowPtr o = vx_wm_window_list(); o; o = reinterpret_cast<WindowPtr>(vx_peek(o)->nextWindow))
+    if (o == w) return true;
+  return false;
+}
+
+// A window behind the dialog is painted by its own window procedure; what
+// that leaves unpainted must not come back as the next event at once.
+void update_behind(WindowPtr w, std::vector<Deferred>* deferred) {
+  if (void* h = vx_wm_hwnd_of(w)) SendMessage(static_cast<HWND>(h), WM_PAINT, 0, 0);
+  RgnHandle left = vx_peek(w)->updateRgn;
+  if (!still_open(w) || !left || EmptyRgn(left)) return;
+  for (Deferred& d : *deferred)
+    if (d.window == w) {
+      UnionRgn(d.area, left, d.area);
+      SetEmptyRgn(left);
+      return;
+    }
+  RgnHandle keep = NewRgn();
+  CopyRgn(left, keep);
+  SetEmptyRgn(left);
+  deferred->push_back({w, keep});
+}
+
+void give_back(std::vector<Deferred>& deferred) {
+  for (Deferred& d : deferred) {
+    if (still_open(d.window)) UnionRgn(vx_peek(d.window)->updateRgn, d.area, vx_peek(d.window)->updateRgn);
+    DisposeRgn(d.area);
+  }
+  deferred.clear();
+}
+
+SInt16 run_modal_loop(DialogPtr d, ModalFilterProcPtr filter, std::vector<Deferred>* deferred);
 
 }  // namespace
 
@@ -147,10 +196,21 @@ bool take_answer(DialogPtr d, SInt16* item) {
 }
 
 SInt16 run_modal(DialogPtr d, ModalFilterProcPtr filter) {
+  std::vector<Deferred> deferred;
+  ++g_modal_depth;
+  SInt16 item = run_modal_loop(d, filter, &deferred);
+  --g_modal_depth;
+  give_back(deferred);
+  return item;
+}
+
+namespace {
+
+SInt16 run_modal_loop(DialogPtr d, ModalFilterProcPtr filter, std::vector<Deferred>* deferred) {
   DialogPeek p = vx_dialog_peek(d);
   for (;;) {
     EventRecord ev;
-    if (!WaitNextEvent(everyEvent, &ev, 1, nullptr)) ev.what = nullEvent;
+    if (!WaitNextEvent(everyEvent, &ev, kSleepTicks, nullptr)) ev.what = nullEvent;
     SInt16 item = 0;
     if (filter) {
       GrafPtr saved;
@@ -192,14 +252,17 @@ SInt16 run_modal(DialogPtr d, ModalFilterProcPtr filter) {
         }
         break;
       }
-      case updateEvt:
-        if (vx_is_dialog(reinterpret_cast<WindowPtr>(ev.message))) {
-          DialogPtr u = reinterpret_cast<WindowPtr>(ev.message);
+      case updateEvt: {
+        WindowPtr u = reinterpret_cast<WindowPtr>(ev.message);
+        if (vx_is_dialog(u)) {
           BeginUpdate(u);
           UpdtDialog(u, u->visRgn);
           EndUpdate(u);
+        } else {
+          update_behind(u, deferred);
         }
         break;
+      }
       default:
         handle_event(d, ev, &item, true);
         if (ev.what == nullEvent && nobody_can_answer()) {
@@ -212,9 +275,12 @@ SInt16 run_modal(DialogPtr d, ModalFilterProcPtr filter) {
   }
 }
 
+}  // namespace
 }  // namespace dlg
 
 using namespace dlg;
+
+bool vx_modal_loop_running() { return g_modal_depth > 0; }
 
 void ModalDialog(ModalFilterProcPtr filterProc, SInt16* itemHit) {
   WindowPtr d = FrontWindow();

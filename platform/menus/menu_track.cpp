@@ -40,7 +40,10 @@ Rect clip_to_screen(Rect r) {
 }
 
 void save_under(OpenMenu& o) {
+  // The frame lies one pixel outside the menu, the shadow below and right.
   Rect r = o.rect;
+  r.left = SInt16(r.left - 1);
+  r.top = SInt16(r.top - 1);
   r.right = SInt16(r.right + kShadow);
   r.bottom = SInt16(r.bottom + kShadow);
   o.savedRect = clip_to_screen(r);

@@ -168,7 +168,34 @@ void backing_sync_order() {
   g_syncing = was_syncing;
 }
 
+void foreign_cover(RgnHandle out) {
+  SetEmptyRgn(out);
+  if (!g_client || !IsWindow(g_client)) return;
+  HWND frame = g_client;
+  while ((vx_window_style(frame) & WS_CHILD) && GetParent(frame)) frame = GetParent(frame);
+  RgnHandle r = NewRgn();
+  for (HWND h = GetTopWindow(nullptr); h && h != frame; h = GetWindow(h, GW_HWNDNEXT)) {
+    RECT wr;
+    if (!IsWindowVisible(h) || !GetWindowRect(h, &wr)) continue;
+    SetRectRgn(r, SInt16(wr.left), SInt16(wr.top), SInt16(wr.right), SInt16(wr.bottom));
+    UnionRgn(out, r, out);
+  }
+  DisposeRgn(r);
+}
+
+void follow_foreign_cover() {
+  RgnHandle now = NewRgn();
+  foreign_cover(now);
+  if (!st().foreign) st().foreign = NewRgn();
+  if (!EqualRgn(now, st().foreign)) {
+    CopyRgn(now, st().foreign);
+    calc_all_vis();
+  }
+  DisposeRgn(now);
+}
+
 void backing_follow_client() {
+  follow_foreign_cover();
   if (!g_client || !IsWindow(g_client) || IsIconic(GetParent(g_client))) return;
   RECT cr = vx_client_screen_rect(g_client);
   Rect want{SInt16(cr.top), SInt16(cr.left), SInt16(cr.bottom), SInt16(cr.right)};

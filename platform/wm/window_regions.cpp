@@ -5,7 +5,7 @@
 namespace wmi {
 
 void covering_front_of(WindowPeek w, RgnHandle out) {
-  SetEmptyRgn(out);
+  foreign_cover(out);
   for (WindowPeek p = st().list; p && p != w; p = p->nextWindow)
     if (p->visible) UnionRgn(out, p->strucRgn, out);
 }
@@ -35,6 +35,7 @@ static void calc_vis(WindowPeek w, RgnHandle front) {
 
 void calc_all_vis() {
   RgnHandle front = NewRgn();
+  foreign_cover(front);
   for (WindowPeek w = st().list; w; w = w->nextWindow) {
     calc_vis(w, front);
     if (w->visible) UnionRgn(front, w->strucRgn, front);
@@ -63,6 +64,7 @@ void CalcVis(WindowPtr window) {
 void CalcVisBehind(WindowPtr startWindow, RgnHandle clobberedRgn) {
   WindowPeek start = vx_peek(startWindow);
   RgnHandle front = NewRgn();
+  foreign_cover(front);
   bool on = false;
   for (WindowPeek w = st().list; w; w = w->nextWindow) {
     if (w == start) on = true;

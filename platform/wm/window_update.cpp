@@ -125,6 +125,7 @@ void vx_wm_invalidate_global(WindowPtr window, const Rect& globalArea) {
 void BeginUpdate(WindowPtr window) {
   WindowPeek w = vx_peek(window);
   if (!w || !in_list(w) || w->vxInUpdate) return;
+  follow_foreign_cover();  // a paint request may come while a Windows dialog is up
   // visRgn is limited to what needs drawing; the update region is emptied.
   CopyRgn(w->port.visRgn, w->vxSavedVis);
   RgnHandle u = NewRgn();

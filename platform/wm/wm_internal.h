@@ -27,6 +27,7 @@ struct State {
   std::deque<Pending> activations;
   bool suspended = false;
   bool kit_active = true;  // the kit's answer when last looked at
+  RgnHandle foreign = nullptr;  // the Windows windows in front, when visible regions were last made
   bool inited = false;
 };
 State& st();
@@ -93,6 +94,11 @@ void backing_title(WindowPeek w);
 uint32_t backing_client_color();
 // With a client window, the desktop is kept to its screen rectangle.
 void backing_follow_client();
+// The screen taken by Windows windows in front of the frame (dialog boxes,
+// message boxes): every Toolbox window lies behind them (global).
+void foreign_cover(RgnHandle out);
+// Remakes the visible regions when those Windows windows came, went or moved.
+void follow_foreign_cover();
 // Takes the kit session's client window as the parent of backing windows and the desktop.
 void attach_session();
 

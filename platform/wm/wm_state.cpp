@@ -130,6 +130,8 @@ void vx_wm_reset() {
   }
   if (s.wmgr_open) ClosePort(&s.wmgr_port);
   if (s.gray) DisposeRgn(s.gray);
+  if (s.foreign) DisposeRgn(s.foreign);
+  s.foreign = nullptr;
   uninstall_event_sources();
   s.wmgr_open = false;
   s.gray = nullptr;

@@ -406,3 +406,50 @@ TEST_F(ModalTest, DialogCutCopyPasteWorkOnTheActiveField) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the passes of the loop that bring the window behind's update; a
+// loop that spins on it is stopped with Cancel instead of running forever.
+int g_behind_updates = 0;
+Boolean stop_a_spinning_loop(DialogPtr d, EventRecord* ev, SInt16* item) {
+  if (ev->what != updateEvt || reinterpret_cast<WindowPtr>(ev->message) == d) return false;
+  if (++g_behind_updates < 1000) return false;
+  *item = 2;
+  return true;
+}
+
+// While a modal dialog runs, a window behind it that needs painting (and has
+// no window procedure to paint it) must not wake the loop on every pass: the
+// loop waits for input, and the window's update comes back once the dialog ends.
+TEST_F(ModalTest, AWindowBehindInNeedOfAnUpdateLetsTheLoopWait) {
+  Rect b{40, 20, 200, 300};
+  WindowPtr behind = NewWindow(nullptr, &b, P("Behind"), true, documentProc, nullptr, false, 0);
+  ASSERT_TRUE(behind);
+  DialogPtr d = open();
+  SetPort(behind);
+  Rect all = behind->portRect;
+  InvalRect(&all);
+  std::vector<SInt16> hits;
+  std::string err;
+  bool done = false;
+  g_behind_updates = 0;
+  auto program = [&] {
+    if (done) {
+      EventRecord ev;
+      WaitNextEvent(everyEvent & ~updateMask, &ev, 1, nullptr);
+    } else {
+      done = !pass(d, &hits, stop_a_spinning_loop);
+    }
+    return true;
+  };
+  EXPECT_TRUE(vx_drive_run_script("answer manual\nidle\nidle\nkey return\n", program, &err)) << err;
+  ASSERT_FALSE(hits.empty());
+  EXPECT_EQ(hits.back(), 1);
+  EXPECT_LE(g_behind_updates, 1) << "the loop woke for the same update again and again";
+  EXPECT_FALSE(EmptyRgn(vx_peek(behind)->updateRgn)) << "the window behind is still to be painted";
+  DisposDialog(d);
+  DisposeWindow(behind);
+}
+
+}  // namespace
