@@ -54,9 +54,7 @@ TEST_P(EachDialog, ShowsItsLabelsAndButtonTitles) {
   const std::vector<ShownItem> items = shown_items(run_->log, "dialog " + std::to_string(d.id));
   ASSERT_FALSE(items.empty()) << "dialog " << d.id << " was not shown\n" << run_->log;
   const std::string blank = blank_labels(shot(d.png), items);
-  // These dialogs open with only their frames and edit fields drawn.
-  if (!blank.empty()) GTEST_SKIP() << "until dialogs draw their items: " << d.png << " blank " << blank;
-  EXPECT_EQ(blank, "") << d.png;
+  EXPECT_EQ(blank, "") << d.png << ": labels or titles not drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, EachDialog,
