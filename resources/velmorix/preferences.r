@@ -22,10 +22,10 @@ resource 'DITL' 9 purgeable {
   static 108 172 124 220 "" disabled
   button 132 14 152 120 "Paper Color…"
   user 132 130 152 160
-  static 20 12 36 76 "Width:" disabled
-  static 48 12 64 76 "Height:" disabled
-  static 76 12 92 76 "Resolution:" disabled
-  static 108 12 124 116 "Image size:" disabled
+  static 20 4 36 78 "Width:" disabled
+  static 48 4 64 78 "Height:" disabled
+  static 76 4 92 78 "Resolution:" disabled
+  static 108 4 124 116 "Image size:" disabled
 }
 
 resource 'MENU' 105 {
