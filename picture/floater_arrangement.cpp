@@ -137,28 +137,14 @@ void group_selected_floaters() {
   // The group first takes the topmost member's place, so that the place
   // holds even when the member's neighbour joins the group too.
   list_insert_after(members.front()->link.prev, &g->link);
-  bool any = false;
-  Rect u{};
   // Rows run topmost first; appending from the last keeps the drawing order.
   for (auto it = members.rbegin(); it != members.rend(); ++it) {
     PictureRecord* m = *it;
     list_unlink(&m->link);
     list_insert_after(g->floaters.prev, &m->link);
     m->marked = false;
-    Rect b;
-    compute_floater_outline_bounds(m, &b);
-    if (!any) {
-      u = b;
-      any = true;
-    } else {
-      u.top = std::min(u.top, b.top);
-      u.left = std::min(u.left, b.left);
-      u.bottom = std::max(u.bottom, b.bottom);
-      u.right = std::max(u.right, b.right);
-    }
   }
-  g->selection_rect = u;
-  update_all_group_bounds(p);  // groups that gave up members
+  update_all_group_bounds(p);  // the new group, and the groups that gave up members
 
   const Rect old_window = grown_rect(p->selection_window_rect, 1);
   if (p->current_floater && p->current_floater != g) p->current_floater->marked = false;
