@@ -17,6 +17,7 @@ TEST(FloaterListRun, PasteListOpacityGroupUngroupAndRename) {
   script += "menu Window Floater List\nidle\nshot listed.png\n";
   script += "click 882 139\nidle\nshot half.png\n";  // the opacity slider's middle
   script += "click 800 295\nidle\nshot grouped.png\n";
+  script += "click 775 180\nidle\nmove 700 650\nshot closed.png\n";  // the group's triangle
   script += "click 875 295\nidle\nshot ungrouped.png\n";
   // The row's attributes: a new name, then a top past the coordinate range
   // (refused with a beep, the dialog stays), then a top of 100.
@@ -43,6 +44,11 @@ TEST(FloaterListRun, PasteListOpacityGroupUngroupAndRename) {
   // Grouped: the group's row with its open triangle, the member below it.
   EXPECT_EQ(screen_colours(folder + "/grouped.png", points),
             selected + " 255,192,192 255,255,255 127,127,127 127,127,127\n");
+  // Closed: the triangle points right (its tip no longer reaches the open
+  // one's top edge); the group stays current.
+  EXPECT_EQ(screen_colours(folder + "/grouped.png", "(778, 178), (773, 180)"), "0,0,0 255,192,192\n");
+  EXPECT_EQ(screen_colours(folder + "/closed.png", "(778, 178), (773, 180), (900, 177)"),
+            selected + " 255,192,192 " + selected + "\n");
   // Ungrouped: the member is listed again and nothing is current.
   EXPECT_EQ(screen_colours(folder + "/ungrouped.png", points),
             "255,255,255 255,255,255 255,255,255 127,127,127 127,127,127\n");
