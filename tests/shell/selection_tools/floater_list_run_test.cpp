@@ -19,9 +19,9 @@ TEST(FloaterListRun, PasteListOpacityGroupUngroupAndRename) {
   script += "click 800 295\nidle\nshot grouped.png\n";
   script += "click 775 180\nidle\nmove 700 650\nshot closed.png\n";  // the group's triangle
   script += "click 875 295\nidle\nshot ungrouped.png\n";
-  // The row's attributes: a new name, then a top past the coordinate range
+  // The row's attributes: a name of 40 characters, then a top past the coordinate range
   // (refused with a beep, the dialog stays), then a top of 100.
-  script += "double-click 830 181\nanswer manual\nidle\ntype Sky\nkey tab\ntype 40000\nkey return\n";
+  script += "double-click 830 181\nanswer manual\nidle\ntype ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd\nkey tab\ntype 40000\nkey return\n";
   script += "type 100\nkey return\nidle\nshot renamed.png\n";
   // Opened again, the dialog shows what was accepted; cancelled.
   script += "wait 60\ndouble-click 830 181\nanswer 2\nidle\n";
@@ -55,9 +55,12 @@ TEST(FloaterListRun, PasteListOpacityGroupUngroupAndRename) {
 
   EXPECT_TRUE(has_text(run.log, "dialogs: shown dialog 128: [OK] [Cancel] Floater 0 copy 219 289")) << run.log;
   EXPECT_TRUE(has_text(run.log, "beep: 1")) << "the top of 40000 is refused";
-  EXPECT_TRUE(has_text(run.log, "dialogs: shown dialog 128: [OK] [Cancel] Sky 100 289")) << run.log;
+  // The name is kept to its first 32 characters.
+  EXPECT_TRUE(has_text(run.log, "dialogs: shown dialog 128: [OK] [Cancel] ABCDEFGHIJKLMNOPQRSTUVWXYZ012345 100 289"))
+      << run.log;
   // Moved up to top 100: the stroke is no longer over its old place.
-  EXPECT_EQ(screen_colours(folder + "/renamed.png", points),
+  // (The longer name runs under the first point: the row is probed above its letters.)
+  EXPECT_EQ(screen_colours(folder + "/renamed.png", "(900, 175), (775, 180), (900, 192), (300, 322), (310, 330)"),
             selected + " " + selected + " 255,255,255 255,255,255 255,255,255\n");
 }
 
