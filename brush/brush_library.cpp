@@ -8,7 +8,7 @@
 #include "brush/brush_palette.h"
 #include "brush/brush_variant.h"
 #include "brush/icon_windows.h"
-#include "brush/list_palette.h"
+#include "shell/framework/list_palette.h"
 #include "brush/name_field.h"
 #include "brush/brush_library_files.h"
 #include "brush/res_file_scope.h"

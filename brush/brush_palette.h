@@ -7,6 +7,7 @@
 #include "platform/lists/lists.h"
 #include "platform/quickdraw/qdtypes.h"
 #include "platform/wm/windows.h"
+#include "shell/framework/list_palette.h"  // the helpers it shares with the other list palettes
 #include "shell/framework/popups.h"
 
 struct WindowObject;
@@ -47,15 +48,6 @@ void BP_LIST_PROC(SInt16 message, Boolean selected, Rect* cell_rect, Cell cell, 
 void BP_DRAW_ITEM_PROC(WindowPtr dialog, SInt16 item);
 void draw_brush_cell(ConstStringPtr name, const Rect* cell_rect, Boolean selected);
 
-// Palette list helpers shared by every palette with a list of cells.
-// Inverts a 2-pixel frame just outside the rectangle, each pixel once.
-void invert_frame_rect(const Rect* r);
-// Small (rectangle 0) or large (rectangle 1) size from 'nrct' dialog_id;
-// 100 x 100 when it is missing.
-void get_palette_size(SInt16 dialog_id, Boolean large, SInt16* width, SInt16* height);
-// A text at least `limit` wide in the current font loses characters from
-// its end until narrower than `fit`, then gets the ellipsis character.
-void shorten_with_ellipsis(StringPtr text, SInt16 limit, SInt16 fit);
 // A cell's name centred across `width` at `baseline`, in font 3 size 9,
 // shortened against width - 3 and width - 7.
 void draw_cell_name(ConstStringPtr name, SInt16 left, SInt16 width, SInt16 baseline);

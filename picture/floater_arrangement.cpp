@@ -130,6 +130,7 @@ void group_selected_floaters() {
   if (!g) return;
   g->is_group = true;
   g->group_open = true;
+  g->floater_opacity = 0xFFFF;  // opaque, as the palette shows a new group
   g->marked = true;
   name_from_format(g, res::message::group_name, floater_name_counter);
   ++floater_name_counter;

@@ -2,5 +2,5 @@
 #pragma once
 #include "picture/floater_palette.h"  // refresh_floater_palette
 
-// The list is built again from the current picture's floaters when next drawn.
+// Erases the list and its frame so that they are drawn afresh.
 void invalidate_floater_list();

@@ -146,6 +146,7 @@ TEST_F(Arrangement, GroupTakesThePlaceOfTheTopmostSelectedRowAndKeepsTheOrder) {
   EXPECT_EQ(order(&g->floaters), "B D");
   EXPECT_EQ(floater_name_counter, counter + 1);
   EXPECT_TRUE(g->group_open && g->marked && !b->marked && !d->marked);
+  EXPECT_EQ(g->floater_opacity, 0xFFFF);  // the palette shows a new group at 100 %
   EXPECT_EQ(g->selection_rect.top, 5);
   EXPECT_EQ(g->selection_rect.left, 5);
   EXPECT_EQ(g->selection_rect.bottom, 60);

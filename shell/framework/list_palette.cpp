@@ -1,12 +1,13 @@
-#include "brush/list_palette.h"
+#include "shell/framework/list_palette.h"
 
 #include <cstring>
 
-#include "brush/brush_palette.h"
-#include "brush/port_scope.h"
+#include "shell/framework/port_scope.h"
+#include "platform/base/bigendian.h"
 #include "platform/memory/memory.h"
 #include "platform/quickdraw/drawing.h"
 #include "platform/quickdraw/rects.h"
+#include "platform/quickdraw/text.h"
 #include "platform/resources/resources.h"
 #include "resources/resource_ids.h"
 #include "shell/framework/app_menus.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr SInt16 kCellHeight = 84;
 constexpr SInt16 kCellWidth = 70;
 constexpr SInt16 kScrollBarHeight = 15;
+constexpr UInt8 kEllipsis = 0xC9;
 }  // namespace
 
 DialogPtr new_list_palette_dialog(SInt16 dialog_id) {
@@ -70,6 +72,41 @@ void zoom_list_palette(WindowObject* object, SInt16 dialog_id, Boolean large) {
   if (object->shown) BringToFront(object->window);
   SizeWindow(object->window, width, height, true);
   set_palette_zoom_mark(object->window, large);
+}
+
+void invert_frame_rect(const Rect* r) {
+  // Four strips that meet without overlapping, so each frame pixel flips once.
+  const Rect left{r->top, SInt16(r->left - 2), SInt16(r->bottom + 2), r->left};
+  const Rect bottom{r->bottom, r->left, SInt16(r->bottom + 2), SInt16(r->right + 2)};
+  const Rect right{SInt16(r->top - 2), r->right, r->bottom, SInt16(r->right + 2)};
+  const Rect top{SInt16(r->top - 2), SInt16(r->left - 2), r->top, r->right};
+  InvertRect(&left);
+  InvertRect(&bottom);
+  InvertRect(&right);
+  InvertRect(&top);
+}
+
+void get_palette_size(SInt16 dialog_id, Boolean large, SInt16* width, SInt16* height) {
+  *width = 100;
+  *height = 100;
+  Handle h = GetResource(FOURCC("nrct"), dialog_id);
+  if (!h || !*h) return;
+  const SInt32 index = large ? 1 : 0;
+  const SInt32 at = 2 + 8 * index;
+  // The Resource Manager's swap hook has turned every word of the record
+  // into machine order when it was read.
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(*h);
+  if (GetHandleSize(h) < at + 8 || SInt16(get_le16(p)) <= index) return;
+  const SInt16 top = SInt16(get_le16(p + at)), left = SInt16(get_le16(p + at + 2));
+  const SInt16 bottom = SInt16(get_le16(p + at + 4)), right = SInt16(get_le16(p + at + 6));
+  *width = SInt16(right - left);
+  *height = SInt16(bottom - top);
+}
+
+void shorten_with_ellipsis(StringPtr text, SInt16 limit, SInt16 fit) {
+  if (StringWidth(text) < limit) return;
+  while (text[0] > 0 && StringWidth(text) >= fit) --text[0];
+  text[++text[0]] = kEllipsis;
 }
 
 Rect dialog_item_rect(DialogPtr dialog, SInt16 item) {

@@ -1,6 +1,7 @@
-// What the brush and paper palettes share: a dialog palette with a row of
-// named cells over a horizontal scroll bar, the current cell's name under
-// it, and two sizes to zoom between.
+// What the dialog palettes with a list share (brush, paper, floater list):
+// the dialog made behind the splash, its window object, two sizes to zoom
+// between, and a row of named cells over a horizontal scroll bar with the
+// current cell's name under it.
 #pragma once
 #include <vector>
 
@@ -26,6 +27,15 @@ void dispose_list_palette_object(DialogPtr dialog, WindowObject** object);
 // Sizes the palette to the small or large size of its 'nrct', brings it to
 // the front when shown, and notes the size for the layout saved at quit.
 void zoom_list_palette(WindowObject* object, SInt16 dialog_id, Boolean large);
+
+// Small (rectangle 0) or large (rectangle 1) size from 'nrct' dialog_id;
+// 100 x 100 when it is missing.
+void get_palette_size(SInt16 dialog_id, Boolean large, SInt16* width, SInt16* height);
+// Inverts a 2-pixel frame just outside the rectangle, each pixel once.
+void invert_frame_rect(const Rect* r);
+// A text at least `limit` wide in the current font loses characters from
+// its end until narrower than `fit`, then gets the ellipsis character.
+void shorten_with_ellipsis(StringPtr text, SInt16 limit, SInt16 fit);
 
 Rect dialog_item_rect(DialogPtr dialog, SInt16 item);
 Handle dialog_item_handle(DialogPtr dialog, SInt16 item);
