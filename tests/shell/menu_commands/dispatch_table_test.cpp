@@ -20,6 +20,7 @@
 #include "brush/stroke_input.h"
 #include "color/model/painting_colours.h"
 #include "picture/clipboard.h"
+#include "picture/floater_palette.h"
 #include "picture/grid.h"
 #include "picture/picture_globals.h"
 #include "picture/selection_state.h"
@@ -187,7 +188,12 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
       {94, 10, unmade(10), maker_pending(10, "paint bucket options palette"), "fill options palette not made"},
       {94, 11, unmade(11), maker_pending(11, "looks palette"), "looks palette not made"},
       {94, 12, unmade(12), maker_pending(12, "colour set window"), "colour set window not made"},
-      {94, 13, unmade(13), maker_pending(13, "floater list palette"), "floater list palette not made"},
+      {94, 13, unmade(13),
+       [&] {
+         palettes.remake(13);
+         return floater_palette_window != nullptr && vx_peek(floater_palette_window)->visible;
+       },
+       "floater list palette made when start-up had not"},
       {94, 14, unmade(14), maker_pending(14, "portfolio palette"), "portfolio palette not made"},
       {1, 1, answer("1"), asked("dialog 14"), "About box"},
       {20, 1, answer("cancel"), asked("dialog"), "new-picture dialog"},
