@@ -15,6 +15,7 @@
 #include "platform/base/log.h"
 #include "platform/files/files.h"
 #include "platform/memory/memory.h"
+#include "tests/support/headless_screen.h"
 #include "tests/support/scratch.h"
 
 // A pixel that names its place in a picture (and a seed), so any mix-up of
@@ -116,4 +117,22 @@ class PoolTest : public ::testing::Test {
   }
 
   std::string swap_dir;
+};
+
+// A pool suite on a headless screen (640 x 480 unless asked) with the
+// program's resource file open, for code that shows alerts or reads
+// resources.
+template <SInt16 kWidth = 640, SInt16 kHeight = 480>
+class ProgramPoolTest : public PoolTest {
+ protected:
+  static void SetUpTestSuite() {
+    start_headless_screen(kWidth, kHeight);
+    res_file = open_program_file();
+    ASSERT_GT(res_file, 0);
+  }
+  static void TearDownTestSuite() {
+    if (res_file > 0) CloseResFile(res_file);
+    res_file = 0;
+  }
+  static inline SInt16 res_file = 0;
 };

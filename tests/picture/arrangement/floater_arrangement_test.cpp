@@ -20,14 +20,8 @@
 
 namespace {
 
-class Arrangement : public PoolTest {
+class Arrangement : public ProgramPoolTest<> {
  protected:
-  static void SetUpTestSuite() {
-    start_headless_screen(640, 480);
-    res_file = open_program_file();
-    ASSERT_GT(res_file, 0);
-  }
-  static void TearDownTestSuite() { CloseResFile(res_file); }
   void SetUp() override {
     make_pool(40);
     doc = open_picture(100, 200);
@@ -66,9 +60,7 @@ class Arrangement : public PoolTest {
   }
 
   PictureRecord* doc = nullptr;
-  static SInt16 res_file;
 };
-SInt16 Arrangement::res_file = 0;
 
 // A at the bottom; B touches A's right edge and overlaps C; C overlaps A; D lies apart.
 TEST_F(Arrangement, ForwardAndBackwardPassTheFirstFloaterTheyOverlap) {

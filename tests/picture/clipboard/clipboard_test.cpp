@@ -60,14 +60,8 @@ std::vector<UInt8> dib24(SInt32 width, SInt32 height) {
   return b;
 }
 
-class Clipboard : public PoolTest {
+class Clipboard : public ProgramPoolTest<> {
  protected:
-  static void SetUpTestSuite() {
-    start_headless_screen(640, 480);
-    res_file = open_program_file();
-    ASSERT_GT(res_file, 0);
-  }
-  static void TearDownTestSuite() { CloseResFile(res_file); }
   void SetUp() override {
     vx_scrap_reset();
     make_pool(60);
@@ -115,9 +109,7 @@ class Clipboard : public PoolTest {
   }
 
   PictureRecord* doc = nullptr;
-  static SInt16 res_file;
 };
-SInt16 Clipboard::res_file = 0;
 
 TEST_F(Clipboard, CopyTakesWholePixelsAndEmptiesTheScrapOnlyAfterwards) {
   set_px(17, 12, 0x5A123456);  // a mask byte comes along
