@@ -74,6 +74,10 @@ static void free_raster(RasterStream* rs) {
                   static_cast<void*>(rs->previous_row), static_cast<void*>(rs->current_row),
                   static_cast<void*>(rs->pixel_row)})
     if (p != nullptr) DisposePtr(static_cast<Ptr>(p));
+  for (SInt16 i = 1; i < kRowLanes; i++) {
+    if (rs->lane_record[i] != nullptr) DisposePtr(reinterpret_cast<Ptr>(rs->lane_record[i]));
+    if (rs->lane_row[i] != nullptr) DisposePtr(reinterpret_cast<Ptr>(rs->lane_row[i]));
+  }
   DisposePtr(reinterpret_cast<Ptr>(rs));
 }
 
@@ -86,8 +90,22 @@ static bool allocate_rows(RasterStream* rs, bool writer) {
   rs->current_row = reinterpret_cast<UInt8*>(NewPtrClear(b + 16));
   if (writer) rs->run_record = reinterpret_cast<UInt8*>(NewPtrClear(rs->record_limit + 32));
   if (!writer) rs->pixel_row = reinterpret_cast<UInt32*>(NewPtrClear(SInt32(rs->columns) * 4 + 16));
-  return rs->record && rs->previous_row && rs->current_row && (!writer || rs->run_record) &&
-         (writer || rs->pixel_row);
+  if (!(rs->record && rs->previous_row && rs->current_row && (!writer || rs->run_record) &&
+        (writer || rs->pixel_row)))
+    return false;
+  rs->lane_count = 1;
+  rs->lane_record[0] = rs->record;
+  rs->lane_row[0] = rs->current_row;
+  if (writer) return true;
+  // More lanes only speed reading up: without memory for them rows are
+  // read one at a time.
+  for (SInt16 i = 1; i < kRowLanes; i++) {
+    rs->lane_record[i] = reinterpret_cast<UInt8*>(NewPtrClear(rs->record_limit + 32));
+    rs->lane_row[i] = reinterpret_cast<UInt8*>(NewPtrClear(b + 16));
+    if (rs->lane_record[i] == nullptr || rs->lane_row[i] == nullptr) break;
+    rs->lane_count = SInt16(i + 1);
+  }
+  return true;
 }
 
 Boolean load_default_huffman_table(HuffmanDecodeTable* table) {
@@ -193,6 +211,7 @@ Boolean seek_raster_block(RasterStream* rs, SInt16 n) {
   if (at > rs->file_length) at = rs->file_length;  // reads there end at once
   stream_seek(rs->stream, SInt32(at));
   rs->row_counter = 0;
+  rs->lanes_filled = rs->lanes_served = 0;
   return true;
 }
 
@@ -201,6 +220,7 @@ Boolean set_raster_block_size(RasterStream* rs, SInt16 rows, SInt16 columns) {
   rs->rows = rows;
   rs->columns = columns;
   rs->record_limit = row_record_limit(raster_row_bytes(rs->pixel_kind, columns));
+  rs->lanes_filled = rs->lanes_served = 0;
   return true;
 }
 
@@ -212,6 +232,41 @@ static void add_previous_row(UInt8* __restrict row, UInt8* __restrict prev, SInt
 static SInt16 stream_failure(RasterStream* rs) {
   OSErr e = rs->stream->sticky_error;
   return e != noErr ? e : SInt16(eofErr);
+}
+
+// Reads the records of the next rows (as many as there are lanes) and
+// decodes them together. Each lane keeps the answer its row's read would
+// have had alone; filling stops after the first that failed.
+static void fill_lanes(RasterStream* rs, SInt32 b) {
+  const SInt16 want = SInt16(std::min<SInt32>(rs->lane_count, rs->rows - rs->row_counter));
+  SInt32 sizes[kRowLanes];
+  SInt16 decoded = 0;
+  SInt16 failure = 0;
+  for (SInt16 j = 0; j < want && failure == 0; j++) {
+    UInt8* rec = rs->lane_record[j];
+    SInt32 size = 0;
+    if (stream_read(rs->stream, rec, 4) != 0) {
+      failure = stream_failure(rs);
+    } else {
+      size = get_be16(rec + 2);
+      if (size > rs->record_limit || size < 6 || (size & 1)) {
+        failure = 3;
+      } else if (stream_read(rs->stream, rec + 4, size - 4) != 0) {
+        failure = stream_failure(rs);
+      }
+    }
+    if (failure != 0) {
+      rs->lane_answer[j] = failure;
+      break;
+    }
+    sizes[j] = size;
+    decoded = SInt16(j + 1);
+  }
+  SInt16 results[kRowLanes];
+  decode_row_records(decoded, rs->lane_record, sizes, b, huffman_decode_table, rs->lane_row, results);
+  for (SInt16 j = 0; j < decoded; j++) rs->lane_answer[j] = results[j] == kRowDecoded ? 0 : 2;
+  rs->lanes_filled = SInt16(decoded + (failure != 0 ? 1 : 0));
+  rs->lanes_served = 0;
 }
 
 SInt16 read_raster_row(RasterStream* rs, UInt32* pixels) {
@@ -239,12 +294,12 @@ SInt16 read_raster_row(RasterStream* rs, UInt32* pixels) {
     rs->row_counter++;
     return 0;
   }
-  UInt8* rec = rs->record;
-  if (stream_read(rs->stream, rec, 4) != 0) return stream_failure(rs);
-  SInt32 size = get_be16(rec + 2);
-  if (size > rs->record_limit || size < 6 || (size & 1)) return 3;
-  if (stream_read(rs->stream, rec + 4, size - 4) != 0) return stream_failure(rs);
-  if (decode_row_record(rec, size, b, huffman_decode_table, row) != kRowDecoded) return 2;
+  if (rs->lanes_served >= rs->lanes_filled) fill_lanes(rs, b);
+  const SInt16 lane = rs->lanes_served;
+  // A failed row answers the same however often it is asked for.
+  if (rs->lane_answer[lane] != 0) return rs->lane_answer[lane];
+  rs->lanes_served++;
+  row = rs->lane_row[lane];
   if (rs->row_counter != 0) {
     add_previous_row(row, rs->previous_row, b);
   } else {

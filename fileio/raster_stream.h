@@ -80,6 +80,14 @@ struct RasterStream {
   HuffmanCodeTable codes;  // writer
   Boolean have_codes;
   SInt32 file_length;      // reader
+  // Reader: rows decoded ahead together. Lane 0 is record/current_row;
+  // lane_answer holds what each row's read answered, served in order.
+  SInt16 lane_count;       // lanes allocated (1 when memory was short)
+  SInt16 lanes_filled;
+  SInt16 lanes_served;
+  UInt8* lane_record[kRowLanes];
+  UInt8* lane_row[kRowLanes];
+  SInt16 lane_answer[kRowLanes];
 };
 
 enum RasterOpenResult : SInt16 {

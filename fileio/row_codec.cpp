@@ -229,14 +229,43 @@ struct BitReader {
   }
 };
 
-// Every way a code can go wrong ends the row as a bad code, whether the
-// links refuse or the record ends first, so a lookup entry that cannot be
-// finished inside the bits held is a bad code too.
-SInt16 decode_huffman_bits(const UInt8* in, SInt32 have, SInt32 row_bytes, const HuffmanDecodeTable& table,
-                           UInt8* row) {
-  BitReader br{in, have};
+// One code past the multi-code lookup: a leaf of the lookup, or a longer
+// code walked on a bit at a time. Every way a code can go wrong ends the row
+// as a bad code, whether the links refuse or the record ends first, so a
+// lookup entry that cannot be finished inside the bits held is a bad code too.
+inline SInt16 decode_one_code(BitReader& br, SInt32& out, const HuffmanDecodeTable& table, UInt8* row) {
   constexpr int k = kHuffmanLookupBits;
-  SInt32 out = 1;
+  UInt32 e = table.lookup[br.bits >> (64 - k)];
+  if (e & kLookupLeaf) {
+    int len = int((e >> 8) & 0xFF);
+    if (len > br.count) return kRowBadCode;
+    row[out++] = UInt8(e);
+    br.drop(len);
+    return kRowDecoded;
+  }
+  if (e == 0 || br.count < k) return kRowBadCode;
+  br.drop(k);
+  SInt32 entry = SInt32(e & 0xFFFF);
+  for (;;) {
+    if (br.count == 0) {
+      br.refill();
+      if (br.count == 0) return kRowBadCode;
+    }
+    UInt16 link = table.links[entry][br.bits >> 63];
+    br.drop(1);
+    if (link & 0x8000) {
+      row[out++] = UInt8(link);
+      return kRowDecoded;
+    }
+    if (!usable_link(link, table.entries)) return kRowBadCode;
+    entry = link >> 2;
+  }
+}
+
+// Decodes the rest of a row from `out` on, with the reader where it stands.
+SInt16 decode_huffman_from(BitReader& br, SInt32 out, SInt32 row_bytes, const HuffmanDecodeTable& table,
+                           UInt8* row) {
+  constexpr int k = kHuffmanLookupBits;
   while (out < row_bytes) {
     br.refill();
     // Several whole codes a lookup while the row has room for four bytes
@@ -253,34 +282,75 @@ SInt16 decode_huffman_bits(const UInt8* in, SInt32 have, SInt32 row_bytes, const
       progressed = true;
     }
     if (progressed) continue;
-    // One code: a leaf of the lookup, or a longer code walked on a bit at a time.
-    UInt32 e = table.lookup[br.bits >> (64 - k)];
-    if (e & kLookupLeaf) {
-      int len = int((e >> 8) & 0xFF);
-      if (len > br.count) return kRowBadCode;
-      row[out++] = UInt8(e);
-      br.drop(len);
-      continue;
-    }
-    if (e == 0 || br.count < k) return kRowBadCode;
-    br.drop(k);
-    SInt32 entry = SInt32(e & 0xFFFF);
-    for (;;) {
-      if (br.count == 0) {
-        br.refill();
-        if (br.count == 0) return kRowBadCode;
-      }
-      UInt16 link = table.links[entry][br.bits >> 63];
-      br.drop(1);
-      if (link & 0x8000) {
-        row[out++] = UInt8(link);
-        break;
-      }
-      if (!usable_link(link, table.entries)) return kRowBadCode;
-      entry = link >> 2;
-    }
+    if (decode_one_code(br, out, table, row) != kRowDecoded) return kRowBadCode;
   }
   return kRowDecoded;
+}
+
+SInt16 decode_huffman_bits(const UInt8* in, SInt32 have, SInt32 row_bytes, const HuffmanDecodeTable& table,
+                           UInt8* row) {
+  BitReader br{in, have};
+  return decode_huffman_from(br, 1, row_bytes, table, row);
+}
+
+// The bulk of up to four rows at once. One row's codes form a chain of
+// dependent lookups; rows are independent, so stepping them in turn keeps
+// several lookups in flight. Each lane stops where a whole group (a refill,
+// four lookups and one code) could leave its record or row; a failed lane keeps its
+// answer in `result` and stops the rest, which decode_huffman_from finishes.
+template <int N>
+void decode_lanes_bulk(BitReader* lanes, SInt32* lane_out, SInt16* result, SInt32 row_bytes,
+                       const HuffmanDecodeTable& table, UInt8* const* rows) {
+  constexpr int k = kHuffmanLookupBits;
+  const uint64_t* run = table.run_lookup;
+  // Local copies so that the lanes live in registers.
+  uint64_t bits[N];
+  int count[N];
+  SInt32 at[N], have[N], out[N];
+  const UInt8* in[N];
+  UInt8* row[N];
+  for (int l = 0; l < N; l++) {
+    bits[l] = lanes[l].bits, count[l] = lanes[l].count, at[l] = lanes[l].at, have[l] = lanes[l].have;
+    in[l] = lanes[l].in, out[l] = lane_out[l], row[l] = rows[l];
+  }
+  bool failed = false;
+  for (;;) {
+    bool room = true;
+    for (int l = 0; l < N; l++) room &= at[l] + 8 <= have[l] && out[l] + 20 <= row_bytes;
+    if (!room) break;
+    for (int l = 0; l < N; l++) {
+      bits[l] |= load_be64(in[l] + at[l]) >> count[l];
+      at[l] += (63 - count[l]) >> 3;
+      count[l] |= 56;
+    }
+    // After a refill at least 56 bits are held: four lookups of at most k
+    // bits each leave k for the one code after them.
+    for (int n = 0; n < 4; n++) {
+      for (int l = 0; l < N; l++) {
+        uint64_t e = run[bits[l] >> (64 - k)];
+        UInt32 bytes = UInt32(e);
+        std::memcpy(row[l] + out[l], &bytes, 4);  // a lane without a whole code stays put
+        out[l] += int(e >> 40);
+        int used = int((e >> 32) & 0xFF);
+        bits[l] <<= used;
+        count[l] -= used;
+      }
+    }
+    for (int l = 0; l < N; l++) {
+      if ((run[bits[l] >> (64 - k)] >> 40) != 0) continue;
+      BitReader br{in[l], have[l], at[l], bits[l], count[l]};
+      if (decode_one_code(br, out[l], table, row[l]) != kRowDecoded) {
+        result[l] = kRowBadCode;
+        failed = true;
+      }
+      bits[l] = br.bits, count[l] = br.count, at[l] = br.at;
+    }
+    if (failed) break;
+  }
+  for (int l = 0; l < N; l++) {
+    lanes[l].bits = bits[l], lanes[l].count = count[l], lanes[l].at = at[l];
+    lane_out[l] = out[l];
+  }
 }
 
 }  // namespace
@@ -363,5 +433,41 @@ SInt16 decode_row_record(const UInt8* record, SInt32 size, SInt32 row_bytes, con
       return decode_huffman_bitwise(in, have, row_bytes, *table, row);
     default:
       return kRowBadCode;
+  }
+}
+
+void decode_row_records(SInt16 n, const UInt8* const* records, const SInt32* sizes, SInt32 row_bytes,
+                        const HuffmanDecodeTable* table, UInt8* const* rows, SInt16* results) {
+  BitReader br[kRowLanes];
+  SInt32 out[kRowLanes];
+  SInt16 lane_result[kRowLanes];
+  UInt8* lane_row[kRowLanes];
+  SInt16 lane_of[kRowLanes];
+  int lanes = 0;
+  const bool fast = table != nullptr && table->entries > 0 && table->lookup_ready && row_bytes >= 1;
+  for (SInt16 i = 0; i < n && i < kRowLanes; i++) {
+    if (!fast || sizes[i] < 4 || records[i][0] != kRowHuffman) {
+      results[i] = decode_row_record(records[i], sizes[i], row_bytes, table, rows[i]);
+      continue;
+    }
+    rows[i][0] = records[i][1];
+    br[lanes] = BitReader{records[i] + 4, sizes[i] - 4};
+    out[lanes] = 1;
+    lane_result[lanes] = kRowDecoded;
+    lane_row[lanes] = rows[i];
+    lane_of[lanes] = i;
+    lanes++;
+  }
+  if (lanes == 0) return;
+  switch (lanes) {
+    case 4: decode_lanes_bulk<4>(br, out, lane_result, row_bytes, *table, lane_row); break;
+    case 3: decode_lanes_bulk<3>(br, out, lane_result, row_bytes, *table, lane_row); break;
+    case 2: decode_lanes_bulk<2>(br, out, lane_result, row_bytes, *table, lane_row); break;
+    default: break;
+  }
+  for (int l = 0; l < lanes; l++) {
+    SInt16 r = lane_result[l];
+    if (r == kRowDecoded) r = decode_huffman_from(br[l], out[l], row_bytes, *table, lane_row[l]);
+    results[lane_of[l]] = r;
   }
 }

@@ -67,3 +67,10 @@ void prepare_huffman_lookup(HuffmanDecodeTable* table);
 // writes outside the record or the row.
 SInt16 decode_row_record(const UInt8* record, SInt32 size, SInt32 row_bytes, const HuffmanDecodeTable* table,
                          UInt8* row);
+
+// Up to kRowLanes records of one block decoded at once, each answering in
+// results[i] exactly what decode_row_record answers for it; rows[i] has
+// room for row_bytes bytes.
+constexpr SInt16 kRowLanes = 4;
+void decode_row_records(SInt16 n, const UInt8* const* records, const SInt32* sizes, SInt32 row_bytes,
+                        const HuffmanDecodeTable* table, UInt8* const* rows, SInt16* results);

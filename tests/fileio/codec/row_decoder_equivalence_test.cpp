@@ -1,6 +1,7 @@
 // The row decoder that reads a code at a time against the byte-at-a-time
 // decoder it replaced (kept here as the reference), over random rows of
-// every record kind, damaged records and damaged tables; and the vector
+// every record kind, damaged records and damaged tables; rows decoded
+// together against rows decoded alone; and the vector
 // running sum against the plain one.
 #include <gtest/gtest.h>
 
@@ -234,6 +235,67 @@ TEST(RowDecoderEquivalence, VectorRunningSumMatchesThePlainOne) {
     undifference_row(row.data(), count);
     EXPECT_EQ(row, want) << count;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Rows long enough for the lanes' bulk loop, some damaged, decoded up to
+// four at a time against one at a time.
+TEST(RowDecoderEquivalence, RowsDecodedTogetherAnswerAsAlone) {
+  std::mt19937 rng(11);
+  int bulk_decoded = 0, refused = 0;
+  for (int trial = 0; trial < 300; trial++) {
+    const SInt32 b = 1 + SInt32(rng() % 3000);
+    // Every byte has a code, some longer than the lookup.
+    UInt32 hist[256];
+    for (auto& h : hist) h = 1 + (rng() % 3 == 0 ? rng() % 1000000 : rng() % 4);
+    HuffmanCodeTable codes;
+    HuffmanDecodeTable table{};
+    ASSERT_TRUE(alloc_huffman_buffers());
+    ASSERT_GT(build_huffman_code(hist, &codes, &table), 0);
+    prepare_huffman_lookup(&table);
+    const SInt16 n = SInt16(1 + rng() % kRowLanes);
+    std::vector<Bytes> records(static_cast<size_t>(n));
+    for (auto& record : records) {
+      Bytes row = random_row(rng, b);
+      SInt32 m = row_record_limit(b) * 8;
+      Bytes rec(size_t(m) + 32);
+      SInt32 size = rng() % 5 == 0 ? encode_run_length_record(row.data(), b, m, rec.data())
+                                   : encode_huffman_record(row.data(), b, codes, m, rec.data());
+      if (size == 0) size = encode_stored_record(row.data(), b, rec.data());
+      record.assign(rec.begin(), rec.begin() + size);
+      switch (rng() % 6) {
+        case 0: record.resize(size_t(4 + rng() % UInt32(std::max<SInt32>(1, size - 3)))); break;
+        case 1:
+          if (size > 4) record[size_t(4 + rng() % UInt32(size - 4))] ^= UInt8(1 << (rng() % 8));
+          break;
+        default: break;
+      }
+    }
+    std::vector<Bytes> alone(size_t(n), Bytes(size_t(b) + 1, 0xAA)), together = alone;
+    const UInt8* recs[kRowLanes];
+    SInt32 sizes[kRowLanes];
+    UInt8* rows[kRowLanes];
+    SInt16 answers[kRowLanes];
+    for (SInt16 i = 0; i < n; i++) {
+      recs[i] = records[size_t(i)].data();
+      sizes[i] = SInt32(records[size_t(i)].size());
+      rows[i] = together[size_t(i)].data();
+    }
+    decode_row_records(n, recs, sizes, b, &table, rows, answers);
+    for (SInt16 i = 0; i < n; i++) {
+      SInt16 a = decode_row_record(recs[i], sizes[i], b, &table, alone[size_t(i)].data());
+      ASSERT_EQ(a, answers[i]) << "trial " << trial << " row " << i;
+      if (a == kRowDecoded) ASSERT_EQ(alone[size_t(i)], together[size_t(i)]) << "trial " << trial << " row " << i;
+      ASSERT_EQ(together[size_t(i)][size_t(b)], 0xAA) << "trial " << trial << " row " << i;
+      if (a == kRowDecoded && b > 200 && recs[i][0] == kRowHuffman) bulk_decoded++;
+      if (a != kRowDecoded) refused++;
+    }
+  }
+  EXPECT_GT(bulk_decoded, 100);
+  EXPECT_GT(refused, 50);
 }
 
 }  // namespace
