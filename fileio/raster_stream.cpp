@@ -239,7 +239,7 @@ static SInt16 stream_failure(RasterStream* rs) {
 // have had alone; filling stops after the first that failed.
 static void fill_lanes(RasterStream* rs, SInt32 b) {
   const SInt16 want = SInt16(std::min<SInt32>(rs->lane_count, rs->rows - rs->row_counter));
-  SInt32 sizes[kRowLanes];
+  SInt32 sizes[kRowLanes] = {};
   SInt16 decoded = 0;
   SInt16 failure = 0;
   for (SInt16 j = 0; j < want && failure == 0; j++) {

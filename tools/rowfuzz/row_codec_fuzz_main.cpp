@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t at = 4;
   if (size - at < size_t(entries) * 4) return 0;
   static HuffmanDecodeTable table;
-  std::memset(&table, 0, sizeof table);
+  table = HuffmanDecodeTable{};
   for (SInt32 i = 0; i < entries; i++, at += 4) {
     table.links[i][0] = get_be16(data + at);
     table.links[i][1] = get_be16(data + at + 2);

@@ -288,7 +288,9 @@ TEST(RowDecoderEquivalence, RowsDecodedTogetherAnswerAsAlone) {
     for (SInt16 i = 0; i < n; i++) {
       SInt16 a = decode_row_record(recs[i], sizes[i], b, &table, alone[size_t(i)].data());
       ASSERT_EQ(a, answers[i]) << "trial " << trial << " row " << i;
-      if (a == kRowDecoded) ASSERT_EQ(alone[size_t(i)], together[size_t(i)]) << "trial " << trial << " row " << i;
+      if (a == kRowDecoded) {
+        ASSERT_EQ(alone[size_t(i)], together[size_t(i)]) << "trial " << trial << " row " << i;
+      }
       ASSERT_EQ(together[size_t(i)][size_t(b)], 0xAA) << "trial " << trial << " row " << i;
       if (a == kRowDecoded && b > 200 && recs[i][0] == kRowHuffman) bulk_decoded++;
       if (a != kRowDecoded) refused++;
