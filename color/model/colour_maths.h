@@ -9,7 +9,8 @@ UInt32 rgb_to_hls(UInt32 pixel);
 // 0xHHSSLLMM -> 0xMMRRGGBB.
 UInt32 hls_to_rgb(UInt32 hls);
 
-// The same forms without branches or divisions, for loops that vectorise.
+// The same forms without branches or divisions (misjudged branches on
+// random colours cost more than the arithmetic).
 // n / d for the divisors of the HLS forms (1..1,530) is (n x R[d]) >> 31
 // with R[d] = 2^31 / d + 1, exact while n x d < 2^31: their numerators stay
 // below 65,281, so n x d < 10^8.

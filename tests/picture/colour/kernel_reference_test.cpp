@@ -35,6 +35,24 @@ TEST_F(KernelReference, HlsFormsMatchOnEveryColour) {
   }
 }
 
+// Colorize divides in float: every floater colour, over pictures of every
+// lightness, gives the integer form's bytes.
+TEST_F(KernelReference, ColorizeMatchesForEveryFloaterColour) {
+  const SInt32 n = 4096;
+  std::vector<UInt32> s(n), d(n), out(n);
+  CompositeRowKernel k = composite_kernel_for(kCompositeColorize, 0xFFFF, kOwnNone, kBackNone);
+  for (UInt32 base = 0; base < (1u << 24); base += n) {
+    for (SInt32 i = 0; i < n; ++i) {
+      s[i] = base + UInt32(i);
+      d[i] = ((base >> 12) * 2654435761u + UInt32(i) * 40503u) & 0xFFFFFFFFu;
+    }
+    out = d;
+    k(out.data(), s.data(), n);
+    for (SInt32 i = 0; i < n; ++i)
+      ASSERT_EQ(out[i], reference::composite_pixel(kCompositeColorize, 0xFFFF, 0, 0, d[i], s[i])) << std::hex << s[i];
+  }
+}
+
 TEST_F(KernelReference, EveryKernelMatchesOverRandomSpans) {
   std::mt19937 rng(2024);
   const SInt16 methods[] = {0, 1, 2, 3, 4, 5, 9};
