@@ -24,20 +24,13 @@ void composite_wet_span(UInt32* destination, const UInt32* wet, SInt32 count, SI
   if (wet_curve_exponent != wet_display_exponent || wet_curve[255] == 0) build_wet_paint_curve();
   ensure_density_tables();
   if (step <= 0) step = 1;
-  // The tables through locals: stores into the row cannot change them.
-  const SInt16* __restrict lg = density_log_table;
-  const UInt8* __restrict ex = density_exp_table;
-  const UInt16* __restrict curve = wet_curve;
   for (SInt32 i = 0; i < count; ++i, destination += step, wet += step) {
-    const UInt32 w = *wet;
+    UInt32 w = *wet;
     if (w == 0) continue;
-    const SInt32 weight = curve[w >> 24];
-    const UInt32 d = *destination;
-    UInt32 out = d & 0xFF000000u;
-    for (int sh = 0; sh < 24; sh += 8) {
-      const SInt32 x = lg[(d >> sh) & 0xFF] + ((SInt32(lg[(w >> sh) & 0xFF]) * weight) >> 8);
-      out |= UInt32(ex[clamp_density_index(x)]) << sh;
-    }
-    *destination = out;
+    SInt32 weight = wet_curve[w >> 24];
+    UInt32 d = *destination;
+    *destination = (d & 0xFF000000u) | (density_channel((d >> 16) & 0xFF, (w >> 16) & 0xFF, weight, 8) << 16) |
+                   (density_channel((d >> 8) & 0xFF, (w >> 8) & 0xFF, weight, 8) << 8) |
+                   density_channel(d & 0xFF, w & 0xFF, weight, 8);
   }
 }
