@@ -127,6 +127,62 @@ struct Redraw {
   Rect wet_rect;
 };
 
+// A floater's row from x composited by the kernel straight out of its tiles,
+// piece by piece, without copying it first; a piece that cannot be read
+// composites as zeros, as a failed row read gives.
+void compose_from_floater_tiles(PictureRecord* F, SInt32 fy, SInt32 x, SInt32 n, UInt32* dst,
+                                CompositeRowKernel kernel) {
+  static const UInt32 zeros[kTileSide] = {};
+  const SInt32 tr = fy / kTileSide, y = fy % kTileSide;
+  for (SInt32 done = 0; done < n;) {
+    const SInt32 at = x + done, off = at % kTileSide, piece = std::min(n - done, kTileSide - off);
+    const UInt32* cells = tile_cells_for_read(&F->pixel_grid, at / kTileSide, tr);
+    kernel(dst + done, cells ? cells + y * kTileSide + off : zeros, piece);
+    done += piece;
+  }
+}
+
+// Floaters read straight into the display buffer replace every byte there:
+// the part of the tile under the largest such one need not be copied first.
+bool is_straight_floater(const Redraw& d, const PictureRecord* F) {
+  return is_plain_floater(F) && F->pixel_grid.entries && !(display_tone_table && F == d.record->current_floater);
+}
+
+// The tile part Ap (tile coordinates) copied into the display buffer, less
+// the part a straight floater will write over.
+void copy_tile_for_floaters(const Redraw& d, const UInt32* cells, const Rect& A, const Rect& Ap) {
+  Rect skip = {0, 0, 0, 0};
+  SInt32 best = 0;
+  begin_floater_walk(&d.record->floaters, false);
+  while (PictureRecord* F = next_floater()) {
+    if (!is_straight_floater(d, F) || !rects_meet(F->selection_rect, A)) continue;
+    const Rect S = sect(A, F->selection_rect);
+    const SInt32 area = SInt32(S.bottom - S.top) * (S.right - S.left);
+    if (area > best) best = area, skip = S;
+  }
+  const SInt32 tile_x = A.left - Ap.left, tile_y = A.top - Ap.top;
+  const SInt32 sl = skip.left - tile_x, sr = skip.right - tile_x, st = skip.top - tile_y, sb = skip.bottom - tile_y;
+  UInt32* out = display_cells();
+  for (SInt32 y = Ap.top; y < Ap.bottom; ++y) {
+    UInt32* to = out + y * kTileSide;
+    const UInt32* from = cells + y * kTileSide;
+    if (best == 0 || y < st || y >= sb) {
+      std::memcpy(to + Ap.left, from + Ap.left, size_t(Ap.right - Ap.left) * 4);
+      continue;
+    }
+    if (sl > Ap.left) std::memcpy(to + Ap.left, from + Ap.left, size_t(sl - Ap.left) * 4);
+    if (sr < Ap.right) std::memcpy(to + sr, from + sr, size_t(Ap.right - sr) * 4);
+  }
+}
+
+bool floaters_meet(const Redraw& d, const Rect& A) {
+  if (!d.has_floaters || !rects_meet(A, d.floater_bounds)) return false;
+  begin_floater_walk(&d.record->floaters, false);
+  while (PictureRecord* F = next_floater())
+    if (rects_meet(F->selection_rect, A)) return true;
+  return false;
+}
+
 // The floaters over the tile part A (picture coordinates) composed into the
 // display buffer; in a reduced view the buffer holds the pixels at multiples
 // of f, so the floaters are sampled at the same places.
@@ -158,6 +214,10 @@ void compose_floaters(const Redraw& d, const Rect& A, SInt32 tile_x, SInt32 tile
       const SInt32 n = k_right - k_left;
       if (plain && !toned && f == 1) {  // straight into the display buffer
         tile_grid_read_row(&F->pixel_grid, fy, first_x, n, dst);
+        continue;
+      }
+      if (kernel && !toned && f == 1) {  // straight from the floater's tiles
+        compose_from_floater_tiles(F, fy, first_x, n, dst, kernel);
         continue;
       }
       tile_grid_read_row(&F->pixel_grid, fy, first_x, span, row);
@@ -336,7 +396,7 @@ Boolean draw_canvas_rect(PictureRecord* record, const Rect* rect, RgnHandle regi
           continue;
         }
 
-        const bool tile_floaters = d.has_floaters && rects_meet(A, d.floater_bounds);
+        const bool tile_floaters = floaters_meet(d, A);
         const bool covered = tile_floaters && d.any_plain && tile_covered_by_plain_floater(d, A);
         PixMapHandle target = display_pixmap;
         const UInt32* shown_cells = nullptr;  // the tile's own cells, when shown as they are
@@ -387,7 +447,7 @@ Boolean draw_canvas_rect(PictureRecord* record, const Rect* rect, RgnHandle regi
             shown_cells = tile_cells(src);
           }
           if (tile_floaters && !composed) {
-            std::memcpy(display_cells(), tile_cells(src), kTileCellBytes);
+            copy_tile_for_floaters(d, tile_cells(src), A, Ap);
             composed = true;
           }
         }

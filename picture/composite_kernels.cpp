@@ -13,6 +13,7 @@
 #endif
 
 #include "color/model/colour_maths.h"
+#include "color/model/density_gather.h"
 #include "picture/picture_record.h"
 
 CompositeRowKernel composite_row_kernel = nullptr;
@@ -92,8 +93,9 @@ inline UInt32 method_pixel(UInt32 d, UInt32 s, UInt32 w) {
   if constexpr (Method == kCompositeGel) {
     return table_blend_pixel(d, s, UInt16(w));
   } else if constexpr (Method == kCompositeColorize) {
-    UInt32 t = hls_to_rgb((rgb_to_hls(s) & 0xFFFF0000u) | (rgb_to_hls(d) & 0x0000FFFFu));
-    return blend_pixels(d, t, UInt16(w));
+    // The floater's hue and saturation at the picture's lightness.
+    const SInt32 hs = hls_hue_saturation(s);
+    return blend_pixels(d, hls_compose(hs >> 8, hs & 0xFF, hls_lightness(d)), UInt16(w));
   } else if constexpr (Method == kCompositeReverseOut) {
     return blend_pixels(d, ~d, UInt16(w));
   } else if constexpr (Method == kCompositeMultiply) {
@@ -116,6 +118,147 @@ VX_ROW_KERNEL void kernel_method(UInt32* __restrict d, const UInt32* __restrict 
   }
 }
 
+// Gel reads the density tables through locals, so that the stores into
+// the row are not taken to change them and every lookup stays in a register.
+template <int Own, int Back>
+VX_ROW_KERNEL void kernel_gel(UInt32* __restrict d, const UInt32* __restrict s, SInt32 n) {
+  const UInt32 op = composite_opacity;
+  const SInt16* __restrict lg = density_log_table;
+  const UInt8* __restrict ex = density_exp_table;
+  for (SInt32 i = 0; i < n; ++i) {
+    const UInt32 dp = d[i], sp = s[i];
+    const SInt32 w = SInt32(coverage<Own, Back, false>(sp, dp, op));
+    UInt32 out = dp & 0xFF000000u;
+    for (int sh = 0; sh < 24; sh += 8) {
+      const SInt32 x = lg[(dp >> sh) & 0xFF] + ((SInt32(lg[(sp >> sh) & 0xFF]) * w) >> 16);
+      out |= UInt32(ex[clamp_density_index(x)]) << sh;
+    }
+    d[i] = out;
+  }
+}
+
+// The vector types are internal to this file, always inlined: their calling
+// convention does not matter.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+// Colorize eight pixels at a time in the compiler's vector types: the hue
+// and saturation of the floater's pixel at the lightness of the picture's.
+// Its two divisions are done in float, exactly: each quotient is below 257
+// with a divisor below 1,531, so the rounding error never reaches the next
+// whole number and the truncated quotient is the integer one.
+typedef SInt32 V8i __attribute__((vector_size(32)));
+typedef UInt32 V8u __attribute__((vector_size(32)));
+typedef float V8f __attribute__((vector_size(32)));
+
+// Inlined into each clone of the row kernel, so that the vectors stay in
+// that clone's registers.
+#define VX_VECTOR_INLINE inline __attribute__((always_inline))
+
+VX_VECTOR_INLINE V8i vmin(V8i a, V8i b) { return a < b ? a : b; }
+VX_VECTOR_INLINE V8i vmax(V8i a, V8i b) { return a > b ? a : b; }
+VX_VECTOR_INLINE V8i vquot(V8i n, V8i d) {
+  return __builtin_convertvector(__builtin_convertvector(n, V8f) / __builtin_convertvector(d, V8f), V8i);
+}
+
+template <int Own, int Back>
+VX_VECTOR_INLINE V8u coverage8(V8u s, V8u d, UInt32 opacity) {
+  const V8u own = Own == kOwnMask ? 255 - (s >> 24) : (s >> 24);
+  const V8u back = Back == kBackInside ? (d >> 24) : 255 - (d >> 24);
+  if constexpr (Own == kOwnNone && Back == kBackNone) {
+    return V8u{} + opacity;
+  } else if constexpr (Own == kOwnNone) {
+    return (back * 257 * opacity) >> 16;
+  } else if constexpr (Back == kBackNone) {
+    return (own * 257 * opacity) >> 16;
+  } else {
+    return (own * back * opacity) >> 16;
+  }
+}
+
+template <int Own, int Back>
+VX_VECTOR_INLINE void colorize8(UInt32* __restrict d, const UInt32* __restrict s, UInt32 op) {
+  V8u dp, sp;
+  __builtin_memcpy(&dp, d, 32);
+  __builtin_memcpy(&sp, s, 32);
+  const V8i w15 = V8i(coverage8<Own, Back>(sp, dp, op) >> 1);
+  // The floater's hue and saturation.
+  const V8i r = V8i((sp >> 16) & 0xFF), g = V8i((sp >> 8) & 0xFF), b = V8i(sp & 0xFF);
+  const V8i mx = vmax(vmax(r, g), b), mn = vmin(vmin(r, g), b);
+  const V8i range = mx - mn, grey = range == 0;  // -1 where grey
+  const V8i ls = (mx + mn + 1) >> 1;
+  const V8i q = (ls <= 128 ? mx + mn : 511 - mx - mn) - grey;
+  const V8i sat = vmin(vquot(range << 8, q), V8i{} + 255);
+  const V8i rmax = r == mx, gmax = g == mx;
+  const V8i delta = rmax ? g - b : gmax ? b - r : r - g;
+  const V8i base = rmax ? V8i{} + 85 : gmax ? V8i{} + 171 : V8i{};
+  const V8i h = (vquot(delta * 256, 6 * range - grey) + base) & 0xFF & ~grey;
+  // The picture's lightness.
+  const V8i dr = V8i((dp >> 16) & 0xFF), dg = V8i((dp >> 8) & 0xFF), db = V8i(dp & 0xFF);
+  const V8i l = (vmax(vmax(dr, dg), db) + vmin(vmin(dr, dg), db) + 1) >> 1;
+  // Back to RGB.
+  V8i m2 = l <= 128 ? ((sat + 256) * l) >> 8 : sat + l - ((sat * l) >> 8);
+  V8i m1 = 2 * l - m2;
+  const V8i k = 6 * (m2 - m1);
+  m2 = vmin(m2, V8i{} + 255);
+  m1 = vmin(m1, V8i{} + 255);
+  const V8i sx = -((h > 42) + (h > 84) + (h > 127) + (h > 170) + (h > 212));
+  const V8i c = 85 * ((sx + 1) >> 1) + ((sx == 4) & 1);
+  const V8i x = (sx & 1) != 0 ? c - h : h - c;
+  const V8i ramp = vmin(vmax(m1 + ((x * k) >> 8), V8i{}), V8i{} + 255);
+  const V8i R = ((sx == 0) | (sx == 3)) ? ramp : ((sx == 1) | (sx == 2)) ? m2 : m1;
+  const V8i G = ((sx == 2) | (sx == 5)) ? ramp : ((sx == 3) | (sx == 4)) ? m2 : m1;
+  const V8i B = ((sx == 1) | (sx == 4)) ? ramp : ((sx == 0) | (sx == 5)) ? m2 : m1;
+  // The blend toward it.
+  const V8u v = V8u(32768 - w15), w = V8u(w15);
+  const V8u br = (V8u(dr) * v + V8u(R) * w + 0x4000) >> 15;
+  const V8u bg = (V8u(dg) * v + V8u(G) * w + 0x4000) >> 15;
+  const V8u bb = (V8u(db) * v + V8u(B) * w + 0x4000) >> 15;
+  const V8u out = (dp & 0xFF000000u) | (br << 16) | (bg << 8) | bb;
+  __builtin_memcpy(d, &out, 32);
+}
+
+template <int Own, int Back>
+VX_ROW_KERNEL void kernel_colorize(UInt32* __restrict d, const UInt32* __restrict s, SInt32 n) {
+  const UInt32 op = composite_opacity;
+  SInt32 i = 0;
+  for (; i + 8 <= n; i += 8) colorize8<Own, Back>(d + i, s + i, op);
+  if (i < n) {  // the tail through a whole group
+    UInt32 dt[8] = {}, st[8] = {};
+    const SInt32 rest = n - i;
+    for (SInt32 j = 0; j < rest; ++j) dt[j] = d[i + j], st[j] = s[i + j];
+    colorize8<Own, Back>(dt, st, op);
+    for (SInt32 j = 0; j < rest; ++j) d[i + j] = dt[j];
+  }
+}
+
+#ifdef VX_HAVE_DENSITY_GATHER
+// Gel eight pixels at a time where the processor gathers.
+template <int Own, int Back>
+__attribute__((target("avx2"))) void kernel_gel_avx2(UInt32* __restrict d, const UInt32* __restrict s, SInt32 n) {
+  const UInt32 op = composite_opacity;
+  const SInt16* lg = density_log_table;
+  const UInt8* ex = density_exp_table;
+  SInt32 i = 0;
+  for (; i + 8 <= n; i += 8) {
+    V8u dv, sv;
+    __builtin_memcpy(&dv, d + i, 32);
+    __builtin_memcpy(&sv, s + i, 32);
+    const __m256i w = __m256i(coverage8<Own, Back>(sv, dv, op));
+    const __m256i a = __m256i(dv), b = __m256i(sv);
+    __m256i out = _mm256_and_si256(a, _mm256_set1_epi32(SInt32(0xFF000000u)));
+    out = _mm256_or_si256(out, density_channel8(lg, ex, a, b, w, 16, 16));
+    out = _mm256_or_si256(out, density_channel8(lg, ex, a, b, w, 8, 16));
+    out = _mm256_or_si256(out, density_channel8(lg, ex, a, b, w, 0, 16));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+  }
+  if (i < n) kernel_gel<Own, Back>(d + i, s + i, n - i);
+}
+template <int O, int B>
+struct GelAvx2Set {
+  static constexpr CompositeRowKernel k = kernel_gel_avx2<O, B>;
+};
+#endif
+
 template <template <int, int> class Pick>
 CompositeRowKernel pick9(int own, int back) {
   static const CompositeRowKernel table[3][3] = {
@@ -133,6 +276,14 @@ struct NormalFull {
 template <int O, int B>
 struct NormalPartial {
   static constexpr CompositeRowKernel k = kernel_normal<O, B, false>;
+};
+template <int O, int B>
+struct GelSet {
+  static constexpr CompositeRowKernel k = kernel_gel<O, B>;
+};
+template <int O, int B>
+struct ColorizeSet {
+  static constexpr CompositeRowKernel k = kernel_colorize<O, B>;
 };
 template <int M>
 struct MethodSet {
@@ -159,8 +310,12 @@ CompositeRowKernel composite_kernel_for(SInt16 method, UInt16 opacity, Composite
   composite_opacity = opacity;
   if (opacity == 0) return kernel_nothing;
   switch (method) {
-    case kCompositeGel: return pick9<MethodSet<kCompositeGel>::P>(own, back);
-    case kCompositeColorize: return pick9<MethodSet<kCompositeColorize>::P>(own, back);
+    case kCompositeGel:
+#ifdef VX_HAVE_DENSITY_GATHER
+      if (__builtin_cpu_supports("avx2")) return pick9<GelAvx2Set>(own, back);
+#endif
+      return pick9<GelSet>(own, back);
+    case kCompositeColorize: return pick9<ColorizeSet>(own, back);
     case kCompositeReverseOut: return pick9<MethodSet<kCompositeReverseOut>::P>(own, back);
     case kCompositeMultiply: return pick9<MethodSet<kCompositeMultiply>::P>(own, back);
     case kCompositeLighter: return pick9<MethodSet<kCompositeLighter>::P>(own, back);

@@ -109,6 +109,30 @@ void BM_SwapEvictAndReload(benchmark::State& state) {
 }
 BENCHMARK(BM_SwapEvictAndReload)->Args({25, 10})->Args({300, 30})->Unit(benchmark::kMillisecond);
 
+// Row walks over a picture a little below and a little above the pool's
+// tile count (10 tiles wide, arguments: pool tiles, picture tiles). Below,
+// every tile stays resident after the first walk; above, a walk in row order
+// evicts each tile before it is needed again, so every walk goes through the
+// swap file. The counters give the tiles the pool really holds.
+void BM_SwapRowWalkAroundPool(benchmark::State& state) {
+  const UInt32 pool = UInt32(state.range(0));
+  const SInt16 width = SInt16(10 * kTileSide), height = SInt16(state.range(1) / 10 * kTileSide);
+  start_pool(pool);
+  PictureRecord* p = new_picture_record(height, width, nullptr);
+  std::vector<UInt32> row(width, 0x00405060);
+  for (SInt32 y = 0; y < height; ++y) tile_grid_write_row(&p->pixel_grid, y, 0, width, row.data());
+  for (auto _ : state) {
+    for (SInt32 y = 0; y < height; ++y) tile_grid_read_row(&p->pixel_grid, y, 0, width, row.data());
+    benchmark::DoNotOptimize(row.data());
+  }
+  state.SetBytesProcessed(state.iterations() * int64_t(width) * height * 4);
+  state.counters["pool_tiles"] = tiles_allocated;
+  state.counters["picture_tiles"] = double(state.range(1));
+  state.counters["io_errors"] = swap_io_error;
+  stop_pool(p);
+}
+BENCHMARK(BM_SwapRowWalkAroundPool)->Args({100, 90})->Args({100, 110})->Unit(benchmark::kMillisecond);
+
 // The same bytes written and read back in tile-sized blocks through one
 // file opened once, as the swap file is: the lower bound. Argument: tiles.
 void BM_SwapRawSequentialBaseline(benchmark::State& state) {

@@ -24,6 +24,25 @@ TEST_F(RedrawTest, EveryZoomLevelMatchesTheReferenceComposite) {
   }
 }
 
+// Floaters that meet only parts of tiles, cross their own tiles' edges and
+// overlap: a plain one under a partial normal one and a masked gel; and
+// tiles inside the floaters' union that none of them meets.
+TEST_F(RedrawTest, OverlappingFloatersOverPartsOfTilesMatch) {
+  PictureRecord* doc = make_document(400, 600, 4);
+  add_floater(doc, Rect{25, 30, 175, 250}, 11);
+  PictureRecord* partial = add_floater(doc, Rect{150, 200, 350, 450}, 12);
+  partial->floater_opacity = 0xA000;
+  PictureRecord* gel = add_floater(doc, Rect{50, 350, 300, 500}, 13);
+  gel->composite_method = kCompositeGel;
+  gel->is_masked = true;
+  for (SInt16 z : {0, 1, -2}) {
+    clear_port();
+    doc->zoom_level = z;
+    EXPECT_FALSE(draw_canvas_rect(doc, nullptr, nullptr));
+    EXPECT_EQ(compare_view(doc), "") << "zoom " << z;
+  }
+}
+
 TEST_F(RedrawTest, PlainPictureScrolledAndTintedMatches) {
   PictureRecord* doc = make_document(500, 700, 3);
   doc->frisket_display_on = doc->mask_tint_on = true;
