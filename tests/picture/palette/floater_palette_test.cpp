@@ -20,6 +20,7 @@
 #include "tests/picture/pool_fixture.h"
 #include "tests/support/scratch.h"
 #include "tests/support/headless_screen.h"
+#include "tests/support/recording_session.h"
 
 namespace {
 
@@ -232,39 +233,19 @@ class FloaterPaletteRecords : public FloaterPalette {
  protected:
   void SetUp() override {
     FloaterPalette::SetUp();
-    const std::string path = vx_scratch_dir() + "/SESSIONS.SSK";
-    ASSERT_EQ(vx_create_res_path(path), noErr);
-    library_ = vx_open_res_path(path, fsRdWrPerm);
-    ASSERT_GT(library_, 0);
-    session_library_file = library_;
-    session_recorder = SessionRecorder{};
-    set_session_stream_kind(kSessionStreamRecorded);
-    find_next_session_chunk_id(kSessionStreamRecorded);
-    ASSERT_TRUE(new_session_chunk());
-    session_recording = true;
+    ASSERT_TRUE(recording_.start());
   }
   void TearDown() override {
-    session_recording = false;
-    drop_session_chunk();
-    CloseResFile(library_);
-    session_library_file = -1;
+    recording_.stop();
     FloaterPalette::TearDown();
   }
   std::vector<std::pair<int, int>> records_of(SInt16 item) {
-    const SInt32 from = session_recorder.write_offset;
+    const SInt32 from = recording_.mark();
     EventRecord event{};
     floater_palette_item_hit(floater_palette_object, item, &event);
-    std::vector<std::pair<int, int>> ops;
-    const UInt8* bytes = reinterpret_cast<const UInt8*>(*session_recorder.chunk);
-    for (SInt32 at = from; at + 4 <= session_recorder.write_offset;) {
-      ops.emplace_back(bytes[at], bytes[at + 1]);
-      const SInt32 length = (bytes[at + 2] << 8) | bytes[at + 3];
-      if (length < 4) break;
-      at += length;
-    }
-    return ops;
+    return RecordingSession::records_since(from);
   }
-  SInt16 library_ = -1;
+  RecordingSession recording_;
 };
 
 TEST_F(FloaterPaletteRecords, GroupAndUngroupRecordEvenWhenTheyDoNothing) {

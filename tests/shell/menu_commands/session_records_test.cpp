@@ -9,6 +9,7 @@
 #include "session/session_reader.h"
 #include "session/recording/session_recorder.h"
 #include "tests/shell/menu_commands/command_fixture.h"
+#include "tests/support/recording_session.h"
 
 namespace {
 
@@ -16,40 +17,22 @@ class SessionRecords : public CommandTest {
  protected:
   void SetUp() override {
     CommandTest::SetUp();
-    const std::string path = vx_scratch_dir() + "/SESSIONS.SSK";
-    ASSERT_EQ(vx_create_res_path(path), noErr);
-    library_ = vx_open_res_path(path, fsRdWrPerm);
-    ASSERT_GT(library_, 0);
-    session_library_file = library_;
-    session_recorder = SessionRecorder{};
-    set_session_stream_kind(kSessionStreamRecorded);
-    find_next_session_chunk_id(kSessionStreamRecorded);
-    ASSERT_TRUE(new_session_chunk());
-    session_recording = true;
+    ASSERT_TRUE(recording_.start());
   }
   void TearDown() override {
-    session_recording = false;
-    drop_session_chunk();
+    recording_.stop();
     close_session_stream();
-    CloseResFile(library_);
-    session_library_file = -1;
     CommandTest::TearDown();
   }
   // The opcodes of the records the command appended.
   std::vector<int> records_of(SInt32 menu_choice) {
-    const SInt32 from = session_recorder.write_offset;
+    const SInt32 from = recording_.mark();
     dispatch_menu_command(menu_choice, 0);
     std::vector<int> ops;
-    const UInt8* bytes = reinterpret_cast<const UInt8*>(*session_recorder.chunk);
-    for (SInt32 at = from; at + 4 <= session_recorder.write_offset;) {
-      ops.push_back(bytes[at]);
-      const SInt32 length = (bytes[at + 2] << 8) | bytes[at + 3];
-      if (length < 4) break;
-      at += length;
-    }
+    for (const auto& [opcode, subcode] : RecordingSession::records_since(from)) ops.push_back(opcode);
     return ops;
   }
-  SInt16 library_ = -1;
+  RecordingSession recording_;
 };
 
 TEST_F(SessionRecords, EachRecordedCommandAppendsItsRecord) {
