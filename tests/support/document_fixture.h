@@ -18,6 +18,7 @@
 #include "shell/document_windows.h"
 #include "shell/event_loop.h"
 #include "shell/program_hooks_setup.h"
+#include "shell/framework/program_env.h"
 #include "shell/framework/window_objects.h"
 #include "tests/picture/pool_fixture.h"
 #include "tests/support/headless_screen.h"
@@ -110,5 +111,16 @@ class DocumentTest : public PoolTest {
     if (resources_ > 0) CloseResFile(resources_);
     resources_ = 0;
   }
+  // The same file made the program's own, as start-up makes it, and back.
+  static void open_program_resources_as_the_programs() {
+    open_program_resources();
+    saved_app_ = app_resource_file;
+    app_resource_file = resources_;
+  }
+  static void close_program_resources_as_the_programs() {
+    app_resource_file = saved_app_;
+    close_program_resources();
+  }
   static inline SInt16 resources_ = 0;
+  static inline SInt16 saved_app_ = 0;
 };

@@ -45,13 +45,10 @@ namespace {
 class DocumentTools : public DocumentTest {
  protected:
   static void SetUpTestSuite() {
-    open_program_resources();
-    saved_app_ = app_resource_file;
-    app_resource_file = resources_;
+    open_program_resources_as_the_programs();
   }
   static void TearDownTestSuite() {
-    app_resource_file = saved_app_;
-    close_program_resources();
+    close_program_resources_as_the_programs();
   }
   void SetUp() override {
     DocumentTest::SetUp();
@@ -117,7 +114,6 @@ class DocumentTools : public DocumentTest {
     pump();
   }
 
-  static inline SInt16 saved_app_ = 0;
   BrushDabSettings saved_dab_, saved_built_;
   DabRoutine saved_routine_ = nullptr;
   SInt16 saved_clone_color_ = 0;

@@ -66,13 +66,10 @@ class ToolEntries : public DocumentTest {
   // The real tools' cursors come from the program's resources.
   static void SetUpTestSuite() {
     DocumentTest::SetUpTestSuite();
-    open_program_resources();
-    saved_app_ = app_resource_file;
-    app_resource_file = resources_;
+    open_program_resources_as_the_programs();
   }
   static void TearDownTestSuite() {
-    app_resource_file = saved_app_;
-    close_program_resources();
+    close_program_resources_as_the_programs();
   }
   void SetUp() override {
     DocumentTest::SetUp();
@@ -94,7 +91,6 @@ class ToolEntries : public DocumentTest {
     vx_drive_up(modifiers);
     passes(6);
   }
-  static inline SInt16 saved_app_ = 0;
 };
 
 TEST_F(ToolEntries, EveryToolHasAnEntryWithAMouseDownAndACursor) {
