@@ -296,34 +296,28 @@ void check_machine_features() {
 
 namespace {
 
-bool all_zero(const Rect& r) { return r.top == 0 && r.left == 0 && r.bottom == 0 && r.right == 0; }
-
-// A stored place is used only when it has a size and its title bar (the
-// strip above the content) meets the screen, so nothing opens where it
-// cannot be reached.
-bool reachable_place(const Rect& r, const Rect& screen, SInt16 title_from, SInt16 title_to) {
-  if (r.right <= r.left || r.bottom <= r.top) return false;
-  const Rect title = {SInt16(r.top + title_from), r.left, SInt16(r.top + title_to), r.right};
+// The frame's caption is the top strip of its rectangle, in screen pixels.
+bool frame_place_reachable(const Rect& r) {
+  if (EmptyRect(&r)) return false;
+  const Rect screen = {0, 0, SInt16(GetSystemMetrics(SM_CYSCREEN)), SInt16(GetSystemMetrics(SM_CXSCREEN))};
+  const Rect caption = {r.top, r.left, SInt16(r.top + GetSystemMetrics(SM_CYCAPTION)), r.right};
   Rect meet;
-  return SectRect(&title, &screen, &meet);
+  return SectRect(&caption, &screen, &meet);
 }
 
 // Places in the layout that nobody could reach are cleared (their windows
 // take their default places) and the record is written back at once.
 void drop_unreachable_places(Handle h) {
   bool changed = false;
-  auto check = [&](SInt32 offset, const Rect& screen, SInt16 title_from, SInt16 title_to) {
+  auto check = [&](SInt32 offset, bool (*reachable)(const Rect&)) {
     const Rect r = layout_rect_at(palette_layout, offset);
-    if (all_zero(r) || reachable_place(r, screen, title_from, title_to)) return;
+    if (!place_stored(r) || reachable(r)) return;
     layout_put_rect(palette_layout, offset, Rect{0, 0, 0, 0});
     changed = true;
   };
-  const Rect windows_screen = {0, 0, SInt16(GetSystemMetrics(SM_CYSCREEN)), SInt16(GetSystemMetrics(SM_CXSCREEN))};
-  // The frame's rectangle holds its caption; a palette's title bar is above its content.
-  check(kLayoutFrameRectOffset, windows_screen, 0, SInt16(GetSystemMetrics(SM_CYCAPTION)));
-  RgnHandle desk = GetGrayRgn();
-  const Rect desk_box = desk ? (**desk).rgnBBox : main_screen_rect;
-  for (SInt16 slot = 0; slot < kPaletteSlotCount; ++slot) check(8 * slot, desk_box, -8, 0);
+  check(kLayoutFrameRectOffset, frame_place_reachable);
+  for (SInt16 slot = 0; slot < kPaletteSlotCount; ++slot)
+    check(8 * slot, [](const Rect& r) -> bool { return palette_place_reachable(r); });
   if (!changed) return;
   vx_log("startup", "palette layout: places off the screen were reset");
   std::memcpy(*h, palette_layout, kPaletteLayoutSize);
@@ -392,7 +386,7 @@ void set_up_application() {
   if (palette_layout_loaded) {
     Rect frame;
     layout_frame_rect(palette_layout, &frame);
-    if (!all_zero(frame)) {
+    if (place_stored(frame)) {
       SetWindowPos(frame_window, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
                    SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
       StillDown();

@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "platform/files/catalog.h"
+#include "platform/files/file_names.h"
 #include "platform/files/files.h"
 #include "platform/resources/res_fork.h"
 #include "platform/resources/res_fork_posix.h"
@@ -67,11 +70,18 @@ void temp_name(ConstStringPtr name, int attempt, Str255 out) {
 
 // New files that an interrupted update left beside the file: nothing else
 // writes them (one program instance holds its files), so they are stale.
+// The folder is read once; only names this file's updates would make go.
 void remove_stale_replacements(const ResFork& f) {
-  Str255 tmp;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temp_name(f.name, attempt, tmp);
-    HDelete(f.vRefNum, f.dirID, tmp);
+  static const char kSuffix[] = ".new";
+  for (const std::string& entry : vx_dir_listing(fork_parent_of(f.path))) {
+    const size_t n = entry.size();
+    if (n < 7 || entry.compare(n - 4, 4, kSuffix) != 0 || entry[n - 7] != '~') continue;
+    const char tens = entry[n - 6], units = entry[n - 5];
+    if (tens < '0' || tens > '9' || units < '0' || units > '9') continue;
+    Str255 tmp;
+    temp_name(f.name, (tens - '0') * 10 + (units - '0'), tmp);
+    std::string leaf;
+    if (vx_mac_name_to_linux(tmp, &leaf) == noErr && leaf == entry) HDelete(f.vRefNum, f.dirID, tmp);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "shell/framework/volumes.h"
 #include "platform/memory/memory.h"
 #include "platform/quickdraw/ports.h"
+#include "platform/quickdraw/rects.h"
 #include "platform/quickdraw/regions.h"
 #include "platform/resources/resources.h"
 #include "platform/win/window.h"
@@ -104,7 +105,6 @@ bool in_standard_state(WindowPtr window) {
          s.stdState.right == content.right;
 }
 
-bool all_zero(const Rect& r) { return r.top == 0 && r.left == 0 && r.bottom == 0 && r.right == 0; }
 
 // The settings file's record (type, id), made or resized to `size`; bytes
 // past what was stored are zero. None without memory.
@@ -231,14 +231,20 @@ void restore_palette_position(WindowPtr window, Boolean* shown, Boolean* zoomed)
   *shown = (flags & kPaletteShownFlag) != 0;
   *zoomed = (flags & kPaletteZoomedFlag) != 0;
   if (slot != kNoPaletteSlot) zoom_marks[slot] = *zoomed;  // the creator zooms it when so
-  if (all_zero(r)) return;
-  // The place is used only while a corner of the title bar is on a screen.
+  if (!place_stored(r) || !palette_place_reachable(r)) return;
+  const Point origin = wmgr_origin();
+  MoveWindow(window, SInt16(r.left + origin.h), SInt16(r.top + origin.v), false);
+}
+
+Boolean place_stored(const Rect& r) { return r.top != 0 || r.left != 0 || r.bottom != 0 || r.right != 0; }
+
+Boolean palette_place_reachable(const Rect& r) {
+  if (EmptyRect(&r)) return false;
+  // A corner of the title bar (the strip above the content) must be on a screen.
   const Rect above_left = {SInt16(r.top - 8), r.left, r.top, SInt16(r.left + 8)};
   const Rect above_right = {SInt16(r.top - 8), SInt16(r.right - 8), r.top, r.right};
   RgnHandle desk = gray_rgn ? gray_rgn : GetGrayRgn();
-  if (!desk || (!RectInRgn(&above_left, desk) && !RectInRgn(&above_right, desk))) return;
-  const Point origin = wmgr_origin();
-  MoveWindow(window, SInt16(r.left + origin.h), SInt16(r.top + origin.v), false);
+  return desk && (RectInRgn(&above_left, desk) || RectInRgn(&above_right, desk));
 }
 
 void save_palette_places(const Rect* frame) {

@@ -58,6 +58,11 @@ void get_palette_placement(WindowPtr window, Rect* rect, UInt16* flags);
 // whether the palette is to be shown and zoomed.
 void restore_palette_position(WindowPtr window, Boolean* shown, Boolean* zoomed);
 
+// A slot's rectangle holds a place (all zero: none stored).
+Boolean place_stored(const Rect& r);
+// A palette put at this place could be reached: it has a size and a corner
+// of its title bar is on a screen.
+Boolean palette_place_reachable(const Rect& r);
 // Writes the palette layout (with the frame window's rectangle, none when
 // it is maximised) and the saved folders to the settings file.
 void save_palette_places(const Rect* frame);
