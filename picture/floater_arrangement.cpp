@@ -211,8 +211,7 @@ void drop_all_floaters() {
   PictureRecord* p = current_picture;
   if (!p) return;
   drop_every_floater(p);
-  floater_palette_item_masking = 0;
-  floater_palette_background_masking = 0;
+  refresh_floater_palette(false);  // no current floater: the pop-ups go inactive
   invalidate_floater_list();
   rebuild_floater_list();
   menus_changed();

@@ -141,7 +141,6 @@ void refresh_floater_palette(Boolean rebuild_list) {
   show_popup(&floater_item_masking_popup, leaf ? item_masking_choice(f) : SInt16(1), &floater_palette_item_masking, leaf);
   show_popup(&floater_background_masking_popup, leaf ? background_masking_choice(f) : SInt16(1),
              &floater_palette_background_masking, leaf);
-  if (!leaf) floater_palette_item_masking = floater_palette_background_masking = 0;
   // A group's opacity and feather are its own record's.
   floater_palette_opacity = current ? (f->floater_opacity == 0xFFFF ? Fixed(0x10000) : Fixed(f->floater_opacity)) : 0x10000;
   floater_palette_feather = current ? f->feather_radius_fixed : 0;

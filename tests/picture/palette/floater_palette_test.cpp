@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "picture/floater_arrangement.h"
 #include "picture/floater_name_dialog.h"
 #include "picture/floater_palette_create.h"
 #include "platform/dialogs/dialogs.h"
@@ -226,6 +227,13 @@ TEST_F(FloaterPalette, ControlsAreActiveAsTheCurrentFloaterAllows) {
       EXPECT_EQ(floater_palette_background_masking, 1);
     }
   }
+  // Drop All leaves no current floater: the pop-ups go inactive with it.
+  make_current(leaf);
+  refresh_floater_palette(true);
+  ASSERT_TRUE(floater_item_masking_popup.active);
+  drop_all_floaters();
+  EXPECT_FALSE(floater_item_masking_popup.active);
+  EXPECT_FALSE(floater_background_masking_popup.active);
 }
 
 // The records a palette click appends to a session being recorded.
