@@ -26,7 +26,13 @@ std::string copy_program_folder(const std::string& scratch, const std::vector<st
     std::string name = e.path().filename().string();
     bool skip = name == "WINROOT" || name == "log.txt";
     for (auto& l : leave_out) skip = skip || name == l;
-    if (!skip) fs::copy(e.path(), folder + "/" + name, fs::copy_options::recursive);
+    if (skip) continue;
+    const std::string to = folder + "/" + name;
+    // The program itself is never written by a run: a link spares each
+    // scenario a copy of the whole executable. The files it writes are copied.
+    std::error_code linked;
+    if (name == "velmorix") fs::create_hard_link(e.path(), to, linked);
+    if (name != "velmorix" || linked) fs::copy(e.path(), to, fs::copy_options::recursive);
   }
   return folder;
 }
