@@ -298,7 +298,7 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
       {93, 12, doc_and([] { show_annotations = true; }),
        [] { return !show_annotations && !read_item(93, 12).checked; }, "annotations"},
       {93, 14, doc_and(answer("cancel")), asked("dialog 98"), "capture paper"},
-      {93, 15, nullptr, pending("paper generator dialog"), "make paper"},
+      {93, 15, doc_and(answer("cancel")), asked("dialog 108"), "make paper"},
       {93, 16, with_doc, [&] { return clone_source_picture == doc && clone_offset_pending && clone_source_set; },
        "clone source"},
       {93, 17, [] { clone_source_wraps = false; }, [] { return clone_source_wraps && read_item(93, 17).checked; },
