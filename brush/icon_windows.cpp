@@ -1,6 +1,7 @@
 #include "brush/icon_windows.h"
 
 #include <cstring>
+#include <vector>
 
 #include "brush/brush_library_state.h"
 #include "brush/icon_window_record.h"
@@ -8,6 +9,7 @@
 #include "brush/paper_grain.h"
 #include "brush/paper_palette.h"
 #include "brush/res_file_scope.h"
+#include "brush/resource_listing.h"
 #include "brush/variants_menu.h"
 #include "platform/memory/memory.h"
 #include "platform/menus/menus.h"
@@ -97,15 +99,14 @@ bool attach_object(IconWindowNode* node) {
   return true;
 }
 
-// The first id from 1 that has no record; 0 when every id below 32,000 is taken.
+// The first id from 1 that has no record; 0 when every id below 32,000 is
+// taken. The ids in use are read once, without loading the records.
 SInt16 free_record_id() {
-  for (SInt16 id = kFirstRecordId; id < kRecordIdLimit; ++id) {
-    SetResLoad(false);
-    Handle h = Get1Resource(kIconWindowRecordType, id);
-    SetResLoad(true);
-    if (!h) return id;
-    ReleaseResource(h);
-  }
+  std::vector<bool> taken(size_t(kRecordIdLimit), false);
+  for (const ListedResource& r : list_resources(kIconWindowRecordType))
+    if (r.id >= kFirstRecordId && r.id < kRecordIdLimit) taken[size_t(r.id)] = true;
+  for (SInt16 id = kFirstRecordId; id < kRecordIdLimit; ++id)
+    if (!taken[size_t(id)]) return id;
   return 0;
 }
 
@@ -323,6 +324,11 @@ void mark_icon_window_by_names(SInt16 kind, ConstStringPtr library, ConstStringP
   mark_icon_window(kind, false, find_icon_window(kind, stored, item, variant));
 }
 
+void fit_list_name(StringPtr text, SInt16 width) {
+  if (text[0] > 254) text[0] = 254;  // room for the ellipsis
+  shorten_with_ellipsis(text, SInt16(width - 3), SInt16(width - 7));
+}
+
 void draw_list_name(ConstStringPtr name, const Rect* r) {
   TextFont(kNameFont);
   TextSize(kNameSize);
@@ -333,9 +339,7 @@ void draw_list_name(ConstStringPtr name, const Rect* r) {
   }
   Str255 text;
   copy_pstring(text, name);
-  if (text[0] > 254) text[0] = 254;  // room for the ellipsis
-  const SInt16 width = SInt16(r->right - r->left);
-  shorten_with_ellipsis(text, SInt16(width - 3), SInt16(width - 7));
+  fit_list_name(text, SInt16(r->right - r->left));
   RgnHandle saved_clip = NewRgn();
   if (saved_clip) GetClip(saved_clip);
   ClipRect(r);

@@ -55,3 +55,7 @@ void icon_window_drag(WindowObject* self, EventRecord* event);
 // A name drawn centred in `r` in font 3 at 9 points, shortened with the
 // ellipsis when it does not fit (icon windows and the looks palette).
 void draw_list_name(ConstStringPtr name, const Rect* r);
+// The name as drawn in a rectangle `width` wide, in the current font: whole
+// while narrower than width - 3, else cut until narrower than width - 7 and
+// ended with the ellipsis character.
+void fit_list_name(StringPtr text, SInt16 width);
