@@ -80,14 +80,23 @@ void invalidate_preview() {
   SetPort(saved);
 }
 
+SInt16 title_width(SInt16 title_item) {
+  Str255 title;
+  title[0] = 0;
+  GetIndString(title, res::string_list::slider_title, title_item);
+  return string_width_in_font(title, 3, 9);
+}
+
+// Both sliders get the room of the wider title and value, so their tracks line up.
 void make_slider(GeneratorDialog& g, SliderControl* s, SInt16 item, SInt16 title_item, Fixed lo, Fixed hi,
-                 Fixed* value, void (*text)(Fixed, StringPtr), Fixed step, ConstStringPtr widest) {
+                 Fixed* value, void (*text)(Fixed, StringPtr), Fixed step) {
   Str255 title;
   title[0] = 0;
   GetIndString(title, res::string_list::slider_title, title_item);
   Rect r = dialog_item_rect(g.dialog, item);
   make_user_item(g.dialog, item, HT_DRAW_ITEM_PROC);
-  inset_item_rect(&r, g.dialog, string_width_in_font(title, 3, 9), string_width_in_font(widest, 4, 9));
+  const SInt16 titles = std::max(title_width(res::slider_title::spacing), title_width(res::slider_title::angle));
+  inset_item_rect(&r, g.dialog, titles, string_width_in_font(reinterpret_cast<ConstStringPtr>("\x06" "100.00"), 4, 9));
   pstring_to_cstring(title);
   create_slider(s, &r, lo, hi, value, g.dialog, invalidate_preview, reinterpret_cast<char*>(title), text, step);
 }
@@ -146,9 +155,9 @@ Boolean run_paper_generator_dialog(StringPtr name, double* spacing, double* angl
   g.type = std::clamp<SInt16>(*type, 1, kGeneratorCellTypes);
   Handle name_field = show_name_field(g.dialog, name);
   make_slider(g, &g.spacing, kItemSpacing, res::slider_title::spacing, kSpacingMin, kSpacingMax, &g.spacing_value,
-              spacing_text, kSpacingStep, reinterpret_cast<ConstStringPtr>("\x06" "100.00"));
+              spacing_text, kSpacingStep);
   make_slider(g, &g.angle, kItemAngle, res::slider_title::angle, 0, kAngleMax, &g.angle_value, degrees_text,
-              kAngleStep, reinterpret_cast<ConstStringPtr>("\x04" "180\xA1"));
+              kAngleStep);
   make_user_item(g.dialog, kItemPreview, HT_DRAW_ITEM_PROC);
   popup_list_init(g.dialog);
   popup_attach(&g.type_popup, g.dialog, res::dialog::paper_generator, kItemType, kItemTypeTitle, kCellTypeMenu,
@@ -160,6 +169,7 @@ Boolean run_paper_generator_dialog(StringPtr name, double* spacing, double* angl
     frame_default_button(g.dialog);
     run_modal_dialog(nullptr, &hit);
     if (hit == kItemOk || hit == kItemCancel) break;
+    SetPort(g.dialog);
     Point where;
     GetMouse(&where);
     if (hit == kItemSpacing && point_in_slider(where, &g.spacing)) {
