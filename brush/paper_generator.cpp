@@ -104,8 +104,8 @@ struct WorkBlocks {
 
 // The estimate of what a tile needs, in 64 bits: a large tile must fail the
 // check, never wrap round into a small number.
-bool memory_allows(const GeneratorScreen& s) {
-  const int64_t q2 = int64_t(s.q) * s.q;
+bool memory_allows(const GeneratorScreen& s, SInt32 rows, SInt32 columns) {
+  const int64_t q2 = int64_t(rows) * columns;
   const int64_t need = 5 * q2 + 21 * int64_t(s.n) + 128000 - FreeMem();
   if (need <= 0) return true;
   if (int64_t(lendable_tile_memory()) < need - 64000) return false;
@@ -160,37 +160,39 @@ float generator_cell_value(SInt16 type, float u, float v) {
   }
 }
 
-Handle build_generated_texture(double spacing, double angle, SInt16 type) {
+Handle build_generated_texture(double spacing, double angle, SInt16 type, SInt16 max_rows, SInt16 max_columns) {
   const GeneratorScreen s = generator_screen(spacing, angle);
-  if (s.q > 0x7FFF) return nullptr;  // a paper's sides are 16-bit
-  if (!memory_allows(s)) return nullptr;
   const SInt32 q = s.q, n = s.n, m = s.m;
+  const SInt32 rows = max_rows > 0 ? std::min<SInt32>(q, max_rows) : q;
+  const SInt32 columns = max_columns > 0 ? std::min<SInt32>(q, max_columns) : q;
+  if (rows > 0x7FFF || columns > 0x7FFF) return nullptr;  // a paper's sides are 16-bit
+  if (!memory_allows(s, rows, columns)) return nullptr;
   const int64_t g = s.g, h = s.h;
   const int64_t gp = g / m, hp = h / m, big_m = gp * gp + hp * hp;
 
   WorkBlocks work;
-  auto* map = static_cast<UInt32*>(work.take(int64_t(q) * q * 4));
   auto* local = static_cast<SInt16*>(work.take(int64_t(n) * 4));
   auto* records = static_cast<CellRecord*>(work.take(int64_t(n) * 2 * SInt32(sizeof(CellRecord))));
   auto* levels = static_cast<UInt8*>(work.take(int64_t(n) + 1));
-  if (!map || !local || !records || !levels) return nullptr;
-  Handle record = new_grey_paper(SInt16(q), SInt16(q));
+  if (!local || !records || !levels) return nullptr;
+  Handle record = new_grey_paper(SInt16(columns), SInt16(rows));
   if (!record) return nullptr;
 
-  // Index map: which cell each pixel lies in, and each cell's first pixel.
-  std::vector<bool> seen(size_t(n), false);
+  // Each cell's local position, from its first pixel in row order. The
+  // first rows meet every cell, so the scan stops once all are found.
   const int64_t d = (gp + hp) / 2, e = gp - d - 1;
-  for (SInt32 i = 0; i < q; ++i) {
+  std::vector<uint8_t> seen(size_t(n), 0);
+  SInt32 found = 0;
+  for (SInt32 i = 0; i < q && found < n; ++i) {
     const int64_t p0 = m * d + int64_t(i) * g, q0 = m * e - int64_t(i) * h;
     const FloorDiv pa = floor_div(p0, n), qb = floor_div(q0, n), ta = floor_div(e - int64_t(i) * hp, big_m);
     SteppedDiv a{pa.quotient, pa.remainder, n}, b{qb.quotient, qb.remainder, n}, t{ta.quotient, ta.remainder, big_m};
-    UInt32* row = map + size_t(i) * size_t(q);
-    for (SInt32 j = 0; j < q; ++j) {
+    for (SInt32 j = 0; j < q && found < n; ++j) {
       int64_t c = a.remainder;
       if (m != 1) c += floor_div(t.quotient, m).remainder;
-      row[j] = UInt32(c);
       if (!seen[size_t(c)]) {
-        seen[size_t(c)] = true;
+        seen[size_t(c)] = 1;
+        ++found;
         local[2 * c] = SInt16(j - (h * a.quotient + g * b.quotient));
         local[2 * c + 1] = SInt16(i - (g * a.quotient - h * b.quotient));
       }
@@ -199,7 +201,6 @@ Handle build_generated_texture(double spacing, double angle, SInt16 type) {
       t.add(gp);
     }
   }
-
   // Each cell's value and angle at its position, rotated into the cell's frame.
   const float phi = std::atan2(float(h), float(g));
   const float root = std::sqrt(float(n));
@@ -215,15 +216,57 @@ Handle build_generated_texture(double spacing, double angle, SInt16 type) {
   // The cell at sorted place k gets level floor(256 (k + 1) / (n + 1)).
   for (SInt32 k = 0; k < n; ++k)
     levels[records[k].cell] = UInt8((int64_t(256) * (k + 1)) / (int64_t(n) + 1));
+  // Each pixel's cell again, row by row, straight into the tile: the cell
+  // index moves by h along a row (and the t term by g'), one wrap at most.
   UInt8* grain = reinterpret_cast<UInt8*>(*record) + kPaperHeaderSize;
-  const size_t pixels = size_t(q) * size_t(q);
-  for (size_t k = 0; k < pixels; ++k) grain[k] = levels[map[k]];
+  // The step is taken modulo n so that it stays in 0 .. n - 1 for any angle.
+  const SInt32 n32 = n, h32 = SInt32(floor_div(h, n).remainder), gp32 = SInt32(gp), m32 = m, big_m32 = SInt32(big_m);
+  for (SInt32 i = 0; i < rows; ++i) {
+    UInt8* row = grain + size_t(i) * size_t(columns);
+    SInt32 c = SInt32(floor_div(m * d + int64_t(i) * g, n).remainder);
+    if (m32 == 1) {
+      // Four interleaved walks a quarter of the row's step apart, so the
+      // additions do not wait on one another.
+      SInt32 c4[4];
+      for (int k = 0; k < 4; ++k) {
+        c4[k] = c;
+        c += h32;
+        if (c >= n32) c -= n32;
+      }
+      const SInt32 step4 = SInt32((int64_t(h32) * 4) % n32);
+      SInt32 j = 0;
+      for (; j + 4 <= columns; j += 4) {
+        for (int k = 0; k < 4; ++k) {
+          row[j + k] = levels[c4[k]];
+          c4[k] += step4;
+          if (c4[k] >= n32) c4[k] -= n32;
+        }
+      }
+      for (int k = 0; j < columns; ++j, ++k) row[j] = levels[c4[k]];
+      continue;
+    }
+    const FloorDiv ta = floor_div(e - int64_t(i) * hp, big_m);
+    SInt32 t_rem = SInt32(ta.remainder), t_mod = SInt32(floor_div(ta.quotient, m).remainder);
+    for (SInt32 j = 0; j < columns; ++j) {
+      row[j] = levels[c + t_mod];
+      c += h32;
+      if (c >= n32) c -= n32;
+      t_rem += gp32;
+      if (t_rem >= big_m32) {
+        t_rem -= big_m32;
+        if (++t_mod == m32) t_mod = 0;
+      } else if (t_rem < 0) {
+        t_rem += big_m32;
+        if (--t_mod < 0) t_mod = m32 - 1;
+      }
+    }
+  }
   return record;
 }
 
 Handle generate_paper_texture(double spacing, double angle, SInt16 type) {
   for (;;) {
-    if (Handle record = build_generated_texture(spacing, angle, type)) return record;
+    if (Handle record = build_generated_texture(spacing, angle, type, 0, 0)) return record;
     if (!fallback_angle(&angle)) break;
   }
   show_message(res::message::out_of_memory);

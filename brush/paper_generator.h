@@ -27,8 +27,11 @@ float generator_cell_value(SInt16 type, float u, float v);
 
 // The tile as a grey paper record (kind 2, q x q); none when memory does not
 // allow it at this angle. Before any allocation the memory it needs is
-// checked, the tile pool being asked to lend what is missing.
-Handle build_generated_texture(double spacing, double angle, SInt16 type);
+// checked, the tile pool being asked to lend what is missing. With
+// max_rows / max_columns above 0 only the tile's top-left part of at most
+// that size is made (what a preview of that size shows of it).
+Handle build_generated_texture(double spacing, double angle, SInt16 type, SInt16 max_rows = 0,
+                               SInt16 max_columns = 0);
 // The same, falling back to the angles of the smallest tiles when memory
 // runs short; none after message 11 when even those do not fit.
 Handle generate_paper_texture(double spacing, double angle, SInt16 type);
@@ -36,5 +39,8 @@ Handle generate_paper_texture(double spacing, double angle, SInt16 type);
 // Dialog 108: the name (cut to 32 characters), the spacing, the angle and
 // the cell type; true on OK. Cancel leaves the values as they were.
 Boolean run_paper_generator_dialog(StringPtr name, double* spacing, double* angle, SInt16* type);
+// The preview of a generated paper over `r` of the port; false (nothing
+// drawn) when no tile could be made.
+Boolean draw_generator_preview(const Rect* r, GrafPtr port, double spacing, double angle, SInt16 type);
 // User items of dialog 108: the sliders, the pop-up and the preview.
 void HT_DRAW_ITEM_PROC(WindowPtr dialog, SInt16 item);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "brush/name_field.h"
 #include "brush/paper_generator.h"
@@ -103,30 +104,48 @@ void make_slider(GeneratorDialog& g, SliderControl* s, SInt16 item, SInt16 title
 
 void draw_preview(DialogPtr dialog) {
   const Rect r = dialog_item_rect(dialog, kItemPreview);
-  Handle paper = build_generated_texture(double(open_dialog->spacing_value) / 65536.0,
-                                         double(open_dialog->angle_value) / 65536.0, open_dialog->type);
-  if (!paper) return;  // the preview is left as it was
-  PaperHeader head;
-  if (read_paper_header(reinterpret_cast<uint8_t*>(*paper), GetHandleSize(paper), false, &head)) {
-    if (PixMapHandle pm = new_pixmap_grey8_header()) {
-      HLock(paper);
-      attach_pixmap_grey8(pm, Point{head.height, head.width},
-                          reinterpret_cast<Ptr>(*paper) + head.grain_offset);
-      GrafPtr port;
-      GetPort(&port);
-      tile_picture_into_rect(pm, &r, port);
-      (**pm).baseAddr = nullptr;
-      dispose_pixmap_with_pixels(pm);
-      HUnlock(paper);
-    }
-  }
-  DisposeHandle(paper);
+  GrafPtr port;
+  GetPort(&port);
+  if (!draw_generator_preview(&r, port, double(open_dialog->spacing_value) / 65536.0,
+                              double(open_dialog->angle_value) / 65536.0, open_dialog->type))
+    return;  // the preview is left as it was
   Rect frame = r;
   InsetRect(&frame, -1, -1);
   FrameRect(&frame);
 }
 
 }  // namespace
+
+// Only the part of the tile the preview shows is made, laid out over the
+// whole preview first, so one copy draws it.
+Boolean draw_generator_preview(const Rect* r, GrafPtr port, double spacing, double angle, SInt16 type) {
+  const SInt16 height = SInt16(r->bottom - r->top), width = SInt16(r->right - r->left);
+  if (height <= 0 || width <= 0) return false;
+  Handle paper = build_generated_texture(spacing, angle, type, height, width);
+  if (!paper) return false;
+  PaperHeader head;
+  std::vector<UInt8> laid;
+  if (read_paper_header(reinterpret_cast<uint8_t*>(*paper), GetHandleSize(paper), false, &head) && head.width > 0 &&
+      head.height > 0) {
+    laid.resize(size_t(height) * size_t(width));
+    const UInt8* tile = reinterpret_cast<const UInt8*>(*paper) + head.grain_offset;
+    for (SInt16 y = 0; y < height; ++y) {
+      const UInt8* from = tile + size_t(y % head.height) * size_t(head.width);
+      UInt8* to = laid.data() + size_t(y) * size_t(width);
+      for (SInt16 x = 0; x < width; x = SInt16(x + head.width))
+        std::memcpy(to + x, from, size_t(std::min<SInt16>(head.width, SInt16(width - x))));
+    }
+  }
+  DisposeHandle(paper);
+  if (laid.empty()) return false;
+  PixMapHandle pm = new_pixmap_grey8_header();
+  if (!pm) return false;
+  attach_pixmap_grey8(pm, Point{height, width}, reinterpret_cast<Ptr>(laid.data()));
+  tile_picture_into_rect(pm, r, port);
+  (**pm).baseAddr = nullptr;
+  dispose_pixmap_with_pixels(pm);
+  return true;
+}
 
 void HT_DRAW_ITEM_PROC(WindowPtr dialog, SInt16 item) {
   if (!open_dialog || dialog != open_dialog->dialog) return;

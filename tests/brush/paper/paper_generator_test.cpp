@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -164,6 +165,35 @@ TEST(GeneratedTexture, CellFunctionsAreTheTablesFormulas) {
       {8, 0.25f, 0.5f, 0.75f},
   };
   for (const auto& c : cases) EXPECT_NEAR(generator_cell_value(c.type, c.u, c.v), c.value, 1e-6f) << c.type;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GeneratedTexture, APreviewSizedPartIsTheTilesTopLeft) {
+  const double angle = 30 * 3.14159265358979323846 / 180.0;
+  Handle whole = build_generated_texture(20, angle, 6);  // 389 x 389
+  Handle part = build_generated_texture(20, angle, 6, 180, 160);
+  ASSERT_TRUE(whole && part);
+  PaperHeader w, p;
+  ASSERT_TRUE(read_paper_header(reinterpret_cast<uint8_t*>(*whole), GetHandleSize(whole), false, &w));
+  ASSERT_TRUE(read_paper_header(reinterpret_cast<uint8_t*>(*part), GetHandleSize(part), false, &p));
+  EXPECT_EQ(w.width, 389);
+  EXPECT_EQ(p.height, 180);
+  EXPECT_EQ(p.width, 160);
+  const uint8_t* a = reinterpret_cast<uint8_t*>(*whole) + w.grain_offset;
+  const uint8_t* b = reinterpret_cast<uint8_t*>(*part) + p.grain_offset;
+  bool same = true;
+  for (int y = 0; y < 180 && same; ++y) same = std::memcmp(a + y * 389, b + y * 160, 160) == 0;
+  EXPECT_TRUE(same);
+  DisposeHandle(whole);
+  DisposeHandle(part);
+  // A tile smaller than the preview is made whole.
+  Handle small = build_generated_texture(5, 0, 1, 180, 160);
+  ASSERT_TRUE(read_paper_header(reinterpret_cast<uint8_t*>(*small), GetHandleSize(small), false, &p));
+  EXPECT_EQ(p.width, 5);
+  DisposeHandle(small);
 }
 
 }  // namespace
