@@ -3,9 +3,16 @@
 // and tearing a paper off into an icon window that comes back at the next start.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/base/bigendian.h"
+#include "platform/files/files.h"
+#include "platform/memory/memory.h"
+#include "platform/resources/resources.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch.h"
 #include "tests/support/program_scenario.h"
 #include "tests/support/screen_check.h"
 #include "tests/support/stored_resources.h"
@@ -91,6 +98,59 @@ TEST(PaperRun, GrainGeneratedPaperAndAnIconWindowThatReturnsInPlace) {
   // The mark: the window's outer two pixels inverted (white to black), the ground inside untouched.
   EXPECT_EQ(screen_colours(folder + "/clicked.png", "(395, 664), (395, 665), (395, 666)"), "0,0,0 0,0,0 255,255,255\n");
   EXPECT_EQ(screen_colours(folder + "/restored.png", "(395, 664), (395, 666)"), "255,255,255 255,255,255\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A looks library of three looks whose icons are the default brushes'.
+void make_looks_library(const std::string& folder) {
+  const SInt16 brushes = vx_open_res_path(folder + "/VELMORIX.BRS", fsRdPerm);
+  ASSERT_GT(brushes, 0);
+  std::vector<std::string> icons;
+  UseResFile(brushes);
+  for (SInt16 i = 1; i <= 3; ++i) {
+    Handle h = Get1IndResource(FOURCC("PICT"), i);
+    ASSERT_NE(h, nullptr);
+    icons.emplace_back(*h, size_t(GetHandleSize(h)));
+  }
+  CloseResFile(brushes);
+  const std::string path = folder + "/LOOKS.BLK";
+  ASSERT_EQ(vx_create_res_path(path), noErr);
+  const SInt16 looks = vx_open_res_path(path, fsRdWrPerm);
+  ASSERT_GT(looks, 0);
+  UseResFile(looks);
+  const char* names[] = {"Soft Chalk", "Wet Charcoal Smudge", "Fine Pen"};
+  for (int i = 0; i < 3; ++i) {
+    Str255 name;
+    name[0] = UInt8(std::strlen(names[i]));
+    std::memcpy(name + 1, names[i], name[0]);
+    Handle pic = NewHandle(Size(icons[size_t(i)].size()));
+    std::memcpy(*pic, icons[size_t(i)].data(), icons[size_t(i)].size());
+    AddResource(pic, FOURCC("PICT"), SInt16(400 - i), name);  // stored against their order
+    Handle stream = NewHandleClear(16);
+    AddResource(stream, FOURCC("BLKS"), SInt16(10 + i), name);
+  }
+  UpdateResFile(looks);
+  CloseResFile(looks);
+}
+
+TEST(LooksRun, TheLibraryButtonShowsALibrarysLooksInIconOrder) {
+  const std::string folder = copy_program_folder(vx_scratch_dir());
+  make_looks_library(folder);
+  const std::string script =
+      "idle\nmenu Window Looks\nidle\n"
+      "click 880 652\nanswer file LOOKS.BLK\nidle\n"
+      "shot looks.png\n"
+      "menu File Quit\n";
+  ProgramRun run = run_program(folder, script);
+  ASSERT_EQ(run.status, 0) << run.err << run.log;
+  // Three cells with icons, the row's fourth place empty.
+  const std::string png = folder + "/looks.png";
+  for (int cell = 0; cell < 3; ++cell)
+    EXPECT_GT(dark_pixels_in(png, ScreenBox{644 + 70 * cell, 528, 709 + 70 * cell, 592}), 20) << cell;
+  EXPECT_EQ(dark_pixels_in(png, ScreenBox{860, 528, 920, 592}), 0);
 }
 
 }  // namespace
