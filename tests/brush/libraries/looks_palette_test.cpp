@@ -254,3 +254,21 @@ TEST_F(LooksTest, AFailedCaptureKeepsTheOlderIcon) {
   sample_stroke_picture = saved;
   dispose_picture_record(pad);
 }
+
+TEST_F(LooksTest, TheSettingsFileIsNeverClosedAsTheLibraryMoves) {
+  make_looks("ONE.BLK");
+  make_looks("TWO.BLK");
+  ASSERT_TRUE(open_looks_library(libtest::PStr("ONE.BLK"), volume_));
+  const SInt16 one = looks_library_file;
+  ASSERT_TRUE(open_looks_library(libtest::PStr("TWO.BLK"), volume_));
+  // ONE.BLK was closed, the settings file stays open and readable.
+  UseResFile(settings_resource_file);
+  EXPECT_EQ(ResError(), noErr);
+  EXPECT_NE(one, settings_resource_file);
+  ASSERT_TRUE(open_looks_library(libtest::PStr("VELMORIX.SET"), volume_));
+  EXPECT_EQ(looks_library_file, settings_resource_file);
+  ASSERT_TRUE(open_looks_library(libtest::PStr("ONE.BLK"), volume_));
+  UseResFile(settings_resource_file);
+  EXPECT_EQ(ResError(), noErr);
+  UseResFile(app_resource_file);
+}
