@@ -335,3 +335,43 @@ TEST_F(IconWindowTest, ALibraryNameThatIsAPathIsNeverOpened) {
   for (const char* bad : {"a/b", "a\\b", "C:x", "..", ".", ""}) EXPECT_FALSE(is_bare_file_name(PStr(bad))) << bad;
   EXPECT_TRUE(is_bare_file_name(PStr("FINE.PAP")));
 }
+
+TEST_F(IconWindowTest, ABrushWindowStoresThePortableLibraryAndBringsItsVariantBack) {
+  ASSERT_TRUE(open_brushes());
+  create_brush_palette();
+  UseResFile(brush_library_file);
+  ASSERT_GE(Count1Resources(kBrushIconType), 3);
+  const std::string first = libtest::name_of(Get1IndResource(kBrushIconType, 1));
+  const std::string third = libtest::name_of(Get1IndResource(kBrushIconType, 3));
+  UseResFile(app_resource_file);
+  ASSERT_TRUE(select_brush_by_names(brush_library_name, PStr(third), PStr("")) || S(current_brush_name) == third);
+  ASSERT_EQ(S(current_brush_name), third);
+  Str255 variant;
+  GetItem(variants_menu, current_variant, variant);
+  const Rect r{164, 265, 248, 335};
+  create_icon_window(&r, kIconWindowBrush);
+  settle();
+  ASSERT_EQ(nodes().size(), 1u);
+  IconWindowNode* n = nodes()[0];
+  EXPECT_STREQ(n->library_name, "Velmorix Brushes");
+  EXPECT_EQ(std::string(n->item_name), third);
+  EXPECT_EQ(std::string(n->variant_name), S(variant));
+  // Its title is the brush name and its picture the brush's icon.
+  Str255 title;
+  GetWTitle(n->window, title);
+  EXPECT_EQ(S(title), third);
+  UseResFile(settings_resource_file);
+  Handle pic = Get1Resource(kIconWindowPictureType, n->record_id);
+  ASSERT_NE(pic, nullptr);
+  EXPECT_EQ(libtest::name_of(pic), third);
+  UseResFile(app_resource_file);
+
+  ASSERT_TRUE(select_brush_by_names(brush_library_name, PStr(first), PStr("")) || S(current_brush_name) == first);
+  EXPECT_EQ(current_icon_windows[kIconWindowBrush], nullptr);
+  click_at(Point{200, 300});
+  EXPECT_EQ(S(current_brush_name), third);
+  Str255 now;
+  GetItem(variants_menu, current_variant, now);
+  EXPECT_EQ(S(now), S(variant));
+  EXPECT_EQ(current_icon_windows[kIconWindowBrush], n);
+}
