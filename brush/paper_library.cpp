@@ -27,6 +27,8 @@
 #include "shell/framework/sliders.h"
 #include "shell/framework/strings.h"
 
+SInt16 capture_blend_width = 16;
+
 namespace {
 
 Boolean has_papers() { return Count1Resources(kGreyPaperType) > 0 || Count1Resources(kColourPaperType) > 0; }

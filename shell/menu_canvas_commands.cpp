@@ -94,8 +94,9 @@ void capture_paper_command(PictureRecord* p) {
   if (!rectangular || floater) return;
   Str255 name;
   default_paper_name(name);
-  SInt16 blend = 0;
+  SInt16 blend = capture_blend_width;
   if (!ask_paper_name(name, &blend)) return;
+  capture_blend_width = blend;  // proposed again next time
   if (Handle paper = capture_paper(p, p->selection_rect, blend)) save_paper(paper, name);
 }
 
