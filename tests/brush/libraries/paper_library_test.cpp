@@ -318,3 +318,17 @@ TEST_F(PaperPaletteTest, ReplacingAPaperLeavesOneRecordOfThatNameHoldingTheNewGr
   EXPECT_EQ(grain_width, 6);
   UseResFile(app_resource_file);
 }
+
+TEST_F(PaperPaletteTest, TheListDefinitionIsRegisteredAndItsStubLeftUnpatched) {
+  ASSERT_TRUE(open_papers());
+  open_palette();
+  show_palette();
+  Handle stub = GetResource(FOURCC("LDEF"), kPaperListLdef);
+  ASSERT_NE(stub, nullptr);
+  ASSERT_EQ(GetHandleSize(stub), 6);
+  const auto* b = reinterpret_cast<const UInt8*>(*stub);
+  EXPECT_EQ(std::vector<UInt8>(b, b + 6), (std::vector<UInt8>{0x4E, 0xF9, 0, 0, 0, 0}));
+  EXPECT_EQ(vx_find_ldef(kPaperListLdef), &PP_LIST_PROC);
+  // And the cells are drawn through it: the first sample is not the blank ground.
+  EXPECT_NE(sample_pixel(0, 10, 10), 0xFFFFFFu);
+}
