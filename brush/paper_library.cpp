@@ -27,6 +27,8 @@
 #include "shell/framework/sliders.h"
 #include "shell/framework/strings.h"
 
+SInt16 capture_blend_width = 16;
+
 namespace {
 
 Boolean has_papers() { return Count1Resources(kGreyPaperType) > 0 || Count1Resources(kColourPaperType) > 0; }
@@ -129,19 +131,31 @@ void save_paper(Handle record, ConstStringPtr name) {
       DisposeHandle(record);
       return;
     }
-    RemoveResource(old);
-    DisposeHandle(old);
   }
+  // The new paper is written before the old one goes, so a failure on the
+  // way keeps the stored paper.
   const SInt16 id = Unique1ID(kGreyPaperType);
   AddResource(record, kGreyPaperType, id, name);
   if (ResError() != noErr) {
     DisposeHandle(record);
+    if (old) ReleaseResource(old);
     show_message(res::message::out_of_memory);
     return;
   }
   WriteResource(record);
+  if (ResError() != noErr) {
+    RemoveResource(record);
+    DisposeHandle(record);
+    if (old) ReleaseResource(old);
+    show_message(res::message::disk_full);
+    return;
+  }
   DetachResource(record);
   DisposeHandle(record);
+  if (old) {
+    RemoveResource(old);
+    DisposeHandle(old);
+  }
   UpdateResFile(paper_library_file);
   flush_volume(paper_library_volume);
   copy_pstring(paper_name_to_select, name, sizeof(Str63));

@@ -10,6 +10,9 @@ constexpr OSType kPaperLibraryType = FOURCC("QVPP");
 // previous library stays and the answer is false. The caller rebuilds the palette.
 Boolean open_paper_library(ConstStringPtr file_name, SInt16 volume);
 
+// The blend width Capture Paper proposes: 16 at start, then the last confirmed one.
+extern SInt16 capture_blend_width;
+
 // Dialog 98: the name (cut to 32 characters) and the blend width (0..100, whole).
 Boolean ask_paper_name(StringPtr name, SInt16* blend_width);
 // Draws the blend width slider of dialog 98.

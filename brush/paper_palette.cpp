@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "brush/brush_library_icons.h"
@@ -20,6 +21,7 @@
 #include "brush/sample_stroke_redraw.h"
 #include "picture/tile_lending.h"
 #include "platform/base/bigendian.h"
+#include "platform/base/log.h"
 #include "platform/controls/controls.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/events/events.h"
@@ -273,6 +275,7 @@ void select_paper_by_name(ConstStringPtr name) {
 
 void set_current_paper_name(ConstStringPtr name) {
   if (name != current_paper_name) copy_pstring(current_paper_name, name, sizeof(Str63));
+  vx_log("paper", "current " + std::string(reinterpret_cast<const char*>(current_paper_name + 1), current_paper_name[0]));
   if (paper_palette_window) show_item_name(paper_palette_window, kItemName, current_paper_name);
 }
 
@@ -285,10 +288,14 @@ void select_paper_cell() {
   }
   if (current_paper_index >= 0 && current_paper_index < paper_count) {
     LSetSelect(true, Cell{0, current_paper_index}, paper_list);
-    // Scrolled so that the cell is in view.
+    // Scrolled so that the whole cell is in view: a cell cut at the list's
+    // right edge counts as out of view.
     const Rect vis = (*paper_list)->visible;
+    const SInt16 cell_width = std::max<SInt16>(1, (*paper_list)->cellSize.h);
+    const SInt16 whole = std::max<SInt16>(1, SInt16(((*paper_list)->rView.right - (*paper_list)->rView.left) / cell_width));
+    const SInt16 last_whole = SInt16(vis.left + whole - 1);
     if (current_paper_index < vis.left) LScroll(SInt16(current_paper_index - vis.left), 0, paper_list);
-    else if (current_paper_index >= vis.right) LScroll(SInt16(current_paper_index - vis.right + 1), 0, paper_list);
+    else if (current_paper_index > last_whole) LScroll(SInt16(current_paper_index - last_whole), 0, paper_list);
   }
 }
 

@@ -5,3 +5,6 @@
 
 // Stores the pad's current stroke; false when nothing could be written.
 Boolean save_sample_stroke(SInt16 id, ConstStringPtr name);
+// Takes the stroke of the look's 'BSDP' in the looks library onto the pad;
+// nothing changes when the look has none.
+void find_look_sample_stroke(ConstStringPtr name);

@@ -94,18 +94,23 @@ void capture_paper_command(PictureRecord* p) {
   if (!rectangular || floater) return;
   Str255 name;
   default_paper_name(name);
-  SInt16 blend = 0;
+  SInt16 blend = capture_blend_width;
   if (!ask_paper_name(name, &blend)) return;
+  capture_blend_width = blend;  // proposed again next time
   if (Handle paper = capture_paper(p, p->selection_rect, blend)) save_paper(paper, name);
 }
 
 void make_paper_command() {
   Str255 name;
   default_paper_name(name);
-  double scale = 0, contrast = 0;
-  SInt16 kind = 0;
-  if (!run_paper_generator_dialog(name, &scale, &contrast, &kind)) return;
-  if (Handle paper = generate_paper_texture(scale, contrast, kind)) save_paper(paper, name);
+  // The dialog starts from the last confirmed settings and keeps the new ones.
+  double spacing = generator_spacing, angle = generator_angle;
+  SInt16 type = generator_cell_type;
+  if (!run_paper_generator_dialog(name, &spacing, &angle, &type)) return;
+  generator_spacing = float(spacing);
+  generator_angle = float(angle);
+  generator_cell_type = type;
+  if (Handle paper = generate_paper_texture(spacing, angle, type)) save_paper(paper, name);
 }
 
 void set_clone_source(PictureRecord* p) {

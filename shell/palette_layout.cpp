@@ -1,6 +1,7 @@
 #include "shell/palette_layout.h"
 
 #include "brush/brush_palette.h"
+#include "brush/looks_palette.h"
 #include "brush/paper_palette.h"
 #include "brush/sample_stroke_store.h"
 #include "picture/floater_palette.h"
@@ -27,6 +28,7 @@ WindowPtr known_palette_window(SInt16 slot) {
     case kSlotPaintBucketPalette: return window_of(fill_palette_object);
     case kSlotFloaterListPalette: return floater_palette_window;
     case kSlotFloaterLibraryPalette: return floater_library_window;
+    case kSlotLooksPalette: return looks_palette_window;
     default: return nullptr;
   }
 }

@@ -1,12 +1,15 @@
 #include "shell/program_hooks_setup.h"
 
 #include "brush/brush_tool_entry.h"
+#include "brush/look_hooks.h"
 #include "brush/painting_cursor.h"
 #include "color/dropper_tool_entry.h"
 #include "picture/picture_clients.h"
 #include "picture/tool_entries.h"
 #include "selection/selection_clients.h"
 #include "selection/tool_entries.h"
+#include "session/session_playback.h"
+#include "session/session_recording.h"
 #include "shell/document_frame.h"
 #include "shell/document_windows.h"
 #include "platform/menus/menus.h"
@@ -35,4 +38,7 @@ void register_program_hooks() {
   register_picture_tool_entries();
   register_selection_tool_entries();
   register_dropper_tool_entry();
+  // Looks are played and recorded by the sessions above the brush folder.
+  look_player.set(play_session);
+  brush_state_recorders.add(record_brush_state);
 }

@@ -153,9 +153,9 @@ Rect cell_row_view(DialogPtr dialog, SInt16 item) {
 }
 
 void install_list_definition(SInt16 ldef_id, VxListDefProc proc) {
-  vx_allow_ldef_proc(proc);
-  if (Handle stub = GetResource(FOURCC("LDEF"), ldef_id)) vx_write_jump_stub(stub, reinterpret_cast<const void*>(proc));
-  else vx_register_ldef(ldef_id, proc);
+  // Registered under the id, never written into the resource's bytes: the
+  // stub's unpatched address names no routine, so the registration is used.
+  vx_register_ldef(ldef_id, proc);
 }
 
 ListHandle new_cell_row(DialogPtr dialog, SInt16 list_item, SInt16 ldef_id, const std::vector<std::vector<UInt8>>& names) {

@@ -48,8 +48,8 @@ void percent_slider_text(Fixed value, StringPtr text);
 
 // The cells lie above the list's scroll bar, both inside the list item.
 Rect cell_row_view(DialogPtr dialog, SInt16 item);
-// Points the 'LDEF' stub of the program's file at `proc` (registers the
-// procedure under the id when the stub is missing).
+// Makes `proc` the list definition of the id (a registered callback; the
+// 'LDEF' stub of the program's file is left as it is).
 void install_list_definition(SInt16 ldef_id, VxListDefProc proc);
 // A row of 84 x 70 cells holding the names, one selection at most,
 // scrolling sideways, cells can be torn off; none when it cannot be made.

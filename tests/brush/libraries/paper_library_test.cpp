@@ -1,6 +1,7 @@
 // Opening paper libraries and the paper palette's list.
 #include <algorithm>
 
+#include "brush/paper_capture.h"
 #include "platform/base/bigendian.h"
 #include "tests/brush/libraries/library_fixture.h"
 
@@ -289,4 +290,45 @@ TEST_F(PaperPaletteTest, TheInvertAndRandomGrainBoxesFollowTheirSettings) {
   EXPECT_EQ(GetCtlValue(reinterpret_cast<ControlHandle>(h)), 1);
   set_random_grain(false);
   EXPECT_FALSE(current_stroke_block.stroke_flags & kStrokeRandomGrain);
+}
+
+TEST_F(PaperPaletteTest, ConvertingSkipsADamagedColourPaper) {
+  make_library("COLOUR.PAP", [] {
+    add(colour_paper(4, 4, 0x00306090), kColourPaperType, 1, "Blue");
+    Handle bad = colour_paper(10, 10, 0x00FFFFFF);
+    SetHandleSize(bad, kPaperHeaderSize + 4 * 10);  // ten cells of a hundred
+    add(bad, kColourPaperType, 2, "Cut");
+  });
+  ASSERT_TRUE(open_papers("COLOUR.PAP"));
+  convert_colour_papers();
+  EXPECT_EQ(paper_names(kGreyPaperType), (std::vector<std::string>{"Blue"}));
+  UseResFile(app_resource_file);
+}
+
+TEST_F(PaperPaletteTest, ReplacingAPaperLeavesOneRecordOfThatNameHoldingTheNewGrain) {
+  ASSERT_TRUE(open_papers());
+  open_palette();
+  const std::vector<std::string> before = paper_names();
+  ASSERT_TRUE(vx_drive_answer("button Replace"));
+  save_paper(grey_paper(6, 6), PStr(before[1]));
+  const std::vector<std::string> after = paper_names();
+  EXPECT_EQ(after.size(), before.size());
+  EXPECT_EQ(std::count(after.begin(), after.end(), before[1]), 1);
+  EXPECT_EQ(S(current_paper_name), before[1]);
+  EXPECT_EQ(grain_width, 6);
+  UseResFile(app_resource_file);
+}
+
+TEST_F(PaperPaletteTest, TheListDefinitionIsRegisteredAndItsStubLeftUnpatched) {
+  ASSERT_TRUE(open_papers());
+  open_palette();
+  show_palette();
+  Handle stub = GetResource(FOURCC("LDEF"), kPaperListLdef);
+  ASSERT_NE(stub, nullptr);
+  ASSERT_EQ(GetHandleSize(stub), 6);
+  const auto* b = reinterpret_cast<const UInt8*>(*stub);
+  EXPECT_EQ(std::vector<UInt8>(b, b + 6), (std::vector<UInt8>{0x4E, 0xF9, 0, 0, 0, 0}));
+  EXPECT_EQ(vx_find_ldef(kPaperListLdef), &PP_LIST_PROC);
+  // And the cells are drawn through it: the first sample is not the blank ground.
+  EXPECT_NE(sample_pixel(0, 10, 10), 0xFFFFFFu);
 }

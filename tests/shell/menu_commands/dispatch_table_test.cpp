@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "brush/looks_palette.h"
 #include "brush/brush_library_state.h"
 #include "brush/brush_variant.h"
 #include "brush/brush_settings.h"
@@ -186,7 +187,12 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
       {94, 8, unmade(8), maker_pending(8, "sample stroke pad palette"), "sample stroke pad not made"},
       {94, 9, unmade(9), maker_pending(9, "frisket palette window"), "frisket palette not made"},
       {94, 10, unmade(10), maker_pending(10, "paint bucket options palette"), "fill options palette not made"},
-      {94, 11, unmade(11), maker_pending(11, "looks palette"), "looks palette not made"},
+      {94, 11, unmade(11),
+       [&] {
+         palettes.remake(11);
+         return looks_palette_window != nullptr && vx_peek(looks_palette_window)->visible;
+       },
+       "looks palette made when start-up had not"},
       {94, 12, unmade(12), maker_pending(12, "colour set window"), "colour set window not made"},
       {94, 13, unmade(13),
        [&] {
@@ -298,7 +304,7 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
       {93, 12, doc_and([] { show_annotations = true; }),
        [] { return !show_annotations && !read_item(93, 12).checked; }, "annotations"},
       {93, 14, doc_and(answer("cancel")), asked("dialog 98"), "capture paper"},
-      {93, 15, nullptr, pending("paper generator dialog"), "make paper"},
+      {93, 15, doc_and(answer("cancel")), asked("dialog 108"), "make paper"},
       {93, 16, with_doc, [&] { return clone_source_picture == doc && clone_offset_pending && clone_source_set; },
        "clone source"},
       {93, 17, [] { clone_source_wraps = false; }, [] { return clone_source_wraps && read_item(93, 17).checked; },

@@ -1,0 +1,4 @@
+#include "brush/look_hooks.h"
+
+AnswerHook<Boolean, SInt16, SInt16> look_player;
+HookList<> brush_state_recorders;
