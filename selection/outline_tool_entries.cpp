@@ -60,7 +60,8 @@ bool adjuster_mouse_down(const EventRecord*, const EventRecord* at, PictureRecor
   return true;
 }
 
-// The cursor over selected-outline handle 0..7, plain or with Command.
+}  // namespace
+
 SInt16 adjuster_handle_cursor(SInt16 handle, bool command) {
   if (command) {
     if (handle == 1 || handle == 5) return 123;
@@ -78,6 +79,8 @@ SInt16 adjuster_handle_cursor(SInt16 handle, bool command) {
     default: return 116;
   }
 }
+
+namespace {
 
 void adjuster_cursor(const EventRecord* event, Point local, PictureRecord* p) {
   SInt16 handle = -1;
