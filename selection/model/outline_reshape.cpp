@@ -125,6 +125,14 @@ struct Splice {
           scum[size_t(i - lo)] + std::hypot(to_d(S[size_t(i + 1)].x) - to_d(S[size_t(i)].x),
                                             to_d(S[size_t(i + 1)].y) - to_d(S[size_t(i)].y));
     const double s_len = scum.back();
+    if (s_len == 0) {
+      // A stroke range of one repeated point: that point, blended once.
+      const OutlinePoint o = outline_point_at(c, A);
+      const OutlinePoint& s0 = S[size_t(lo)];
+      const double om = to_d(w[size_t(lo)]);
+      out.emit({to_f(to_d(o.x) + om * (to_d(s0.x) - to_d(o.x))), to_f(to_d(o.y) + om * (to_d(s0.y) - to_d(o.y)))});
+      return;
+    }
     const double o_len = span_length_d(c, A, B);
     // An outline span of no length maps every stroke place onto its one point.
     const double ratio = o_len > 0 ? s_len / o_len : 0;
@@ -141,7 +149,7 @@ struct Splice {
     std::sort(events.begin(), events.end());
     SInt32 si = lo;
     for (double sigma : events) {
-      if (sigma >= s_len && s_len > 0) break;
+      if (sigma >= s_len) break;
       while (si + 1 < hi && scum[size_t(si + 1 - lo)] <= sigma) ++si;
       const double seg = scum[size_t(si + 1 - lo)] - scum[size_t(si - lo)];
       const double f = seg > 0 ? (sigma - scum[size_t(si - lo)]) / seg : 0;
@@ -152,7 +160,6 @@ struct Splice {
       const double om = to_d(w[size_t(si)]) + f * (to_d(w[size_t(si + 1)]) - to_d(w[size_t(si)]));
       const OutlinePoint o = outline_at_distance(A, ratio > 0 ? sigma / ratio : 0);
       out.emit({to_f(to_d(o.x) + om * (sx - to_d(o.x))), to_f(to_d(o.y) + om * (sy - to_d(o.y)))});
-      if (s_len == 0) break;
     }
   }
 
@@ -325,42 +332,27 @@ void smooth_outline_stretch(OutlineRecord* c, SInt32 s, SInt32 e) {
   q[n] = q[0];
 }
 
-bool smooth_outline_points(OutlineRecord* c) {
-  const SInt32 n = c->point_count;
-  if (n < 3) return true;
+SInt32 smoothing_pieces(Fixed l) {
+  const Fixed a = kSmoothStep;
+  if (l > 2 * a) return 9;
+  if (l > (7 * a) / 4) return 8;
+  if (l > (3 * a) / 2) return 7;
+  if (l > (5 * a) / 4) return 6;
+  if (l > a) return 5;
+  if (l > (3 * a) / 4) return 4;
+  if (l > a / 2) return 3;
+  if (l > a / 4) return 2;
+  return 1;
+}
+
+SInt32 densify_outline(const OutlineRecord* c, OutlinePoint* D) {
   const Fixed a = kSmoothStep;
   const OutlinePoint* p = outline_points(c);
-  // Pieces per segment, by its length against the step.
-  auto pieces = [a](Fixed l) -> SInt32 {
-    if (l > 2 * a) return 9;
-    if (l > (7 * a) / 4) return 8;
-    if (l > (3 * a) / 2) return 7;
-    if (l > (5 * a) / 4) return 6;
-    if (l > a) return 5;
-    if (l > (3 * a) / 4) return 4;
-    if (l > a / 2) return 3;
-    if (l > a / 4) return 2;
-    return 1;
-  };
-  std::vector<Fixed> lengths(static_cast<size_t>(n));
-  SInt64 total = 0;
-  for (SInt32 i = 0; i < n; ++i) {
-    lengths[size_t(i)] = fixed_hypot(p[i + 1].x - p[i].x, p[i + 1].y - p[i].y);
-    total += pieces(lengths[size_t(i)]);
-  }
-  Handle dense_h = NewHandle(Size(total + 1) * Size(sizeof(OutlinePoint)));
-  Handle out_h = NewHandle(Size(total + 1) * Size(sizeof(OutlinePoint)));
-  if (!dense_h || !out_h) {
-    if (dense_h) DisposeHandle(dense_h);
-    if (out_h) DisposeHandle(out_h);
-    return false;
-  }
-  auto* D = reinterpret_cast<OutlinePoint*>(*dense_h);
   SInt32 N = 0;
-  for (SInt32 i = 0; i < n; ++i) {
+  for (SInt32 i = 0; i < c->point_count; ++i) {
     const OutlinePoint A = p[i], B = p[i + 1];
-    const Fixed l = lengths[size_t(i)];
-    const SInt32 k = pieces(l);
+    const Fixed l = fixed_hypot(B.x - A.x, B.y - A.y);
+    const SInt32 k = smoothing_pieces(l);
     D[N++] = A;
     if (k == 9) {
       // Four points a quarter step apart at each end, the middle left long.
@@ -372,6 +364,25 @@ bool smooth_outline_points(OutlineRecord* c) {
         D[N++] = {A.x + Fixed((SInt64(B.x - A.x) * j) / k), A.y + Fixed((SInt64(B.y - A.y) * j) / k)};
     }
   }
+  return N;
+}
+
+bool smooth_outline_points(OutlineRecord* c) {
+  const SInt32 n = c->point_count;
+  if (n < 3) return true;
+  const Fixed a = kSmoothStep;
+  const OutlinePoint* p = outline_points(c);
+  SInt64 total = 0;
+  for (SInt32 i = 0; i < n; ++i) total += smoothing_pieces(fixed_hypot(p[i + 1].x - p[i].x, p[i + 1].y - p[i].y));
+  Handle dense_h = NewHandle(Size(total + 1) * Size(sizeof(OutlinePoint)));
+  Handle out_h = NewHandle(Size(total + 1) * Size(sizeof(OutlinePoint)));
+  if (!dense_h || !out_h) {
+    if (dense_h) DisposeHandle(dense_h);
+    if (out_h) DisposeHandle(out_h);
+    return false;
+  }
+  auto* D = reinterpret_cast<OutlinePoint*>(*dense_h);
+  const SInt32 N = densify_outline(c, D);
   // The raised-cosine filter over the neighbours within one step.
   std::vector<OutlinePoint> filtered;
   filtered.reserve(size_t(N) + 1);

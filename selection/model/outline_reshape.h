@@ -52,6 +52,11 @@ bool splice_outline_points(OutlineRecord* contour, SInt32 s, SInt32 e, const std
 // Smooth mode: points s .. e (s at least 1) averaged over their neighbours.
 void smooth_outline_stretch(OutlineRecord* contour, SInt32 s, SInt32 e);
 
+// How many equal pieces smoothing cuts a segment of this length into (9:
+// eight points at a quarter step apart near its ends).
+SInt32 smoothing_pieces(Fixed length);
+// Writes the densified points (without the closing one) and answers their count.
+SInt32 densify_outline(const OutlineRecord* contour, OutlinePoint* out);
 // Densifies the contour (step 10 pixels) and filters it with a raised-cosine
 // window; false (unchanged) without memory.
 bool smooth_outline_points(OutlineRecord* contour);
