@@ -75,7 +75,7 @@ void invalidate_unselected_outlines() {
 }
 
 void set_outline_tool_cursor() {
-  if (outline_combine_mode == 1) return set_document_cursor(220);
-  if (outline_combine_mode == 2) return set_document_cursor(221);
-  set_document_cursor(current_tool == kToolPolygonOutline ? 226 : 212);
+  if (outline_combine_mode == 1) return set_document_cursor(kAddCursor);
+  if (outline_combine_mode == 2) return set_document_cursor(kSubtractCursor);
+  set_document_cursor(current_tool == kToolPolygonOutline ? kPolygonCursor : kFreehandCursor);
 }

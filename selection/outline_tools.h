@@ -26,6 +26,8 @@ void finish_freehand_outline(const EventRecord* event);
 // Closes the capture into an outline by the combine mode: from the freehand
 // mouse-up (true) or the close of a polygon (false).
 void finish_freehand_outline(Boolean from_mouse_up);
+// The outline tools' cursors (resource ids).
+constexpr SInt16 kAddCursor = 212, kSubtractCursor = 216, kFreehandCursor = 215, kPolygonCursor = 225;
 // The combine mode fixed at the first mouse-down: 0 new, 1 add (Command),
 // 2 subtract (Command and Option), 3 band (Control, freehand only).
 extern SInt16 outline_combine_mode;

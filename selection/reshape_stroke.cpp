@@ -69,7 +69,7 @@ void begin_reshape_stroke(const EventRecord*) {
   PictureRecord* pic = current_picture;
   if (!pic || !current_picture_window || !capture_outline) return;
   SetPort(current_picture_window);
-  set_document_cursor(212);
+  set_document_cursor(kFreehandCursor);
   start_sampling();
   const OutlineSample first = first_outline_sample();
   reshape_sampler.start(first, true);
