@@ -128,21 +128,13 @@ void clear_all_friskets() {
   menus_changed();
 }
 
-void clear_feather() {
-  if (frisket_palette_feather == 0) return;
-  if (PictureRecord* p = current_picture) {
-    p->is_feathered = false;
-    p->feather_radius_fixed = 0;
-  }
-  if (frisket_palette_window) set_slider_value(&frisket_feather_slider, 0);
-  frisket_palette_feather = 0;
-}
-
 void sync_frisket_palette() {
   PictureRecord* p = current_picture;
   const Fixed radius = p ? p->feather_radius_fixed : 0;
   if (frisket_palette_window) {
     set_slider_value(&frisket_feather_slider, radius);
+    if (Handle h = dialog_item_handle(frisket_palette_window, kFrisketItemHalfTint))
+      SetCtlValue(reinterpret_cast<ControlHandle>(h), p && p->mask_tint_half ? 1 : 0);
     PortScope port(frisket_palette_window);
     InvalRect(&frisket_palette_window->portRect);
   }

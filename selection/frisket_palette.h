@@ -39,7 +39,6 @@ void set_frisket_display_mode(SInt16 mode);
 // slider (the feather stops when the user presses there).
 Boolean frisket_feather_slider_hit(Point where);
 void clear_all_friskets();
-void clear_feather();
 // The cell of row 1 (draw) or 2 (display) framed black or grey.
 void draw_frisket_mode_cells(SInt16 row, SInt16 mode, Boolean highlight);
 // The outline buttons work only with the outline adjuster and a selected outline.

@@ -4,7 +4,7 @@
 
 #include "platform/memory/memory.h"
 #include "platform/osutils/fixmath.h"
-#include "shell/framework/fixed_math.h"
+#include "selection/model/outline_math.h"
 
 namespace {
 
@@ -17,15 +17,15 @@ struct Vec {
 // The unit direction of a to b as 16.16 values; (0, 0) for a repeated point.
 Vec unit(const OutlinePoint& a, const OutlinePoint& b) {
   const Fixed dx = b.x - a.x, dy = b.y - a.y;
-  const Fixed len = fixed_hypot(dx, dy);
+  const Fixed len = outline_length(dx, dy);
   if (len == 0) return {0, 0};
-  return {FixDiv(dx, len), FixDiv(dy, len)};
+  return {outline_fix_div(dx, len), outline_fix_div(dy, len)};
 }
 
 // The same as a 2.30 fraction.
 Vec unit_fract(const OutlinePoint& a, const OutlinePoint& b) {
   const Fixed dx = b.x - a.x, dy = b.y - a.y;
-  const Fixed len = fixed_hypot(dx, dy);
+  const Fixed len = outline_length(dx, dy);
   if (len == 0) return {0, 0};
   return {FracDiv(dx, len), FracDiv(dy, len)};
 }
@@ -66,28 +66,33 @@ SInt16 offset_contour(OutlineRecord* o, Fixed d) {
   auto* q = reinterpret_cast<OutlinePoint*>(*h);
   auto at = [&](SInt32 i) -> const OutlinePoint& { return P[size_t((i % n + n) % n)]; };
 
+  // Each edge's unit direction once: it is the outgoing one of its first
+  // vertex and the incoming one of the next.
+  std::vector<Vec> dir(static_cast<size_t>(n));
+  for (SInt32 i = 0; i < n; ++i) dir[size_t(i)] = unit(P[size_t(i)], at(i + 1));
   for (SInt32 i = 0; i < n; ++i) {
-    const Vec u = unit(at(i - 1), at(i)), v = unit(at(i), at(i + 1));
+    const Vec u = dir[size_t((i + n - 1) % n)], v = dir[size_t(i)];
     const Fixed H = FixMul(u.x, v.y) - FixMul(u.y, v.x);
     if (H == 0) {
       q[i] = {P[size_t(i)].x + FixMul(d, v.y), P[size_t(i)].y - FixMul(d, v.x)};
     } else {
-      const Fixed M = FixDiv(FixMul(u.x, v.x) + FixMul(u.y, v.y) - FIXED_ONE, H);
+      const Fixed M = outline_fix_div(FixMul(u.x, v.x) + FixMul(u.y, v.y) - FIXED_ONE, H);
       const Fixed Md = FixMul(M, d);
       q[i] = {P[size_t(i)].x - (FixMul(Md, u.x) - FixMul(d, u.y)), P[size_t(i)].y - (FixMul(d, u.x) + FixMul(Md, u.y))};
     }
   }
   q[n] = q[0];
 
-  // An edge whose new direction opposes its old one turned back.
+  // An edge whose new direction opposes its old one turned back (the
+  // direction's length does not change the sign of the product).
   auto* rev = reinterpret_cast<UInt8*>(bits);
   auto reversed = [&](SInt32 i) { return (rev[i >> 3] >> (i & 7)) & 1; };
   SInt32 count = 0;
   for (SInt32 i = 0; i < n; ++i) {
-    const Vec nd = unit_fract(q[i], q[i + 1]);
-    const Fixed ox = at(i + 1).x - P[size_t(i)].x, oy = at(i + 1).y - P[size_t(i)].y;
-    const Fixed dot = FracMul(ox, nd.x) + FracMul(oy, nd.y);
-    if ((nd.x == 0 && nd.y == 0) || dot <= 0) {
+    const SInt64 nx = SInt64(q[i + 1].x) - q[i].x, ny = SInt64(q[i + 1].y) - q[i].y;
+    const SInt64 ox = SInt64(at(i + 1).x) - P[size_t(i)].x, oy = SInt64(at(i + 1).y) - P[size_t(i)].y;
+    const __int128 dot = (__int128)ox * nx + (__int128)oy * ny;
+    if ((nx == 0 && ny == 0) || dot <= 0) {
       rev[i >> 3] = UInt8(rev[i >> 3] | (1 << (i & 7)));
       ++count;
     }

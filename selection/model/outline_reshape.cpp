@@ -7,7 +7,7 @@
 #include "platform/memory/memory.h"
 #include "platform/osutils/fixmath.h"
 #include "platform/osutils/osutils.h"
-#include "shell/framework/fixed_math.h"
+#include "selection/model/outline_math.h"
 
 namespace {
 
@@ -195,6 +195,17 @@ struct Splice {
   }
 };
 
+// (1 + cos(pi d / a)) / 2 at squared distances d^2 = a^2 k / cells.
+constexpr SInt32 kWeightCells = 4096;
+const std::vector<double>& cosine_weights() {
+  static const std::vector<double> table = [] {
+    std::vector<double> t(kWeightCells + 1);
+    for (SInt32 k = 0; k <= kWeightCells; ++k) t[size_t(k)] = (1.0 + std::cos(M_PI * std::sqrt(double(k) / kWeightCells))) / 2;
+    return t;
+  }();
+  return table;
+}
+
 }  // namespace
 
 Fixed reshape_end_weight(SInt32 i) {
@@ -351,7 +362,7 @@ SInt32 densify_outline(const OutlineRecord* c, OutlinePoint* D) {
   SInt32 N = 0;
   for (SInt32 i = 0; i < c->point_count; ++i) {
     const OutlinePoint A = p[i], B = p[i + 1];
-    const Fixed l = fixed_hypot(B.x - A.x, B.y - A.y);
+    const Fixed l = outline_length(B.x - A.x, B.y - A.y);
     const SInt32 k = smoothing_pieces(l);
     D[N++] = A;
     if (k == 9) {
@@ -373,7 +384,7 @@ bool smooth_outline_points(OutlineRecord* c) {
   const Fixed a = kSmoothStep;
   const OutlinePoint* p = outline_points(c);
   SInt64 total = 0;
-  for (SInt32 i = 0; i < n; ++i) total += smoothing_pieces(fixed_hypot(p[i + 1].x - p[i].x, p[i + 1].y - p[i].y));
+  for (SInt32 i = 0; i < n; ++i) total += smoothing_pieces(outline_length(p[i + 1].x - p[i].x, p[i + 1].y - p[i].y));
   Handle dense_h = NewHandle(Size(total + 1) * Size(sizeof(OutlinePoint)));
   Handle out_h = NewHandle(Size(total + 1) * Size(sizeof(OutlinePoint)));
   if (!dense_h || !out_h) {
@@ -383,25 +394,34 @@ bool smooth_outline_points(OutlineRecord* c) {
   }
   auto* D = reinterpret_cast<OutlinePoint*>(*dense_h);
   const SInt32 N = densify_outline(c, D);
-  // The raised-cosine filter over the neighbours within one step.
+  // The raised-cosine filter over the neighbours within one step, its
+  // weight looked up by squared distance.
   std::vector<OutlinePoint> filtered;
   filtered.reserve(size_t(N) + 1);
   Emitter em{&filtered, size_t(N) + 1, 0x8000, false};
-  const double step = to_d(a);
+  const double step = to_d(a), step2 = step * step;
+  const std::vector<double>& table = cosine_weights();
+  const double scale = double(kWeightCells) / step2;
   for (SInt32 i = 0; i < N; ++i) {
-    const OutlinePoint Pi = D[i];
-    double sw = 1.0, sx = to_d(Pi.x), sy = to_d(Pi.y);
+    const double px = to_d(D[i].x), py = to_d(D[i].y);
+    double sw = 1.0, sx = px, sy = py;
     SInt32 budget = N - 1;
     for (int dir = -1; dir <= 1; dir += 2) {
+      SInt32 j = i;
       for (SInt32 k = 0; budget > 0; ++k) {
-        const OutlinePoint& q = D[((i + dir * k) % N + N) % N];
-        const double dist = std::hypot(to_d(q.x) - to_d(Pi.x), to_d(q.y) - to_d(Pi.y));
-        if (dist > step) break;
-        const double wgt = (1.0 + std::cos(M_PI * dist / step)) / 2;
+        const double qx = to_d(D[j].x), qy = to_d(D[j].y);
+        const double d2 = (qx - px) * (qx - px) + (qy - py) * (qy - py);
+        if (d2 > step2) break;
+        const double f = d2 * scale;
+        const SInt32 cell = std::min<SInt32>(SInt32(f), kWeightCells - 1);
+        const double wgt = table[size_t(cell)] + (f - cell) * (table[size_t(cell) + 1] - table[size_t(cell)]);
         sw += wgt;
-        sx += wgt * to_d(q.x);
-        sy += wgt * to_d(q.y);
+        sx += wgt * qx;
+        sy += wgt * qy;
         --budget;
+        j += dir;
+        if (j < 0) j += N;
+        if (j >= N) j -= N;
       }
     }
     em.emit({to_f(sx / sw), to_f(sy / sw)});

@@ -119,6 +119,23 @@ TEST_F(FrisketPalette, HidingOutlinesWithTheAdjusterInvalidatesOnlyTheirAreas) {
   EXPECT_LT(box.bottom - box.top, 40);
 }
 
+TEST_F(FrisketPalette, AChangedDrawModeRedrawsTheCanvasOnlyWhenTheMaskIsShown) {
+  PictureRecord* p = open();
+  struct Case {
+    SInt16 display, from, to;
+    bool redrawn;
+  } cases[] = {{1, 0, 1, true}, {1, 1, 2, true}, {1, 2, 2, false}, {1, 2, 0, true}, {2, 0, 1, false}, {0, 1, 0, false}};
+  for (const Case& c : cases) {
+    set_frisket_display_mode(c.display);
+    set_frisket_draw_mode(c.from);
+    passes(6);
+    ASSERT_TRUE(EmptyRgn(vx_peek(p->window)->updateRgn));
+    set_frisket_draw_mode(c.to);
+    // The frame's status cells are drawn at once; the canvas waits for its update.
+    EXPECT_EQ(!EmptyRgn(vx_peek(p->window)->updateRgn), c.redrawn) << c.display << " " << c.from << "->" << c.to;
+  }
+}
+
 TEST_F(FrisketPalette, TheFeatherRebuildsASelectedOutlinesMaskAtOnceAndZeroTurnsItOff) {
   PictureRecord* p = open();
   append_outline(&p->outlines, make_rect(40, 40, 80, 80));
