@@ -40,8 +40,10 @@ void end_steps() {
 }
 
 void beep_and_end(PictureRecord* pic) {
-  capture_outline->flags = UInt16(capture_outline->flags & ~kOutlineBusy);
-  if (pic && capture_outline->point_count > 0) invalidate_outline_area(pic, capture_outline);
+  if (OutlineRecord* cap = capture_outline) {
+    cap->flags = UInt16(cap->flags & ~kOutlineBusy);
+    if (pic && cap->point_count > 0) invalidate_outline_area(pic, cap);
+  }
   SysBeep(1);
   end_steps();
 }
@@ -95,7 +97,7 @@ void finish_reshape_stroke(const EventRecord*) {
   append_outline_point(FixedPoint{last.x, last.y}, last.pressure);
   clip_to_everything();
   OutlineRecord* cap = capture_outline;
-  const SInt32 n = cap->point_count;
+  const SInt32 n = cap ? cap->point_count : 0;
   if (!pic || n <= 2) return beep_and_end(pic);
 
   std::vector<OutlinePoint> S(outline_points(cap), outline_points(cap) + n);
