@@ -106,4 +106,20 @@ TEST(FrisketRun, LoopsPolygonAdjusterGrowReshapeColourAndClear) {
   EXPECT_EQ(dark_pixels_in(f + "/cleared.png", ScreenBox{100, 240, 300, 540}), 0);
 }
 
+TEST(FrisketRun, AFreehandStrokeWithControlHeldIsABandAsWideAsThePenPresses) {
+  std::string s = kNewChalkPicture;
+  s += "menu Window Friskets\nidle\nclick 563 188\nidle\n" + kFreehandTool + "hold control\n";
+  for (int x = 100; x <= 340; x += 8) s += "pen " + std::to_string(x) + " 400 1\n";
+  s += "pen-up\nidle\nrelease\n" + kTintCell + "shot band.png\n" + kCloseWithoutSaving;
+  ProgramRun run = run_fresh_program(s);
+  ASSERT_EQ(run.status, 0) << run.err << run.log;
+  const std::string band = run.folder + "/band.png";
+  // 16 pixels across at full pressure, narrowing to a point at both ends.
+  EXPECT_EQ(screen_colours(band, "(220, 394), (220, 406), (220, 385), (220, 415)"),
+            "255,255,255 255,255,255 255,0,0 255,0,0\n");
+  const int inside = pixels_of_colour_in(band, kCanvasBelow, 0xFFFFFF);
+  EXPECT_GT(inside, 240 * 16 * 8 / 10);
+  EXPECT_LT(inside, 240 * 16 * 11 / 10);
+}
+
 }  // namespace
