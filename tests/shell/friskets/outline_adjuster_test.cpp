@@ -145,6 +145,16 @@ TEST_F(Adjuster, AShiftScaleOfAWideSelectionKeepsTheHorizontalFactor) {
   EXPECT_EQ(a->top, fx(40));
 }
 
+TEST_F(Adjuster, AnAxisWithNoExtentIsNotScaled) {
+  // An outline of no width: its x factor would divide by nothing.
+  OutlineRecord* a = add(make_contour({{50, 20}, {50, 40}, {50, 60}}), true);
+  drag(50, 60, 70, 100);  // handle 4: y doubles about the top
+  EXPECT_EQ(a->left, fx(50));
+  EXPECT_EQ(a->right, fx(50));
+  EXPECT_EQ(a->top, fx(20));
+  EXPECT_EQ(a->bottom, fx(100));
+}
+
 TEST_F(Adjuster, ACommandDragOfACornerRotatesAboutTheCentre) {
   OutlineRecord* a = add(make_rect(40, 80, 160, 120), true);  // 120 x 40 about (100, 100)
   drag(160, 80, 120, 160, kHostCmd);                          // handle 6 turned a quarter round
