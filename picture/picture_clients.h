@@ -36,3 +36,5 @@ extern HookList<ListHead*, Fixed, Fixed> outlines_drawn_offset;
 extern HookList<const Rect*, Fixed, Fixed> bounds_drawn_offset;
 // The picture's mask is made again from its outlines (undo exchanged them).
 extern HookList<PictureRecord*> mask_rebuilt_from_outlines;
+// The document window's frame (its status cells) is drawn again.
+extern HookList<WindowPtr> document_frame_changed;

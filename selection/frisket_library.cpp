@@ -8,3 +8,5 @@ Boolean open_frisket_library(ConstStringPtr, SInt16) {
   VX_PENDING("frisket library");
   return false;
 }
+
+void run_frisket_library_dialog() { VX_PENDING("frisket library dialog"); }

@@ -5,3 +5,6 @@
 // Opens a frisket library read-write and makes it current; on failure
 // message 119 and the previous library stays.
 Boolean open_frisket_library(ConstStringPtr name, SInt16 volume);
+
+// The frisket library dialog of the frisket palette.
+void run_frisket_library_dialog();

@@ -2,20 +2,12 @@
 
 #include "platform/base/pending.h"
 
-void select_all_outlines(PictureRecord*) { VX_PENDING("outlines: select all"); }
-
-void deselect_all_outlines(PictureRecord*) { VX_PENDING("outlines: deselect all"); }
-
-void toggle_outline_handles(PictureRecord*) { VX_PENDING("outlines: handles of the selected outlines"); }
-
 void colour_range_dialog() { VX_PENDING("colour range dialog"); }
 
 Boolean colour_range_dialog_running() {
   VX_PENDING("the colour-range dialog's running flag");
   return false;  // the dialog never runs yet
 }
-
-void sync_frisket_palette() { VX_PENDING("frisket palette follows the current document"); }
 
 void end_text_mode(PictureRecord*) { VX_PENDING("text tool: ending the text being typed"); }
 

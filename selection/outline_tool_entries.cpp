@@ -33,7 +33,7 @@ bool freehand_mouse_down(const EventRecord* event, const EventRecord* at, Pictur
 
 void freehand_cursor(const EventRecord* event, Point, PictureRecord*) {
   const bool cmd = (event->modifiers & cmdKey) != 0, opt = (event->modifiers & optionKey) != 0;
-  set_document_cursor(cmd && opt ? 221 : cmd ? 220 : 212);
+  set_document_cursor(cmd && opt ? kSubtractCursor : cmd ? kAddCursor : kFreehandCursor);
 }
 
 bool polygon_mouse_down(const EventRecord*, const EventRecord* at, PictureRecord* p) {
@@ -50,9 +50,9 @@ void polygon_cursor(const EventRecord* event, Point local, PictureRecord* p) {
     return;
   }
   const bool cmd = (event->modifiers & cmdKey) != 0, opt = (event->modifiers & optionKey) != 0;
-  if (cmd) return set_document_cursor(opt ? 221 : 220);
+  if (cmd) return set_document_cursor(opt ? kSubtractCursor : kAddCursor);
   Boolean rectangular = false, floater = false;
-  set_document_cursor(p && point_in_selection(p, local, &rectangular, &floater) ? 0 : 226);
+  set_document_cursor(p && point_in_selection(p, local, &rectangular, &floater) ? 0 : kPolygonCursor);
 }
 
 bool adjuster_mouse_down(const EventRecord*, const EventRecord* at, PictureRecord*) {
@@ -60,7 +60,8 @@ bool adjuster_mouse_down(const EventRecord*, const EventRecord* at, PictureRecor
   return true;
 }
 
-// The cursor over selected-outline handle 0..7, plain or with Command.
+}  // namespace
+
 SInt16 adjuster_handle_cursor(SInt16 handle, bool command) {
   if (command) {
     if (handle == 1 || handle == 5) return 123;
@@ -78,6 +79,8 @@ SInt16 adjuster_handle_cursor(SInt16 handle, bool command) {
     default: return 116;
   }
 }
+
+namespace {
 
 void adjuster_cursor(const EventRecord* event, Point local, PictureRecord* p) {
   SInt16 handle = -1;

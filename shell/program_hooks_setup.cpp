@@ -30,6 +30,7 @@ void register_program_hooks() {
   scroll_bars_changed.add(update_scroll_bar_values);
   view_scale_chosen.add(set_view_scale);
   painting_cursor_changed.add(set_painting_cursor);
+  document_frame_changed.add(draw_document_window_frame);
   register_palette_windows();
   register_selection_clients();
   // Each folder's tools, defined beside their code, into the framework's table.

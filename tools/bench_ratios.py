@@ -39,6 +39,8 @@ PAIRS = [
     ("open 3000x2000 / libpng read", "bench_fileio", "BM_OpenNativeFile", "BM_PngRead"),
     ("open 3000x2000 / raw read", "bench_fileio", "BM_OpenNativeFile", "BM_ReadRawPixels"),
     ("row decode / zlib inflate", "bench_fileio", "BM_RowCodecDecode", "BM_ZlibUncompress"),
+    ("smooth a 20,000-point contour", "bench_selection", "BM_SmoothOutline20000", "BM_CopyContourPoints"),
+    ("grow a 20,000-point contour", "bench_selection", "BM_GrowShrinkOutline20000", "BM_CopyContourPoints"),
 ]
 
 

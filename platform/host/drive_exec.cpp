@@ -14,6 +14,7 @@
 #include "platform/host/drive_script.h"
 #include "platform/host/host.h"
 #include "platform/host/host_internal.h"
+#include "platform/host/input_queue.h"
 #include "platform/host/keys.h"
 #include "platform/host/pen_input.h"
 #include "platform/osutils/clock.h"
@@ -44,6 +45,7 @@ long g_held_asks = 0;  // asks in a row held back by input the program has not t
 int g_waits = 0;
 int g_menu_x = 0, g_menu_y = 0;
 uint16_t g_held = 0;   // modifiers pressed with `down`, held until `up`
+uint16_t g_latched = 0;  // modifiers pressed with `hold`, held until `release`
 bool g_active = false, g_finished = false, g_failed = false;
 bool g_program_script = false;
 std::string g_error;
@@ -92,7 +94,7 @@ Outcome post_pointer(HostInputKind kind, int x, int y, uint16_t mods) {
   in.kind = kind;
   in.x = x, in.y = y;
   in.button = 1;
-  in.modifiers = mods;
+  in.modifiers = mods | g_latched;
   host_post_input(in);
   return Outcome::Posted;
 }
@@ -121,7 +123,7 @@ Outcome post_key(HostInputKind kind, uint8_t key_code, uint8_t char_code, uint16
   in.x = x, in.y = y;
   in.key_code = key_code;
   in.char_code = char_code;
-  in.modifiers = mods;
+  in.modifiers = mods | g_latched;
   host_post_input(in);
   return Outcome::Posted;
 }
@@ -219,16 +221,16 @@ Outcome run_step(const DriveCommand& c, bool waiting, uint32_t* budget, bool* do
         return pause_a_tick(waiting, budget);
       }
       if (check_point(c, c.x, c.y) == Outcome::Failed) return Outcome::Failed;
-      vxhost::post_pen_sample(c.x, c.y, c.pressure, c.tilt_x, c.tilt_y, c.bearing, g_held);
+      vxhost::post_pen_sample(c.x, c.y, c.pressure, c.tilt_x, c.tilt_y, c.bearing, uint16_t(g_held | g_latched));
       return Outcome::Posted;
 
     case DriveVerb::PenUp:
     case DriveVerb::PenAway:
       *done = true;
       if (c.verb == DriveVerb::PenUp)
-        vxhost::post_pen_lift(g_held);
+        vxhost::post_pen_lift(uint16_t(g_held | g_latched));
       else
-        vxhost::post_pen_away(g_held);
+        vxhost::post_pen_away(uint16_t(g_held | g_latched));
       return Outcome::Posted;
 
     case DriveVerb::Key:
@@ -318,6 +320,23 @@ Outcome run_step(const DriveCommand& c, bool waiting, uint32_t* budget, bool* do
       return Outcome::Posted;
     }
 
+    case DriveVerb::Hold:
+    case DriveVerb::Release: {
+      // The keys stay down across commands; the program sees them in the
+      // state it polls at once and in every input after.
+      if (c.verb == DriveVerb::Hold)
+        g_latched = uint16_t(g_latched | c.modifiers);
+      else
+        g_latched = c.modifiers ? uint16_t(g_latched & ~c.modifiers) : 0;
+      int x, y;
+      bool down;
+      uint16_t mods = 0;
+      vxhost::queue_state(&x, &y, &down, &mods);
+      vxhost::queue_set_modifiers(uint16_t((mods & ~(kHostCmd | kHostShift | kHostOption | kHostControl)) | g_held | g_latched));
+      *done = true;
+      return Outcome::Next;
+    }
+
     case DriveVerb::Close: {
       HostInput in;
       in.kind = HostInputKind::CloseRequest;
@@ -356,6 +375,7 @@ void reset_locked() {
   g_waits = 0;
   g_held_asks = 0;
   g_held = 0;
+  g_latched = 0;
   g_active = g_finished = g_failed = false;
   g_error.clear();
 }

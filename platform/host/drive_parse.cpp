@@ -25,6 +25,7 @@ constexpr Verb kVerbs[] = {
     {"type", DriveVerb::Type},       {"menu", DriveVerb::Menu},           {"answer", DriveVerb::Answer},
     {"shot", DriveVerb::Shot},       {"log", DriveVerb::Log},             {"drop", DriveVerb::Drop},
     {"close", DriveVerb::Close},     {"menus", DriveVerb::Menus},
+    {"hold", DriveVerb::Hold},       {"release", DriveVerb::Release},
 };
 
 std::string trim(const std::string& s) {
@@ -108,6 +109,7 @@ bool modifier_word(const std::string& w, uint16_t* mods) {
   if (w == "ctrl") *mods |= kHostCmd;
   else if (w == "shift") *mods |= kHostShift;
   else if (w == "alt") *mods |= kHostOption;
+  else if (w == "control") *mods |= kHostControl;
   else return false;
   return true;
 }
@@ -145,7 +147,7 @@ class LineParser {
   bool modifiers(size_t i, uint16_t* mods) {
     for (; i < words_.size(); ++i)
       if (!modifier_word(words_[i], mods))
-        return fail("unknown word \"" + words_[i] + "\" (modifiers are ctrl, shift and alt)");
+        return fail("unknown word \"" + words_[i] + "\" (modifiers are ctrl, shift, alt and control)");
     return true;
   }
 
@@ -159,7 +161,7 @@ class LineParser {
         {"wait", "a number of ticks"}, {"move", "X Y"}, {"click", "X Y [ctrl] [shift] [alt]"},
         {"double-click", "X Y [ctrl] [shift] [alt]"}, {"drag", "X1 Y1 X2 Y2 [STEPS] [ctrl] [shift] [alt]"},
         {"pen", "X Y PRESSURE [TILTX TILTY BEARING]"}, {"key", "NAME [ctrl] [shift] [alt]"},
-        {"menu", "TITLE ITEM"}, {"drop", "FILE..."},
+        {"menu", "TITLE ITEM"}, {"drop", "FILE..."}, {"hold", "ctrl|shift|alt|control..."},
     };
     for (const auto& u : kUsage)
       if (verb_ == u.verb) return u.args;
@@ -200,6 +202,10 @@ bool parse_command(const std::string& verb_name, DriveVerb verb, const std::stri
       return p.count(2) && p.coord(0, &c->x) && p.coord(1, &c->y);
     case DriveVerb::Down:
     case DriveVerb::Up:
+    case DriveVerb::Release:
+      return p.modifiers(0, &c->modifiers);
+    case DriveVerb::Hold:
+      if (words.empty()) return p.fail("expects " + p.usage());
       return p.modifiers(0, &c->modifiers);
     case DriveVerb::Click:
     case DriveVerb::DoubleClick:

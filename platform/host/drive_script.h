@@ -8,7 +8,7 @@
 
 enum class DriveVerb : uint8_t {
   Wait, Idle, Move, Down, Up, Click, DoubleClick, Drag,
-  Pen, PenUp, PenAway, Key, Type, Menu, Answer, Shot, Log, Drop, Close, Menus,
+  Pen, PenUp, PenAway, Key, Type, Menu, Answer, Shot, Log, Drop, Close, Menus, Hold, Release,
 };
 
 struct DriveCommand {

@@ -28,6 +28,7 @@ uint16_t host_mods(Uint16 sdl) {
   if (sdl & KMOD_SHIFT) m |= kHostShift;
   if (sdl & KMOD_ALT) m |= kHostOption;
   if (sdl & KMOD_CAPS) m |= kHostCapsLock;
+  if (sdl & KMOD_GUI) m |= kHostControl;  // the Super key is the Macintosh Control key
   return m;
 }
 

@@ -38,6 +38,7 @@ resource 'STR#' 1 "Messages" symbol message {
   item 155 symbol applying_perspective "Applying Perspective"
   item 185 symbol paper "Paper"
   item 186 symbol look "Look"
+  item 187 symbol mask_colour_prompt "Choose the frisket colour:"
   item 189 symbol scaling "Scaling"
   item 193 symbol hide_palettes "Hide Palettes"
   item 194 symbol show_palettes "Show Palettes"

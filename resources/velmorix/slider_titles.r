@@ -8,4 +8,5 @@ resource 'STR#' 2 "Slider titles" symbol slider_title {
   item 70 symbol angle "Angle"
   item 76 symbol floater_opacity "Opacity"
   item 77 symbol floater_feather "Feather"
+  item 26 symbol frisket_feather "Feather"
 }

@@ -69,3 +69,24 @@ std::string blank_labels(const std::string& png, const std::vector<ShownItem>& i
     if (dark[i] <= 0) blank += (blank.empty() ? "" : " ") + labelled[i]->kind + " " + std::to_string(labelled[i]->number);
   return blank;
 }
+
+int pixels_of_colour_in(const std::string& png, ScreenBox box, unsigned rgb, int tolerance) {
+  const std::string b = "(" + std::to_string(box.left) + "," + std::to_string(box.top) + "," +
+                        std::to_string(box.right) + "," + std::to_string(box.bottom) + ")";
+  const std::string want = "(" + std::to_string((rgb >> 16) & 0xFF) + "," + std::to_string((rgb >> 8) & 0xFF) + "," +
+                           std::to_string(rgb & 0xFF) + ")";
+  const std::string cmd =
+      "/usr/bin/python3 -c \"import sys; from PIL import Image; im=Image.open(sys.argv[1]).convert('RGB');"
+      "w=" + want + "; print(sum(1 for p in im.crop(" + b + ").getdata() if all(abs(p[i]-w[i])<=" +
+      std::to_string(tolerance) + " for i in range(3))))\" '" + png + "' 2>/dev/null";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return -1;
+  std::string got;
+  char buf[256];
+  while (fgets(buf, sizeof buf, pipe)) got += buf;
+  if (pclose(pipe) != 0) return -1;
+  std::istringstream in(got);
+  int n = -1;
+  if (!(in >> n)) return -1;
+  return n;
+}

@@ -28,3 +28,7 @@ std::vector<ShownItem> shown_items(const std::string& log, const std::string& wh
 // whose label area holds no dark pixels in the screenshot, as "button 1"
 // words; "" when every label is drawn.
 std::string blank_labels(const std::string& png, const std::vector<ShownItem>& items);
+
+// Pixels inside the box within `tolerance` of the colour (0xRRGGBB) on
+// every component (-1 when the PNG cannot be read).
+int pixels_of_colour_in(const std::string& png, ScreenBox box, unsigned rgb, int tolerance = 40);

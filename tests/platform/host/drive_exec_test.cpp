@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/base/log.h"
+#include "platform/host/drive_script.h"
 #include "platform/host/keys.h"
 #include "tests/platform/host/host_fixture.h"
 
@@ -199,6 +200,36 @@ TEST_F(DriveExec, PenCommandsGiveSamplesAndTheButton) {
   EXPECT_DOUBLE_EQ(program.seen[2].pressure, 0.75);
   EXPECT_EQ(program.seen[1].x, 10);
   EXPECT_FALSE(host_pen().in_proximity);
+}
+
+TEST_F(DriveExec, HeldModifiersStayDownAcrossCommandsUntilReleased) {
+  FakeProgram program;
+  std::vector<uint16_t> polled;
+  program.on_input = [&](const HostInput&) { polled.push_back(host_modifiers()); };
+  std::string error;
+  ASSERT_TRUE(vx_drive_run_script("hold ctrl control\npen 10 10 0.5\nmove 12 10\nkey a shift\npen-up\n"
+                                  "release control\nclick 5 5\nrelease\nmove 6 6\n",
+                                  [&] { return program.pass(); }, &error))
+      << error;
+  std::vector<uint16_t> mods;
+  for (const auto& i : program.seen) mods.push_back(i.modifiers);
+  const uint16_t both = kHostCmd | kHostControl;
+  // Pen sample and press, move, key down and up, lift and release, the
+  // click's move, press and release, the last move.
+  EXPECT_EQ(mods, (std::vector<uint16_t>{both, both, both, uint16_t(both | kHostShift), uint16_t(both | kHostShift),
+                                         both, both, kHostCmd, kHostCmd, kHostCmd, 0}));
+  EXPECT_EQ(polled.front(), both);
+  EXPECT_EQ(polled.back(), 0);
+}
+
+TEST(DriveParse, HoldNeedsModifierWords) {
+  DriveScript s;
+  std::string error;
+  EXPECT_FALSE(drive_parse("hold\n", "t", &s, &error));
+  EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+  EXPECT_FALSE(drive_parse("hold meta\n", "t", &s, &error));
+  EXPECT_NE(error.find("control"), std::string::npos) << error;
+  EXPECT_TRUE(drive_parse("hold shift alt\nrelease\nrelease alt\n", "t", &s, &error)) << error;
 }
 
 TEST_F(DriveExec, WaitUsesTheProgramsWaitsAndPollsOnTheVirtualClock) {

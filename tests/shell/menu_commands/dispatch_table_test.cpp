@@ -22,6 +22,7 @@
 #include "color/model/painting_colours.h"
 #include "picture/clipboard.h"
 #include "picture/floater_palette.h"
+#include "selection/frisket_palette.h"
 #include "picture/grid.h"
 #include "picture/picture_globals.h"
 #include "picture/selection_state.h"
@@ -185,7 +186,14 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
       {94, 5, unmade(5), maker_pending(5, "brush controls palette"), "brush controls palette not made"},
       {94, 7, unmade(7), maker_pending(7, "expression palette"), "expression palette not made"},
       {94, 8, unmade(8), maker_pending(8, "sample stroke pad palette"), "sample stroke pad not made"},
-      {94, 9, unmade(9), maker_pending(9, "frisket palette window"), "frisket palette not made"},
+      {94, 9, unmade(9),
+       [&] {
+         palettes.remake(9);
+         const bool made = frisket_palette_window != nullptr && vx_peek(frisket_palette_window)->visible;
+         if (made) HideWindow(frisket_palette_window);  // out of the way of the later rows
+         return made;
+       },
+       "frisket palette made when start-up had not"},
       {94, 10, unmade(10), maker_pending(10, "paint bucket options palette"), "fill options palette not made"},
       {94, 11, unmade(11),
        [&] {
@@ -235,7 +243,8 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
          ASSERT_TRUE(set_outline_points(o, pts, 3));
          append_outline(&doc->outlines, o);
        }),
-       pending("frisket palette: display mode"), "frisket as selection"},
+       [&] { return doc->frisket_display_on && !doc->mask_tint_on && doc->mask_limit_on && doc->mask_limit_outside; },
+       "frisket as selection"},
       {99, 4, doc_and([&] { dispatch_menu_command(choice(99, 10), 0); }),
        [&] { return clipboard_floater && clipboard_floater->width == 300 && !doc->marked; }, "cut"},
       {99, 5, doc_and([&] { dispatch_menu_command(choice(99, 10), 0); }),
