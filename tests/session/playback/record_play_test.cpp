@@ -59,6 +59,30 @@ TEST_F(RecordPlay, StrokesPlayBackPixelForPixel) {
   EXPECT_EQ(differing(first, second), 0);
 }
 
+// Points straight into the stroke engine, as the stroke input gives them.
+void engine_stroke(Fixed x0, Fixed y0, Fixed dx, Fixed dy, int points, SInt32 time0) {
+  StrokePoint p{x0, y0, time0, kOne, 0, 0};
+  begin_stroke(&p);
+  for (int i = 1; i < points; ++i) {
+    StrokePoint q{x0 + dx * i, y0 + dy * i, time0 + 2 * i, kOne - (i % 7) * 0x900, 0, 0};
+    continue_stroke(&q);
+  }
+  end_stroke();
+}
+
+TEST_F(RecordPlay, DiagonalStrokesOfFractionalPointsPlayBackPixelForPixel) {
+  PictureRecord* first = open_white(160, 200);
+  ASSERT_TRUE(first);
+  start_recording();
+  engine_stroke(10 * kOne + 0x4000, 150 * kOne, 0x3C000, -0x1A000, 45, 100);  // 3.75 right, 1.625 up
+  engine_stroke(20 * kOne, 20 * kOne, 0x20000 + 0x123, 0x30000 - 0x77, 30, 400);
+  const SInt16 id = finish_recording("Diagonal");
+  PictureRecord* second = open_white(160, 200);
+  ASSERT_TRUE(second);
+  EXPECT_TRUE(play_session(id, kSessionStreamRecorded));
+  EXPECT_EQ(differing(first, second), 0);
+}
+
 TEST_F(RecordPlay, ColoursAndBrushParametersComeBack) {
   PictureRecord* first = open_white(80, 80);
   ASSERT_TRUE(first);
