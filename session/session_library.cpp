@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/base/log.h"
 #include "platform/events/events.h"
@@ -165,16 +166,21 @@ void play_session_by_key() {
   const UInt32 start = TickCount();
   bool got = false;
   while (TickCount() - start < kKeyWaitTicks) {
-    if (WaitNextEvent(keyDownMask, &e, 1, nullptr) && e.what == keyDown) {
+    // The button's release and other input are taken too, so they do not
+    // stand in the key's way.
+    constexpr UInt16 kInput = keyDownMask | keyUpMask | autoKeyMask | mDownMask | mUpMask;
+    if (WaitNextEvent(kInput, &e, 1, nullptr) && e.what == keyDown) {
       got = true;
       break;
     }
   }
   if (!got) {
+    vx_log("session", "no key for Play Session");
     SysBeep(1);
     return;
   }
   UInt8 key = UInt8(e.message & charCodeMask);
+  vx_log("session", std::string("Play Session key ") + char(key));
   if (key >= 'a' && key <= 'z') key = UInt8(key - 'a' + 'A');
   for (const SessionEntry& s : list_sessions()) {
     const int n = s.name[0];
