@@ -39,6 +39,13 @@ constexpr int kSide = 512;
 constexpr int kStrokes = 2000;
 constexpr int kPoints = 200;
 
+int64_t dab_count = 0;
+DabRoutine cover_routine = nullptr;
+void counting_dab(Handle mask, SInt32 v, SInt32 h, PictureRecord* target) {
+  ++dab_count;
+  cover_routine(mask, v, h, target);
+}
+
 struct Setup {
   std::vector<SInt16> log = std::vector<SInt16>(kDensityLogEntries);
   std::vector<UInt8> exp = std::vector<UInt8>(kDensityExpEntries);
@@ -83,6 +90,8 @@ struct Setup {
     b.inverse_matrix[0] = b.inverse_matrix[3] = kOne;
     build_dab_table(&current_dab_block);
     select_dab_method();
+    cover_routine = current_dab_routine;
+    current_dab_routine = counting_dab;
     primary_color = 0x00304080;
     sync_painting_colour_forms();
 
@@ -141,13 +150,17 @@ Setup& setup() {
 
 void BM_PlaySession(benchmark::State& state) {
   Setup& s = setup();
+  dab_count = 0;
   for (auto _ : state) play_session(s.session, kSessionStreamRecorded);
+  state.counters["dabs/run"] = benchmark::Counter(double(dab_count), benchmark::Counter::kAvgIterations);
   state.counters["points/s"] = benchmark::Counter(double(kStrokes) * kPoints, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_SamePointsToTheEngine(benchmark::State& state) {
   Setup& s = setup();
+  dab_count = 0;
   for (auto _ : state) s.paint_directly();
+  state.counters["dabs/run"] = benchmark::Counter(double(dab_count), benchmark::Counter::kAvgIterations);
   state.counters["points/s"] = benchmark::Counter(double(kStrokes) * kPoints, benchmark::Counter::kIsIterationInvariantRate);
 }
 
