@@ -67,6 +67,16 @@ TEST(LibraryRun, KeyPlayDeleteAndASessionFileAtLaunch) {
   EXPECT_FALSE(has_text(second, "dialog 57")) << second;
   // The stroke of "Other" along y 400 on the picture the session made.
   EXPECT_EQ(screen_colours(run.folder + "/launched.png", "(260, 400), (260, 300)"), "0,0,0 255,255,255\n");
+
+  // Other File makes a session file the library; the manager comes back with its name.
+  ProgramRun other = run_program(run.folder,
+                                 "idle\nanswer manual\nmenu Stroke Session Manager\nidle\n"
+                                 "answer file ONE.SSK\nclick 646 358\nanswer manual\nidle\nmove 1000 700\n"
+                                 "shot other.png\nclick 580 484\nidle\nmenu File Quit\nidle\n");
+  ASSERT_EQ(other.status, 0) << other.err << other.log;
+  const std::string third = other.log.substr(other.log.rfind("drive: running"));
+  EXPECT_TRUE(has_text(third, "shown dialog 57: [Play] [Cancel] [Delete] [Info")) << third;
+  EXPECT_TRUE(has_text(third, "ONE.SSK [Import")) << third;
 }
 
 }  // namespace
