@@ -83,6 +83,41 @@ TEST_F(RecordPlay, DiagonalStrokesOfFractionalPointsPlayBackPixelForPixel) {
   EXPECT_EQ(differing(first, second), 0);
 }
 
+TEST_F(RecordPlay, ADiagonalMouseStrokeThroughTheStrokeInputPlaysBackPixelForPixel) {
+  PictureRecord* first = open_white(160, 200);
+  ASSERT_TRUE(first);
+  start_recording();
+  {
+    Point g = screen_point(first, 20, 140);
+    vx_drive_move(g.h, g.v);
+    vx_drive_down();
+    EventRecord down{};
+    down.what = mouseDown;
+    down.where = image_to_window_point(first, Point{140, 20});
+    ASSERT_TRUE(begin_brush_stroke(&down));
+    for (int i = 1; i <= 5; ++i) {
+      for (int k = 0; k < 2; ++k) {
+        g = screen_point(first, SInt16(20 + 30 * i), SInt16(140 - 20 * i));
+        vx_drive_move(g.h, g.v);
+        vx_clock_advance(1);
+        EventRecord idle{};
+        idle.where = g;
+        track_brush_stroke(&idle);
+      }
+    }
+    vx_drive_up();
+    EventRecord up{};
+    up.what = mouseUp;
+    end_brush_stroke(&up);
+    FlushEvents(everyEvent, 0);
+  }
+  const SInt16 id = finish_recording("Diag");
+  PictureRecord* second = open_white(160, 200);
+  ASSERT_TRUE(second);
+  EXPECT_TRUE(play_session(id, kSessionStreamRecorded));
+  EXPECT_EQ(differing(first, second), 0);
+}
+
 TEST_F(RecordPlay, ColoursAndBrushParametersComeBack) {
   PictureRecord* first = open_white(80, 80);
   ASSERT_TRUE(first);
