@@ -19,6 +19,8 @@
 #include "shell/palette_layout.h"
 #include "shell/tool_palette.h"
 #include "shell/view_tool_entries.h"
+#include "session/playback_shell_hooks.h"
+#include "shell/wet_layer_toggle.h"
 
 void register_program_hooks() {
   menus_changed.add(update_menu_items);
@@ -42,4 +44,11 @@ void register_program_hooks() {
   // Looks are played and recorded by the sessions above the brush folder.
   look_player.set(play_session);
   brush_state_recorders.add(record_brush_state);
+  // Session playback works documents and menus through the shell.
+  new_picture_requested.add(create_new_picture);
+  document_close_requested.set(close_document_window);
+  document_current_requested.add(make_document_current);
+  wet_layer_toggle_requested.add(toggle_wet_layer);
+  selection_paper_fill_requested.add(clear_selection_to_paper);
+  all_menus_disabled.add(disable_all_menus);
 }

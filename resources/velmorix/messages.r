@@ -168,6 +168,8 @@ resource 'STR#' 1 "Messages" symbol message {
   item 245 symbol command_not_found "The command was not found."
   item 246 symbol operation_not_completed "The operation could not be completed."
   item 247 symbol floaters_not_same_kind "The floaters must be of the same kind."
+  item 179 symbol open_session_file_prompt "Open a session file:"
+  item 370 symbol session_damaged "The session is damaged; its playback stopped."
 }
 
 # Stop and caution alert 6: one message as ^0.
