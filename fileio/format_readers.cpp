@@ -12,10 +12,6 @@ PictureRecord* not_read() {
 }
 }  // namespace
 
-PictureRecord* read_tiff(const FSSpec*, Boolean) {
-  VX_PENDING("the TIFF reader");
-  return not_read();
-}
 
 PictureRecord* read_pict_file(const FSSpec*, Boolean) {
   VX_PENDING("the PICT reader");

@@ -12,10 +12,6 @@ SInt16 not_written() {
 }
 }  // namespace
 
-SInt16 write_tiff(PictureRecord*) {
-  VX_PENDING("the TIFF writer");
-  return not_written();
-}
 
 SInt16 write_pict_file(PictureRecord*) {
   VX_PENDING("the PICT writer");

@@ -1,17 +1,58 @@
 #include "fileio/size_probes.h"
 
+#include "fileio/tiff_directory.h"
+#include "platform/base/errors.h"
+#include "platform/files/files.h"
 #include "platform/base/pending.h"
 
 namespace {
+
 void unknown_size(SInt16* height, SInt16* width) {
   *height = 0;
   *width = 0;
 }
+
+// Direct reads of the open file; false when the bytes are not all there.
+bool read_direct(SInt16 refNum, UInt32 position, void* bytes, UInt32 count) {
+  ParamBlockRec pb{};
+  pb.ioParam.ioRefNum = refNum;
+  pb.ioParam.ioBuffer = static_cast<Ptr>(bytes);
+  pb.ioParam.ioReqCount = SInt32(count);
+  pb.ioParam.ioPosMode = fsFromStart;
+  pb.ioParam.ioPosOffset = SInt32(position);
+  OSErr err = PBRead(&pb, false);
+  return pb.ioParam.ioActCount == SInt32(count) && (err == noErr || err == eofErr);
+}
+
+struct DirectFile {
+  SInt16 ref;
+};
+
+bool direct_source_read(void* context, UInt32 position, void* bytes, UInt32 count) {
+  return read_direct(static_cast<DirectFile*>(context)->ref, position, bytes, count);
+}
+
+UInt32 file_length(SInt16 refNum) {
+  ParamBlockRec pb{};
+  pb.ioParam.ioRefNum = refNum;
+  if (PBGetEOF(&pb, false) != noErr) return 0;
+  return UInt32(reinterpret_cast<intptr_t>(pb.ioParam.ioMisc));
+}
+
+void answer(SInt64 height, SInt64 width, SInt16* h, SInt16* w) {
+  if (height < 1 || width < 1 || height > 32767 || width > 32767) return unknown_size(h, w);
+  *h = SInt16(height);
+  *w = SInt16(width);
+}
+
 }  // namespace
 
-void read_tiff_size(SInt16, SInt16* height, SInt16* width) {
-  VX_PENDING("the TIFF size probe");
-  unknown_size(height, width);
+void read_tiff_size(SInt16 refNum, SInt16* height, SInt16* width) {
+  DirectFile f{refNum};
+  TiffSource source{direct_source_read, &f, file_length(refNum)};
+  TiffDirectory dir;
+  if (find_tiff_directory(&source, &dir) != kTiffDirectoryFound) return unknown_size(height, width);
+  answer(dir.height, dir.width, height, width);
 }
 
 void read_pict_frame(SInt16, SInt16* height, SInt16* width) {

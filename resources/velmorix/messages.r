@@ -167,6 +167,7 @@ resource 'STR#' 1 "Messages" symbol message {
   item 245 symbol command_not_found "The command was not found."
   item 246 symbol operation_not_completed "The operation could not be completed."
   item 247 symbol floaters_not_same_kind "The floaters must be of the same kind."
+  item 360 symbol file_ended_early "The file ends early. The part of the picture it did not hold is white."
 }
 
 # Stop and caution alert 6: one message as ^0.
