@@ -7,6 +7,7 @@
 #include "fileio/thumbnails.h"
 #include "picture/floater_walk.h"
 #include "picture/picture_record.h"
+#include "picture/tile_spans.h"
 #include "platform/base/errors.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
@@ -91,8 +92,8 @@ Boolean begin_foreign_write(PictureRecord* picture, int64_t estimate, OSType typ
   return true;
 }
 
-Boolean composite_foreign_row(ForeignWrite* w, SInt32 y) {
-  update_foreign_progress(y, w->picture->height);
+Boolean composite_foreign_row(ForeignWrite* w, SInt32 y, SInt32 done) {
+  update_foreign_progress(done, w->picture->height);
   return composite_floaters_into_row(w->picture, y, 0, w->picture->width, w->row);
 }
 
@@ -118,4 +119,32 @@ SInt16 end_foreign_write(ForeignWrite* w, Boolean failed) {
   if (failed) return 1;
   store_picture_thumbnail(w->picture);
   return 0;
+}
+
+Boolean open_byte_window(ByteWindow* w, FileStream* stream, SInt32 size) {
+  *w = ByteWindow{stream, reinterpret_cast<UInt8*>(NewPtr(size)), size, 0, 0, false};
+  if (w->bytes == nullptr) show_message(res::message::out_of_memory);
+  return w->bytes != nullptr;
+}
+
+void close_byte_window(ByteWindow* w) {
+  if (w->bytes) DisposePtr(reinterpret_cast<Ptr>(w->bytes));
+  w->bytes = nullptr;
+}
+
+UInt8 refill_byte_window(ByteWindow* w) {
+  const SInt32 n = std::min<SInt32>(w->size, std::max<SInt32>(w->stream->bytes_left, 0));
+  w->at = w->end = 0;
+  if (n <= 0 || stream_read(w->stream, w->bytes, n) != 0) {
+    w->ended = true;
+    return 0;
+  }
+  w->end = n;
+  return w->bytes[w->at++];
+}
+
+Boolean put_picture_row(PictureRecord* picture, SInt32 y, const UInt32* row) {
+  if (tile_grid_write_row(&picture->pixel_grid, y, 0, picture->width, row)) return true;
+  show_message(res::message::out_of_memory);
+  return false;
 }

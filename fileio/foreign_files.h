@@ -38,9 +38,27 @@ struct ForeignWrite {
 // makes the row; false after saying why, with nothing left behind.
 Boolean begin_foreign_write(PictureRecord* picture, int64_t estimate, OSType type, SInt32 reserve,
                             ForeignWrite* w);
-// Row y as the user sees it, every floater composited; false when a tile
-// could not be had.
-Boolean composite_foreign_row(ForeignWrite* w, SInt32 y);
+// Row y as the user sees it, every floater composited, into w->row, the
+// progress showing `done` rows; false when a tile could not be had.
+Boolean composite_foreign_row(ForeignWrite* w, SInt32 y, SInt32 done);
 // Flushes and closes the file, keeping it when nothing failed (else it is
 // deleted after message 20), stores the thumbnail; 0 written, 1 not.
 SInt16 end_foreign_write(ForeignWrite* w, Boolean failed);
+
+// Bytes of the main stream one at a time, fetched in windows, for the
+// run-length decoders; past the end of the file `ended` is set and 0 read.
+struct ByteWindow {
+  FileStream* stream;
+  UInt8* bytes;
+  SInt32 size, at, end;
+  Boolean ended;
+};
+// A window of `size` bytes (none after message 11).
+Boolean open_byte_window(ByteWindow* w, FileStream* stream, SInt32 size);
+void close_byte_window(ByteWindow* w);
+UInt8 refill_byte_window(ByteWindow* w);
+inline UInt8 window_byte(ByteWindow* w) { return w->at < w->end ? w->bytes[w->at++] : refill_byte_window(w); }
+
+// Writes `row` as row y of the picture; false (after message 11) when a
+// tile could not be had.
+Boolean put_picture_row(PictureRecord* picture, SInt32 y, const UInt32* row);

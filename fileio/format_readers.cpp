@@ -23,17 +23,5 @@ PictureRecord* read_psd_file(const FSSpec*, Boolean, Boolean) {
   return not_read();
 }
 
-PictureRecord* read_bmp_file(const FSSpec*, Boolean) {
-  VX_PENDING("the BMP reader");
-  return not_read();
-}
 
-PictureRecord* read_pcx_file(const FSSpec*, Boolean) {
-  VX_PENDING("the PCX reader");
-  return not_read();
-}
 
-PictureRecord* read_targa_file(const FSSpec*, Boolean) {
-  VX_PENDING("the Targa reader");
-  return not_read();
-}

@@ -23,20 +23,8 @@ SInt16 write_psd_file(PictureRecord*, Boolean, Boolean) {
   return not_written();
 }
 
-SInt16 write_bmp_file(PictureRecord*) {
-  VX_PENDING("the BMP writer");
-  return not_written();
-}
 
-SInt16 write_pcx_file(PictureRecord*) {
-  VX_PENDING("the PCX writer");
-  return not_written();
-}
 
-SInt16 write_targa_file(PictureRecord*) {
-  VX_PENDING("the Targa writer");
-  return not_written();
-}
 
 SInt16 write_eps_file(PictureRecord*) {
   VX_PENDING("the EPS writer");

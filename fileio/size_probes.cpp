@@ -1,5 +1,8 @@
 #include "fileio/size_probes.h"
 
+#include "fileio/bmp_header.h"
+#include "fileio/pcx_header.h"
+#include "fileio/targa_header.h"
 #include "fileio/tiff_directory.h"
 #include "platform/base/errors.h"
 #include "platform/files/files.h"
@@ -65,17 +68,26 @@ void probe_psd_file(SInt16, Boolean, SInt16* height, SInt16* width) {
   unknown_size(height, width);
 }
 
-void probe_bmp_size(SInt16, SInt16* height, SInt16* width) {
-  VX_PENDING("the BMP size probe");
-  unknown_size(height, width);
+void probe_bmp_size(SInt16 refNum, SInt16* height, SInt16* width) {
+  UInt8 head[kBmpHeadSize];
+  BmpHeader h{};
+  if (!read_direct(refNum, 0, head, kBmpHeadSize)) return unknown_size(height, width);
+  read_fields(kBmpHeaderTable, ByteOrder::kMachine, head, kBmpHeadSize, &h);
+  answer(h.height, h.width, height, width);
 }
 
-void probe_pcx_size(SInt16, SInt16* height, SInt16* width) {
-  VX_PENDING("the PCX size probe");
-  unknown_size(height, width);
+void probe_pcx_size(SInt16 refNum, SInt16* height, SInt16* width) {
+  UInt8 head[kPcxHeadSize];
+  PcxHeader h{};
+  if (!read_direct(refNum, 0, head, kPcxHeadSize)) return unknown_size(height, width);
+  read_fields(kPcxHeaderTable, ByteOrder::kMachine, head, kPcxHeadSize, &h);
+  answer(SInt32(h.ymax) - h.ymin + 1, SInt32(h.xmax) - h.xmin + 1, height, width);
 }
 
-void probe_targa_size(SInt16, SInt16* height, SInt16* width) {
-  VX_PENDING("the Targa size probe");
-  unknown_size(height, width);
+void probe_targa_size(SInt16 refNum, SInt16* height, SInt16* width) {
+  UInt8 head[kTargaHeadSize];
+  TargaHeader h{};
+  if (!read_direct(refNum, 0, head, kTargaHeadSize)) return unknown_size(height, width);
+  read_fields(kTargaHeaderTable, ByteOrder::kMachine, head, kTargaHeadSize, &h);
+  answer(h.height, h.width, height, width);
 }

@@ -118,7 +118,7 @@ SInt16 write_tiff(PictureRecord* picture) {
   bool failed = false;
   auto* b = reinterpret_cast<UInt8*>(bytes);
   for (SInt32 y = 0; y < h && !failed; ++y) {
-    failed = !composite_foreign_row(&out, y);
+    failed = !composite_foreign_row(&out, y, y);
     const UInt32* px = out.row;
     for (SInt32 x = 0; x < w; ++x) {
       b[3 * x] = UInt8(px[x] >> 16);

@@ -3,6 +3,7 @@
 // Python's imaging library) making fixtures and reading back what we wrote.
 #pragma once
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,7 +30,28 @@ struct RgbImage {
 
 class FormatTest : public RiffTest {
  protected:
-  static bool run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+  static bool run(const std::string& command) {
+    return std::system(("(" + command + ") >/dev/null 2>&1").c_str()) == 0;
+  }
+
+  // A binary PPM (P6, maximum 255) as netpbm writes it.
+  static RgbImage read_ppm(const std::string& path) {
+    const auto bytes = read_host_file(path);
+    RgbImage im;
+    size_t at = 2;
+    int fields[3] = {};
+    for (int& f : fields) {
+      while (at < bytes.size() && std::isspace(bytes[at])) ++at;
+      while (at < bytes.size() && std::isdigit(bytes[at])) f = f * 10 + (bytes[at++] - '0');
+    }
+    ++at;
+    im.width = fields[0];
+    im.height = fields[1];
+    if (bytes.size() >= 2 && bytes[0] == 'P' && bytes[1] == '6' && at <= bytes.size())
+      im.rgb.assign(bytes.begin() + long(at), bytes.end());
+    if (im.rgb.size() != size_t(im.width) * im.height * 3) ADD_FAILURE() << path << " is no 8-bit PPM";
+    return im;
+  }
 
   // A test image with smooth parts, flat runs and edges, so every coding
   // has something to do.
