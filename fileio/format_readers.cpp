@@ -13,10 +13,6 @@ PictureRecord* not_read() {
 }  // namespace
 
 
-PictureRecord* read_pict_file(const FSSpec*, Boolean) {
-  VX_PENDING("the PICT reader");
-  return not_read();
-}
 
 PictureRecord* read_psd_file(const FSSpec*, Boolean, Boolean) {
   VX_PENDING("the Photoshop reader");

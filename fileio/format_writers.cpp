@@ -13,10 +13,6 @@ SInt16 not_written() {
 }  // namespace
 
 
-SInt16 write_pict_file(PictureRecord*) {
-  VX_PENDING("the PICT writer");
-  return not_written();
-}
 
 SInt16 write_psd_file(PictureRecord*, Boolean, Boolean) {
   VX_PENDING("the Photoshop writer");

@@ -1,7 +1,10 @@
 #include "fileio/size_probes.h"
 
+#include <algorithm>
+
 #include "fileio/bmp_header.h"
 #include "fileio/pcx_header.h"
+#include "fileio/pict_start.h"
 #include "fileio/targa_header.h"
 #include "fileio/tiff_directory.h"
 #include "platform/base/errors.h"
@@ -58,9 +61,14 @@ void read_tiff_size(SInt16 refNum, SInt16* height, SInt16* width) {
   answer(dir.height, dir.width, height, width);
 }
 
-void read_pict_frame(SInt16, SInt16* height, SInt16* width) {
-  VX_PENDING("the PICT frame probe");
-  unknown_size(height, width);
+void read_pict_frame(SInt16 refNum, SInt16* height, SInt16* width) {
+  UInt8 b[kPictStartSize];
+  PictStart st{};
+  const UInt32 length = file_length(refNum);
+  const UInt32 n = length > UInt32(kPictFileHeader) ? std::min<UInt32>(length - kPictFileHeader, kPictStartSize) : 0;
+  if (n < 10 || !read_direct(refNum, kPictFileHeader, b, n) || !parse_pict_start(b, SInt32(n), &st))
+    return unknown_size(height, width);
+  answer(st.height, st.width, height, width);
 }
 
 void probe_psd_file(SInt16, Boolean, SInt16* height, SInt16* width) {

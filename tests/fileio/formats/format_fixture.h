@@ -13,6 +13,7 @@
 #include "fileio/format_writers.h"
 #include "fileio/size_probes.h"
 #include "platform/base/bigendian.h"
+#include "picture/tile_pool.h"
 #include "platform/base/log.h"
 #include "tests/fileio/riff/riff_fixture.h"
 
