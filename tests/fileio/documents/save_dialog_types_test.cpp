@@ -177,6 +177,7 @@ TEST_F(SaveDialogTypes, ABareNameTakesTheChosenEntrysExtension) {
   EXPECT_TRUE(std::filesystem::exists(file_path("Bare.PCX")));
   // The native entry: the bare name is saved as a native file.
   name_picture(p, file_path("Bare"));
+  p->file_format = kFormatNative;  // the combo starts at the document's format
   pick_entry_then_ok(combo, 0);
   ASSERT_TRUE(save_document_as(p));
   EXPECT_EQ(std::string(reinterpret_cast<char*>(p->file_name + 1), p->file_name[0]), "Bare.RIF");
