@@ -137,7 +137,7 @@ resource 'STR#' 1 "Messages" symbol message {
   item 146 symbol unreadable_targa "This Targa file cannot be read."
   item 147 symbol unreadable_pcx "This PCX file cannot be read."
   item 148 symbol file_already_open "The file is already open."
-  item 154 symbol pixel_size_and_depth "%d x %d pixels, %d bits"
+  item 154 symbol pixel_size_and_depth "%d x %d %s"
   item 157 symbol separation_setup_not_found "The separation setup could not be found."
   item 158 symbol color_cube_not_found "The color cube could not be found."
   item 163 symbol not_a_type1_font "This font is not a Type 1 font."
