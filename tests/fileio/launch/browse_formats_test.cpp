@@ -4,6 +4,7 @@
 // with the flattened original's pixels.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -79,6 +80,23 @@ TEST_F(BrowseFormats, SaveEveryFormatBrowseAndOpenTheTargaCell) {
   }
   free_floater_row_buffer();
   EXPECT_EQ(differ, 0);
+
+  // The open dialog's pane shows the Targa file's thumbnail: the strokes'
+  // dark pixels inside the pane's frame.
+  ProgramRun pane = run_program(folder,
+                                "idle\nanswer manual\nmenu File Open\nidle\nclick 74 287\nidle\n"
+                                "shot pane.png\nclick 410 150\nidle\nmenu File Quit\n");
+  ASSERT_EQ(pane.status, 0) << pane.err << pane.log;
+  const std::string count = "/usr/bin/python3 -c \"import sys; from PIL import Image; "
+                            "im=Image.open(sys.argv[1]).convert('L').crop((467,111,585,229)); "
+                            "print(sum(1 for v in im.getdata() if v < 128))\" '" + folder + "/pane.png'";
+  FILE* pipe = popen(count.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  long dark = -1;
+  EXPECT_EQ(std::fscanf(pipe, "%ld", &dark), 1);
+  pclose(pipe);
+  EXPECT_GT(dark, 10);
+  EXPECT_LT(dark, 118 * 118 / 4);  // a thumbnail, not a black box
 }
 
 }  // namespace
