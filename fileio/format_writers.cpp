@@ -12,16 +12,6 @@ SInt16 not_written() {
 }
 }  // namespace
 
-
-
-SInt16 write_psd_file(PictureRecord*, Boolean, Boolean) {
-  VX_PENDING("the Photoshop writer");
-  return not_written();
-}
-
-
-
-
 SInt16 write_eps_file(PictureRecord*) {
   VX_PENDING("the EPS writer");
   return not_written();

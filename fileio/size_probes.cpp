@@ -5,6 +5,7 @@
 #include "fileio/bmp_header.h"
 #include "fileio/pcx_header.h"
 #include "fileio/pict_start.h"
+#include "fileio/psd_header.h"
 #include "fileio/targa_header.h"
 #include "fileio/tiff_directory.h"
 #include "platform/base/errors.h"
@@ -71,9 +72,17 @@ void read_pict_frame(SInt16 refNum, SInt16* height, SInt16* width) {
   answer(st.height, st.width, height, width);
 }
 
-void probe_psd_file(SInt16, Boolean, SInt16* height, SInt16* width) {
-  VX_PENDING("the Photoshop size probe");
-  unknown_size(height, width);
+void probe_psd_file(SInt16 refNum, Boolean resource_form, SInt16* height, SInt16* width) {
+  if (resource_form) {
+    VX_PENDING("the resource form's fork beside its data file");
+    return unknown_size(height, width);
+  }
+  UInt8 head[kPsdHeaderSize];
+  PsdHeader h{};
+  if (!read_direct(refNum, 0, head, kPsdHeaderSize)) return unknown_size(height, width);
+  read_fields(kPsdHeaderTable, ByteOrder::kStored, head, kPsdHeaderSize, &h);
+  if (h.signature != kPsdSignature || h.version != 1) return unknown_size(height, width);
+  answer(h.rows, h.columns, height, width);
 }
 
 void probe_bmp_size(SInt16 refNum, SInt16* height, SInt16* width) {

@@ -123,7 +123,7 @@ TEST_F(DocumentTest, ADamagedFileSaysWhyAndOpensNothing) {
   } cases[] = {
       {"scan.tif", res::message::unreadable_file},
       {"art.bmp", res::message::unreadable_bmp},
-      {"photo.psd", res::message::file_not_opened},  // the Photoshop reader is not built yet
+      {"photo.psd", res::message::unreadable_photoshop},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -17,7 +17,7 @@ struct Entry {
 };
 const Entry kEntries[] = {
     {0, kFormatNative, "Shot.RIF", FOURCC("RIFF")}, {1, kFormatTiff, "Shot.TIF", FOURCC("TIFF")},
-    {2, kFormatPict, "Shot.PCT", FOURCC("PICT")},   {3, kFormatPhotoshop, "Shot.PSD", 0},
+    {2, kFormatPict, "Shot.PCT", FOURCC("PICT")},   {3, kFormatPhotoshop, "Shot.PSD", FOURCC("8BPS")},
     {4, kFormatBmp, "Shot.BMP", FOURCC("BMP ")},    {5, kFormatPcx, "Shot.PCX", FOURCC("PCX ")},
     {6, kFormatTarga, "Shot.TGA", FOURCC("TPIC")},  {7, kFormatEps, "Shot.EPS", 0}};
 

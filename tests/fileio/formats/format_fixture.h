@@ -18,6 +18,10 @@
 #include "tests/fileio/riff/riff_fixture.h"
 
 using FormatReader = PictureRecord* (*)(const FSSpec*, Boolean);
+// The Photoshop reader in its data form, as document open calls it for '8BPS'.
+inline PictureRecord* read_psd_file_data(const FSSpec* file, Boolean into_current) {
+  return read_psd_file(file, into_current, true);
+}
 
 // Pixels as R, G, B bytes, row by row.
 struct RgbImage {
