@@ -168,12 +168,7 @@ bool ccitt_decode_row(CodeBits* bits, UInt8* row, SInt32 width) {
 }
 
 void init_lzw_table(LzwTable* t) {
-  for (int i = 0; i < 256; ++i) {
-    t->prefix[i] = 0;
-    t->last[i] = UInt8(i);
-    t->first[i] = UInt8(i);
-    t->length[i] = 1;
-  }
+  for (int i = 0; i < 256; ++i) t->code[i] = LzwCode{0, UInt16(i | i << 8), 1};
 }
 
 bool lzw_decode_strip(LzwTable* t, const UInt8* data, size_t size, UInt8* out, size_t capacity,
@@ -214,11 +209,15 @@ bool lzw_decode_strip(LzwTable* t, const UInt8* data, size_t size, UInt8* out, s
         *produced = made;
         return false;
       }
-      const UInt32 p = UInt32(previous);
-      t->prefix[next] = UInt16(p);
-      t->first[next] = t->first[p];
-      t->last[next] = code == next ? t->first[p] : t->first[code];
-      t->length[next] = UInt16(t->length[p] + 1);
+      // Both end bytes in one word: stored byte by byte they would be
+      // merged on the stack, stalling the loads that follow.
+      const LzwCode& p = t->code[previous];
+      LzwCode& d = t->code[next];
+      const UInt32 first = p.ends >> 8;
+      const UInt32 last = code == next ? first : UInt32(t->code[code].ends >> 8);
+      d.prefix = UInt16(previous);
+      d.ends = UInt16(last | first << 8);
+      d.length = UInt16(p.length + 1);
       ++next;
       if (next == 511) width = 10;
       else if (next == 1023) width = 11;
@@ -227,17 +226,18 @@ bool lzw_decode_strip(LzwTable* t, const UInt8* data, size_t size, UInt8* out, s
       *produced = made;
       return false;
     }
-    const size_t n = t->length[emit];
+    const size_t n = t->code[emit].length;
     if (n > capacity - made) {
       *produced = made;
       return false;
     }
     UInt8* p = out + made + n;
-    for (UInt32 c = emit;;) {
-      *--p = t->last[c];
-      if (c < 256) break;
-      c = t->prefix[c];
+    const LzwCode* c = &t->code[emit];
+    for (size_t k = n; k > 1; --k) {
+      *--p = UInt8(c->ends);
+      c = &t->code[c->prefix];
     }
+    *--p = UInt8(c->ends);
     made += n;
     previous = SInt32(code);
   }
@@ -327,5 +327,26 @@ bool thunderscan_decode_row(const UInt8* data, size_t size, size_t* at, UInt8* r
 }
 
 void undo_horizontal_predictor(UInt8* row, SInt32 bytes, SInt32 stride) {
+  // The running sums stay in registers: reading back each byte just
+  // stored would chain every step through memory.
+  if (stride == 3) {
+    UInt8 r = row[0], g = row[1], b = row[2];
+    SInt32 i = 3;
+    for (; i + 2 < bytes; i += 3) {
+      r = UInt8(r + row[i]);
+      g = UInt8(g + row[i + 1]);
+      b = UInt8(b + row[i + 2]);
+      row[i] = r;
+      row[i + 1] = g;
+      row[i + 2] = b;
+    }
+    for (; i < bytes; ++i) row[i] = UInt8(row[i] + row[i - 3]);
+    return;
+  }
+  if (stride == 1) {
+    UInt8 v = row[0];
+    for (SInt32 i = 1; i < bytes; ++i) row[i] = v = UInt8(v + row[i]);
+    return;
+  }
   for (SInt32 i = stride; i < bytes; ++i) row[i] = UInt8(row[i] + row[i - stride]);
 }

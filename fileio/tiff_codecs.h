@@ -25,12 +25,15 @@ SInt32 ccitt_black_run(CodeBits* bits, bool* valid);
 bool ccitt_decode_row(CodeBits* bits, UInt8* row, SInt32 width);
 
 // The LZW decoder's table: 4,096 codes, each the code before it (its
-// prefix), its last byte, its first byte and its length.
+// prefix), its last byte, its first byte and its length, side by side so
+// that walking a string reads one entry per byte.
+struct LzwCode {
+  UInt16 prefix;
+  UInt16 ends;  // last byte | first byte << 8
+  UInt16 length;
+};
 struct LzwTable {
-  UInt16 prefix[4096];
-  UInt8 last[4096];
-  UInt8 first[4096];
-  UInt16 length[4096];
+  LzwCode code[4096];
 };
 void init_lzw_table(LzwTable* table);
 // Decodes a whole strip into out (capacity bytes); the bytes made in
