@@ -51,8 +51,19 @@ bool next_pixels(TargaDecode* d, bool coded, UInt8* out, SInt32 width) {
   ByteWindow* w = &d->window;
   const SInt32 b = d->bytes;
   if (!coded) {
-    for (SInt32 i = 0, n = width * b; i < n; ++i) out[i] = window_byte(w);
-    return !w->ended;
+    // Whole runs of the window at once.
+    for (SInt32 i = 0, n = width * b; i < n;) {
+      if (w->at >= w->end) {
+        out[i++] = refill_byte_window(w);
+        if (w->ended) return false;
+        continue;
+      }
+      const SInt32 k = std::min(n - i, w->end - w->at);
+      std::memcpy(out + i, w->bytes + w->at, size_t(k));
+      w->at += k;
+      i += k;
+    }
+    return true;
   }
   for (SInt32 x = 0; x < width;) {
     if (d->repeat == 0) {
