@@ -134,21 +134,27 @@ PictureRecord* read_pcx_file(const FSSpec* file, Boolean) {
   bool ended = false;
   for (SInt32 y = 0; y < height; ++y) {
     for (SInt32 i = 0; i < total && !ended;) {
-      if (run == 0) {
-        const UInt8 b = window_byte(&window);
-        if (b >= 192) {
-          run = b & 63;
-          value = window_byte(&window);
-        } else {
-          run = 1;
-          value = b;
-        }
-        if (window.ended) ended = true;
+      if (run > 0) {
+        const SInt32 n = std::min(run, total - i);
+        std::memset(planes + i, value, size_t(n));
+        i += n;
+        run -= n;
+        continue;
       }
-      const SInt32 n = std::min(run, total - i);
-      std::memset(planes + i, value, size_t(n));
-      i += n;
-      run -= n;
+      const UInt8 b = window_byte(&window);
+      if (window.ended) {
+        ended = true;
+      } else if (b < 192) {
+        planes[i++] = b;  // most bytes stand for themselves
+      } else {
+        run = b & 63;
+        value = window_byte(&window);
+        ended = window.ended;
+        if (!ended && run == 1 && i < total) {
+          planes[i++] = value;  // an escaped single byte
+          run = 0;
+        }
+      }
     }
     if (ended) std::fill(row, row + width, kWhiteRowPixel);
     else convert_pcx_row(layout, planes, bpl, h.planes, width, colors, row);
