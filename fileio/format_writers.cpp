@@ -12,36 +12,6 @@ SInt16 not_written() {
 }
 }  // namespace
 
-SInt16 write_tiff(PictureRecord*) {
-  VX_PENDING("the TIFF writer");
-  return not_written();
-}
-
-SInt16 write_pict_file(PictureRecord*) {
-  VX_PENDING("the PICT writer");
-  return not_written();
-}
-
-SInt16 write_psd_file(PictureRecord*, Boolean, Boolean) {
-  VX_PENDING("the Photoshop writer");
-  return not_written();
-}
-
-SInt16 write_bmp_file(PictureRecord*) {
-  VX_PENDING("the BMP writer");
-  return not_written();
-}
-
-SInt16 write_pcx_file(PictureRecord*) {
-  VX_PENDING("the PCX writer");
-  return not_written();
-}
-
-SInt16 write_targa_file(PictureRecord*) {
-  VX_PENDING("the Targa writer");
-  return not_written();
-}
-
 SInt16 write_eps_file(PictureRecord*) {
   VX_PENDING("the EPS writer");
   return not_written();

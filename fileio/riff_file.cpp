@@ -149,8 +149,8 @@ SInt32 count_floater_rows(PictureRecord* record) {
   return rows;
 }
 
+// The thumbnail is stored by the writer once the file is complete.
 void write_preview_and_side_chunks(PictureRecord* picture, RasterStream* rs) {
-  store_picture_thumbnail(picture);
   if (rs == nullptr) return;
   if (Handle h = make_paper_color_chunk(picture)) {
     write_chunk(rs, h, FOURCC("PCOL"), "Paper Color");
@@ -324,6 +324,7 @@ SInt16 write_riff_file(PictureRecord* picture) {
     failed = true;
   }
   if (failed && last_replaced_same_type) show_message(res::message::file_kept_as_saved);
+  if (!failed) store_picture_thumbnail(picture);
   return failed ? 1 : 0;
 }
 

@@ -19,7 +19,14 @@ row_codec_fuzz rowfuzz 8192
 session_stream_fuzz sessionfuzz 32768
 session_playback_fuzz playbackfuzz 32768
 drive_script_fuzz drivefuzz 4096
-clipboard_dib_fuzz dibfuzz 65536"
+clipboard_dib_fuzz dibfuzz 65536
+tiff_fuzz tifffuzz 65536
+bmp_fuzz bmpfuzz 32768
+pcx_fuzz pcxfuzz 32768
+targa_fuzz targafuzz 32768
+pict_file_fuzz pictfilefuzz 32768
+psd_fuzz psdfuzz 32768
+preview_fuzz previewfuzz 65536"
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DVX_FUZZ=ON -DVX_BUILD_TESTS=OFF -DVX_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null

@@ -14,3 +14,20 @@ resource 'DITL' 300 purgeable {
   user 10 10 190 310
   button 170 330 190 410 "New"
 }
+
+# The thumbnail browser: the program sizes it to the screen and moves OK
+# and Cancel to its bottom right; item 3 is the grid of cells.
+resource 'DLOG' 61 symbol thumbnail_browser purgeable {
+  rect 0 0 330 420
+  proc 1
+  visible false
+  goaway false
+  items 61
+  title "Browse"
+}
+
+resource 'DITL' 61 purgeable {
+  button 300 340 320 410 "OK"
+  button 300 260 320 330 "Cancel"
+  user 1 1 296 419 disabled
+}

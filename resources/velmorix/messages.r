@@ -138,7 +138,7 @@ resource 'STR#' 1 "Messages" symbol message {
   item 146 symbol unreadable_targa "This Targa file cannot be read."
   item 147 symbol unreadable_pcx "This PCX file cannot be read."
   item 148 symbol file_already_open "The file is already open."
-  item 154 symbol pixel_size_and_depth "%d x %d pixels, %d bits"
+  item 154 symbol pixel_size_and_depth "%d x %d %s"
   item 157 symbol separation_setup_not_found "The separation setup could not be found."
   item 158 symbol color_cube_not_found "The color cube could not be found."
   item 163 symbol not_a_type1_font "This font is not a Type 1 font."
@@ -170,6 +170,7 @@ resource 'STR#' 1 "Messages" symbol message {
   item 247 symbol floaters_not_same_kind "The floaters must be of the same kind."
   item 179 symbol open_session_file_prompt "Open a session file:"
   item 370 symbol session_damaged "The session is damaged; its playback stopped."
+  item 360 symbol file_ended_early "The file ends early. The part of the picture it did not hold is white."
 }
 
 # Stop and caution alert 6: one message as ^0.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fileio/document_files.h"
+#include "resources/resource_ids.h"
 #include "picture/picture_globals.h"
 #include "platform/host/answers.h"
 #include "tests/fileio/riff/riff_fixture.h"
@@ -115,14 +116,22 @@ TEST_F(DocumentTest, FileOfAnUnknownTypeOpensNothing) {
   EXPECT_EQ(vx_files_open_count(), 0);
 }
 
-TEST_F(DocumentTest, AFormatWhoseReaderIsNotBuiltSaysSoAndOpensNothing) {
-  for (const char* name : {"scan.tif", "art.bmp", "photo.psd"}) {
-    SCOPED_TRACE(name);
-    write_host_file(file_path(name), {'I', 'I', 42, 0});
-    FSSpec spec = spec_for_path(file_path(name));
+TEST_F(DocumentTest, ADamagedFileSaysWhyAndOpensNothing) {
+  const struct {
+    const char* name;
+    SInt16 message;
+  } cases[] = {
+      {"scan.tif", res::message::unreadable_file},
+      {"art.bmp", res::message::unreadable_bmp},
+      {"photo.psd", res::message::unreadable_photoshop},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_host_file(file_path(c.name), {'I', 'I', 42, 0});
+    FSSpec spec = spec_for_path(file_path(c.name));
     vx_log_clear();
     EXPECT_EQ(read_document_file(&spec, false), nullptr);
-    EXPECT_TRUE(vx_log_contains("message", "14"));  // "The file could not be opened."
+    EXPECT_TRUE(vx_log_contains("message", std::to_string(c.message)));
     EXPECT_EQ(vx_files_open_count(), 0);
   }
 }

@@ -15,7 +15,7 @@ namespace {
 struct Shown {
   std::string size, memory;
   int pane_w = 0, pane_h = 0;
-  uint32_t frame = 1, inside = 1;
+  uint32_t frame = 1, inside = 1, centre = 1;
   bool text_drawn = false;
 };
 std::vector<Shown> g_shown;
@@ -37,6 +37,7 @@ UINT watching_open_hook(HWND h, UINT m, WPARAM w, LPARAM l) {
     s.pane_h = pr.bottom - pr.top;
     s.frame = vx_drive_pixel(pr.left, (pr.top + pr.bottom) / 2);
     s.inside = vx_drive_pixel(pr.left + 4, pr.top + 4);
+    s.centre = vx_drive_pixel((pr.left + pr.right) / 2, (pr.top + pr.bottom) / 2);
     for (int x = pr.left + 2; x < pr.right - 2; ++x)
       for (int y = pr.top + 40; y < pr.bottom - 40; ++y) s.text_drawn = s.text_drawn || vx_drive_pixel(x, y) == 0;
     g_shown.push_back(s);
@@ -74,11 +75,12 @@ TEST_F(OpenDialogHook, ThePaneFollowsTheFileList) {
   EXPECT_EQ(pic.pane_w, 122);
   EXPECT_EQ(pic.pane_h, 122);
   EXPECT_EQ(pic.frame, 0u);
-  EXPECT_EQ(pic.inside, 0xFFFFFFu);
-  EXPECT_TRUE(pic.text_drawn);  // no thumbnail yet: "No Preview"
+  EXPECT_EQ(pic.inside, 0xFFFFFFu);  // the 120 x 80 thumbnail leaves the top white
+  EXPECT_NE(pic.centre, 0xFFFFFFu);  // saving left a thumbnail, which the pane shows
   const Shown& scan = g_shown[1];
   EXPECT_EQ(scan.size, "0 high, 0 wide");  // its size probe cannot tell yet
   EXPECT_EQ(scan.memory, "0 K in memory  TIFF");
+  EXPECT_TRUE(scan.text_drawn);  // no thumbnail: "No Preview"
   close_picture(p);
 }
 
@@ -89,6 +91,7 @@ TEST_F(OpenDialogHook, BrowseEndsTheDialogAndACancelledBrowserBringsItBack) {
   ASSERT_EQ(write_riff_file(p), 0);
   close_picture(p);
   ASSERT_TRUE(vx_drive_answer("button 1025"));
+  ASSERT_TRUE(vx_drive_answer("button Cancel"));  // the browser
   ASSERT_TRUE(vx_drive_answer("file pic.rif"));  // in the folder the dialog comes back to
   FSSpec chosen;
   ASSERT_TRUE(run_open_dialog(&chosen));

@@ -13,12 +13,13 @@ struct Entry {
   int entry;
   SInt16 format;
   const char* name;  // the default name "Shot.RIF" as the entry renames it
-  bool written;      // only the native writer exists so far
+  OSType type;       // of the file written; 0 where the writer is not built yet
 };
 const Entry kEntries[] = {
-    {0, kFormatNative, "Shot.RIF", true}, {1, kFormatTiff, "Shot.TIF", false}, {2, kFormatPict, "Shot.PCT", false},
-    {3, kFormatPhotoshop, "Shot.PSD", false}, {4, kFormatBmp, "Shot.BMP", false}, {5, kFormatPcx, "Shot.PCX", false},
-    {6, kFormatTarga, "Shot.TGA", false}, {7, kFormatEps, "Shot.EPS", false}};
+    {0, kFormatNative, "Shot.RIF", FOURCC("RIFF")}, {1, kFormatTiff, "Shot.TIF", FOURCC("TIFF")},
+    {2, kFormatPict, "Shot.PCT", FOURCC("PICT")},   {3, kFormatPhotoshop, "Shot.PSD", FOURCC("8BPS")},
+    {4, kFormatBmp, "Shot.BMP", FOURCC("BMP ")},    {5, kFormatPcx, "Shot.PCX", FOURCC("PCX ")},
+    {6, kFormatTarga, "Shot.TGA", FOURCC("TPIC")},  {7, kFormatEps, "Shot.EPS", 0}};
 
 class SaveDialogTypes : public DialogDocumentTest {
  protected:
@@ -56,17 +57,21 @@ TEST_F(SaveDialogTypes, EachEntrySavesInItsFormatOrSaysItCannot) {
     // The hook took the entry's format from the combo.
     EXPECT_EQ(save_dialog_state.format, e.format);
     std::string path = file_path(e.name);
-    if (e.written) {
+    if (e.type != 0) {
       ASSERT_TRUE(saved);
       EXPECT_EQ(std::string(reinterpret_cast<char*>(p->file_name + 1), p->file_name[0]), e.name);
       FSSpec spec = spec_for_path(path);
       FInfo info{};
       ASSERT_EQ(HGetFInfo(spec.vRefNum, spec.parID, spec.name, &info), noErr);
-      EXPECT_EQ(info.fdType, FOURCC("RIFF"));
+      EXPECT_EQ(info.fdType, e.type);
       PictureRecord* back = read_document_file(&spec, false);
       ASSERT_NE(back, nullptr);
       read_.push_back(back);
-      EXPECT_EQ(check(&back->pixel_grid, 30, 20, 5), "");
+      EXPECT_EQ(back->file_format, e.format);
+      // The outside formats keep the colours; the native one the mask bytes too.
+      const UInt32 keep = e.format == kFormatNative ? 0xFFFFFFFFu : 0x00FFFFFFu;
+      for (SInt32 y = 0; y < 20; ++y)
+        for (SInt32 x = 0; x < 30; ++x) ASSERT_EQ(px(back, x, y) & keep, test_pixel(x, y, 5) & keep) << x << "," << y;
     } else {
       // Not written: said so, nothing left on disk, and the dialog asked again.
       EXPECT_FALSE(saved);
@@ -166,11 +171,13 @@ TEST_F(SaveDialogTypes, ABareNameTakesTheChosenEntrysExtension) {
   name_picture(p, file_path("Bare"));
   vx_log_clear();
   pick_entry_then_ok(combo, 5);
-  EXPECT_FALSE(save_document_as(p));
+  EXPECT_TRUE(save_document_as(p));
   EXPECT_EQ(save_dialog_state.format, kFormatPcx);
-  EXPECT_TRUE(vx_log_contains("message", "21"));
-  EXPECT_FALSE(std::filesystem::exists(file_path("Bare.PCX")));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(p->file_name + 1), p->file_name[0]), "Bare.PCX");
+  EXPECT_TRUE(std::filesystem::exists(file_path("Bare.PCX")));
   // The native entry: the bare name is saved as a native file.
+  name_picture(p, file_path("Bare"));
+  p->file_format = kFormatNative;  // the combo starts at the document's format
   pick_entry_then_ok(combo, 0);
   ASSERT_TRUE(save_document_as(p));
   EXPECT_EQ(std::string(reinterpret_cast<char*>(p->file_name + 1), p->file_name[0]), "Bare.RIF");

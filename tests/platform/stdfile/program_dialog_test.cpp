@@ -27,10 +27,10 @@ TEST(ProgramFileDialog, SaveAsIsTheTemplatesDialogAndTakesATypedName) {
 // file was not written, writes nothing, and shows the dialog again.
 TEST(ProgramFileDialog, SaveAsInAFormatWithoutItsWriterSaysSoAndWritesNothing) {
   // The message's OK, then the dialog shown again is cancelled.
-  ProgramRun run = save_as_typed("shot.pcx", "answer 1\nanswer cancel\n");
+  ProgramRun run = save_as_typed("shot.eps", "answer 1\nanswer cancel\n");
   ASSERT_EQ(run.status, 0) << run.err << run.log;
   EXPECT_TRUE(has_text(run.log, "message: 21")) << run.log;
-  EXPECT_FALSE(std::filesystem::exists(run.folder + "/shot.pcx"));
+  EXPECT_FALSE(std::filesystem::exists(run.folder + "/shot.eps"));
   // The dialog came back after the message.
   size_t first = run.log.find("dialog: #1602: Save As");
   ASSERT_NE(first, std::string::npos) << run.log;
