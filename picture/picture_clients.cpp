@@ -11,3 +11,4 @@ AnswerHook<Boolean, PictureRecord*, SInt16, SInt16, Boolean> outlines_drawn;
 HookList<ListHead*, Fixed, Fixed> outlines_drawn_offset;
 HookList<const Rect*, Fixed, Fixed> bounds_drawn_offset;
 HookList<PictureRecord*> mask_rebuilt_from_outlines;
+HookList<PictureRecord*> item_rect_outline_needed;

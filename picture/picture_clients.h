@@ -36,3 +36,6 @@ extern HookList<ListHead*, Fixed, Fixed> outlines_drawn_offset;
 extern HookList<const Rect*, Fixed, Fixed> bounds_drawn_offset;
 // The picture's mask is made again from its outlines (undo exchanged them).
 extern HookList<PictureRecord*> mask_rebuilt_from_outlines;
+// The current floater without outlines or mask gets a selected rectangle
+// outline covering it, rasterised into its mask.
+extern HookList<PictureRecord*> item_rect_outline_needed;
