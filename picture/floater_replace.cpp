@@ -57,6 +57,7 @@ void replace_transformed_floater(PictureRecord* p, PictureRecord* old, PictureRe
   if (was_target) undo_target = r;
   p->current_floater = r;
   p->selection_rect = bounds;
+  log_selection_rect("transformed", bounds);
   map_selection_to_window(p);
   invalidate_window_rect(p, &old_window);
   const Rect now = grown_rect(p->selection_window_rect, 1);

@@ -358,6 +358,7 @@ void place_portfolio_item(Point where) {
     f->selection_rect = Rect{where.v, where.h, SInt16(where.v + f->height), SInt16(where.h + f->width)};
     p->selection_rect = f->selection_rect;
   }
+  log_selection_rect("placed", p->selection_rect);
   map_selection_to_window(p);
   p->marked = true;
   p->floater_selected = true;
