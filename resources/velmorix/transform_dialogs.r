@@ -59,7 +59,7 @@ resource 'DITL' 63 purgeable {
 # 1 OK, 2 Cancel, 3 kind pop-up, 4-6 spacing and thickness, 7-9 their unit
 # pop-ups, 10 line and 11 background colour, 12 transparent background.
 resource 'DLOG' 102 symbol grid_options purgeable {
-  rect 0 0 256 340
+  rect 0 0 256 360
   proc 1
   visible false
   items 102
@@ -67,24 +67,24 @@ resource 'DLOG' 102 symbol grid_options purgeable {
 }
 
 resource 'DITL' 102 purgeable {
-  button 222 258 242 326 "OK"
-  button 222 178 242 246 "Cancel"
-  user 14 132 32 326
-  edit 50 136 66 190 ""
-  edit 78 136 94 190 ""
-  edit 106 136 122 190 ""
-  user 48 198 66 326
-  user 76 198 94 326
-  user 104 198 122 326
-  user 136 136 156 176
-  user 164 136 184 176
-  checkbox 194 14 212 326 "Transparent Background"
-  static 14 14 30 128 "Grid Type:" disabled
-  static 50 14 66 132 "Horizontal Spacing:" disabled
-  static 78 14 94 132 "Vertical Spacing:" disabled
-  static 106 14 122 132 "Line Thickness:" disabled
-  static 138 14 154 132 "Grid Color:" disabled
-  static 166 14 182 132 "Background Color:" disabled
+  button 222 278 242 346 "OK"
+  button 222 198 242 266 "Cancel"
+  user 14 152 32 346
+  edit 50 156 66 210 ""
+  edit 78 156 94 210 ""
+  edit 106 156 122 210 ""
+  user 48 218 66 346
+  user 76 218 94 346
+  user 104 218 122 346
+  user 136 156 156 196
+  user 164 156 184 196
+  checkbox 194 14 212 346 "Transparent Background"
+  static 14 14 30 148 "Grid Type:" disabled
+  static 50 14 66 152 "Horizontal Spacing:" disabled
+  static 78 14 94 152 "Vertical Spacing:" disabled
+  static 106 14 122 152 "Line Thickness:" disabled
+  static 138 14 154 152 "Grid Color:" disabled
+  static 166 14 182 152 "Background Color:" disabled
 }
 
 resource 'MENU' 120 {
