@@ -61,7 +61,7 @@ UInt32 pattern(SInt32 x, SInt32 y) { return (UInt32((x * 7) & 0xFF) << 16) | (UI
 
 PictureRecord* painted_floater(SInt16 side) {
   PictureRecord* f = new_floater_record(side, side);
-  std::vector<UInt32> row(size_t(side));
+  std::vector<UInt32> row(static_cast<size_t>(side));
   for (SInt32 y = 0; y < side; ++y) {
     for (SInt32 x = 0; x < side; ++x) row[size_t(x)] = pattern(x, y);
     tile_grid_write_row(&f->pixel_grid, y, 0, side, row.data());
@@ -194,12 +194,19 @@ void BM_PixmanProjectiveBilinear(benchmark::State& state) {
   std::copy(kQuad, kQuad + 8, m.corners);
   compute_projective_mapping(&m);
   pixman_f_transform_t f;
+  // The homogeneous matrix scaled so that its largest entry fits pixman's 16.16.
   const double* q = m.inverse;
-  f.m[0][0] = q[0], f.m[0][1] = q[3], f.m[0][2] = q[6];
-  f.m[1][0] = q[1], f.m[1][1] = q[4], f.m[1][2] = q[7];
-  f.m[2][0] = q[2], f.m[2][1] = q[5], f.m[2][2] = q[8];
+  double most = 0;
+  for (int i = 0; i < 9; ++i) most = std::max(most, std::fabs(q[i]));
+  const double k = 1000.0 / most;
+  f.m[0][0] = q[0] * k, f.m[0][1] = q[3] * k, f.m[0][2] = q[6] * k;
+  f.m[1][0] = q[1] * k, f.m[1][1] = q[4] * k, f.m[1][2] = q[7] * k;
+  f.m[2][0] = q[2] * k, f.m[2][1] = q[5] * k, f.m[2][2] = q[8] * k;
   pixman_transform_t t;
-  pixman_transform_from_pixman_f_transform(&t, &f);
+  if (!pixman_transform_from_pixman_f_transform(&t, &f)) {
+    state.SkipWithError("transform out of pixman's range");
+    return;
+  }
   for (auto _ : state) {
     p.run(t, 1003, 1003);
     benchmark::DoNotOptimize(p.dst.data());

@@ -132,19 +132,47 @@ SInt16 resample_bilinear(SInt32 sr, SInt32 sc, SInt32 dr, SInt32 dc, ResampleRow
 
 // ---- Cubic ----
 
-// One source row across into four 16-bit channel planes (32 x the byte).
-void cubic_across(const UInt32* p, SInt32 sc, SInt16* out, SInt32 dc, SInt64 step) {
+// Where each destination column samples: its first tap and the weights of
+// its fraction, worked out once for every row.
+struct CubicTaps {
+  SInt32* index;  // 4 per column, the edge pixels past the row's ends
+  SInt16* weight;  // 4 per column
+};
+
+void cubic_taps(SInt32 sc, SInt32 dc, SInt64 step, const CubicTaps& t) {
   SInt64 pos = 0;
   for (SInt32 x = 0; x < dc; ++x, pos += step) {
     const SInt32 x0 = std::min<SInt32>(SInt32(pos >> 16), sc - 1);
     const CubicWeights& w = cubic_weight_table[(pos & 0xFFFF) >> 8];
-    // Taps past the row's ends take its edge pixels.
-    const UInt32 t[4] = {p[std::max(x0 - 1, 0)], p[x0], p[std::min(x0 + 1, sc - 1)], p[std::min(x0 + 2, sc - 1)]};
-    for (int c = 0; c < 4; ++c) {
-      const SInt32 v = SInt32(channel(t[0], c)) * w.w[0] + SInt32(channel(t[1], c)) * w.w[1] +
-                       SInt32(channel(t[2], c)) * w.w[2] + SInt32(channel(t[3], c)) * w.w[3];
-      out[size_t(c) * size_t(dc) + size_t(x)] = SInt16(v >> 8);
+    for (int k = 0; k < 4; ++k) {
+      t.index[4 * x + k] = std::clamp(x0 - 1 + k, 0, sc - 1);
+      t.weight[4 * x + k] = w.w[k];
     }
+  }
+}
+
+// One source row across into four 16-bit channel planes (32 x the byte).
+void cubic_across(const UInt32* p, const CubicTaps& t, SInt16* out, SInt32 dc) {
+  for (SInt32 x = 0; x < dc; ++x) {
+    const SInt32* ix = t.index + 4 * x;
+    const SInt16* w = t.weight + 4 * x;
+    const UInt32 a = p[ix[0]], b = p[ix[1]], c = p[ix[2]], d = p[ix[3]];
+    for (int ch = 0; ch < 4; ++ch) {
+      const int sh = ch * 8;
+      const SInt32 v = SInt32((a >> sh) & 0xFF) * w[0] + SInt32((b >> sh) & 0xFF) * w[1] +
+                       SInt32((c >> sh) & 0xFF) * w[2] + SInt32((d >> sh) & 0xFF) * w[3];
+      out[size_t(ch) * size_t(dc) + size_t(x)] = SInt16(v >> 8);
+    }
+  }
+}
+
+// Down one column of planes: the four rows weighted, rounded and clamped.
+void cubic_down(const SInt16* s0, const SInt16* s1, const SInt16* s2, const SInt16* s3, const CubicWeights& w,
+                SInt32 n, UInt8* out) {
+  const SInt32 w0 = w.w[0], w1 = w.w[1], w2 = w.w[2], w3 = w.w[3];
+  for (SInt32 i = 0; i < n; ++i) {
+    const SInt32 sum = s0[i] * w0 + s1[i] * w1 + s2[i] * w2 + s3[i] * w3;
+    out[i] = UInt8(std::clamp<SInt32>(((sum >> 16) + 2) >> 2, 0, 255));
   }
 }
 
@@ -157,14 +185,17 @@ SInt16 resample_cubic(SInt32 sr, SInt32 sc, SInt32 dr, SInt32 dc, ResampleRowSou
   SInt16* slot[4];
   for (auto& sl : slot) sl = s.take<SInt16>(SInt64(dc) * 4);
   UInt32* dst = s.take<UInt32>(dc);
+  UInt8* planes = s.take<UInt8>(SInt64(dc) * 4);
+  const CubicTaps taps{s.take<SInt32>(SInt64(dc) * 4), s.take<SInt16>(SInt64(dc) * 4)};
   if (s.failed()) return kResampleNoMemory;
   const SInt64 xstep = corner_step(sc, dc), ystep = corner_step(sr, dr);
+  cubic_taps(sc, dc, xstep, taps);
   SInt32 read = 0;  // slot[r & 3] holds row r of the last four read
   auto row = [&](SInt32 r) {
     r = std::clamp<SInt32>(r, 0, sr - 1);  // the first row above, the last below
     while (read <= r) {
       source(scx, src);
-      cubic_across(src, sc, slot[read & 3], dc, xstep);
+      cubic_across(src, taps, slot[read & 3], dc);
       ++read;
     }
     return slot[r & 3];
@@ -177,17 +208,13 @@ SInt16 resample_cubic(SInt32 sr, SInt32 sc, SInt32 dr, SInt32 dc, ResampleRowSou
     const SInt16* s2 = row(y0 + 1);
     const SInt16* s1 = row(y0);
     const SInt16* s0 = row(y0 - 1);
-    for (SInt32 x = 0; x < dc; ++x) {
-      UInt32 v = 0;
-      for (int c = 0; c < 4; ++c) {
-        const size_t i = size_t(c) * size_t(dc) + size_t(x);
-        const SInt32 sum = SInt32(s0[i]) * w.w[0] + SInt32(s1[i]) * w.w[1] + SInt32(s2[i]) * w.w[2] +
-                           SInt32(s3[i]) * w.w[3];
-        const SInt32 b = ((sum >> 16) + 2) >> 2;
-        v |= UInt32(std::clamp<SInt32>(b, 0, 255)) << (c * 8);
-      }
-      dst[x] = v;
+    for (int c = 0; c < 4; ++c) {
+      const size_t o = size_t(c) * size_t(dc);
+      cubic_down(s0 + o, s1 + o, s2 + o, s3 + o, w, dc, planes + o);
     }
+    for (SInt32 x = 0; x < dc; ++x)
+      dst[x] = UInt32(planes[x]) | (UInt32(planes[dc + x]) << 8) | (UInt32(planes[2 * dc + x]) << 16) |
+               (UInt32(planes[3 * size_t(dc) + x]) << 24);
     if (SInt16 r = after_row(sink(kcx, dst), poll_cancel)) return r;
   }
   return kResampleDone;
