@@ -8,6 +8,7 @@
 #include "picture/transform_commands.h"
 #include "picture/transform_dialog_loop.h"
 #include "picture/transform_dialogs.h"
+#include "picture/scale_preview.h"
 #include "picture/transform_preview.h"
 #include "platform/controls/controls.h"
 #include "resources/resource_ids.h"
@@ -21,28 +22,6 @@ namespace {
 enum : SInt16 { kXItem = 3, kYItem = 4, kProportionalItem = 5, kCentreItem = 6 };
 constexpr double kLeast = 0.1, kMost = 1000.0;
 
-// The preview is always upright: its edges in picture coordinates (corners
-// at pixel centres), drawn through four corners with eight handles.
-struct ScalePreview {
-  double left = 0, top = 0, right = 0, bottom = 0;
-  bool shown = false;
-  void corners(PicturePoint c[4]) const {
-    c[0] = {left, top};
-    c[1] = {right, top};
-    c[2] = {right, bottom};
-    c[3] = {left, bottom};
-  }
-  // Edge middles: top, right, bottom, left.
-  void middles(PicturePoint m[4]) const {
-    const double cx = (left + right) / 2, cy = (top + bottom) / 2;
-    m[0] = {cx, top};
-    m[1] = {right, cy};
-    m[2] = {cx, bottom};
-    m[3] = {left, cy};
-  }
-  double width() const { return right - left; }
-  double height() const { return bottom - top; }
-};
 ScalePreview scale_preview;
 DialogPtr scale_dialog = nullptr;
 double scale_ratio = 1.0;
@@ -103,56 +82,6 @@ void field_changed(SInt16 item) {
   rescale_preview(x, y);
 }
 
-// One drag step from the preview at the start of the drag: handle 0-3 the
-// corners (top-left, top-right, bottom-right, bottom-left), 4-7 the middles
-// of the top, bottom, right and left edges.
-ScalePreview dragged(const ScalePreview& s, int handle, double dx, double dy, bool proportional, bool about_centre) {
-  ScalePreview q = s;
-  if (handle < 4) {
-    const double sx = (handle == 1 || handle == 2) ? 1 : -1;  // the corner's side: right or left
-    const double sy = (handle >= 2) ? 1 : -1;                  // bottom or top
-    if (proportional) {
-      // Movements along the corner's diagonal keep the ratio.
-      const double diagonal = sx * sy;
-      if (s.width() >= s.height())
-        dy = diagonal * dx / scale_ratio;
-      else
-        dx = diagonal * dy * scale_ratio;
-    }
-    (sx > 0 ? q.right : q.left) += dx;
-    (sy > 0 ? q.bottom : q.top) += dy;
-    if (about_centre) {
-      (sx > 0 ? q.left : q.right) -= dx;
-      (sy > 0 ? q.top : q.bottom) -= dy;
-    }
-    return q;
-  }
-  const bool vertical_edge = handle >= 6;            // right or left: moves across
-  const double side = (handle == 5 || handle == 6) ? 1 : -1;  // bottom, right grow outward with +
-  const double move = vertical_edge ? dx : dy;
-  double grow = side * move * (about_centre ? 2 : 1);
-  if (vertical_edge) {
-    q.right += side > 0 ? move : 0;
-    q.left += side < 0 ? move : 0;
-    if (about_centre) (side > 0 ? q.left : q.right) -= move;
-    if (proportional) {
-      const double along = grow / scale_ratio;
-      q.top -= along / 2;
-      q.bottom += along / 2;
-    }
-  } else {
-    q.bottom += side > 0 ? move : 0;
-    q.top += side < 0 ? move : 0;
-    if (about_centre) (side > 0 ? q.top : q.bottom) -= move;
-    if (proportional) {
-      const double along = grow * scale_ratio;
-      q.left -= along / 2;
-      q.right += along / 2;
-    }
-  }
-  return q;
-}
-
 void scale_picture_click(const EventRecord* e) {
   PictureRecord* p = current_picture;
   const Point wp = window_point_of(p, e->where);
@@ -175,7 +104,7 @@ void scale_picture_click(const EventRecord* e) {
     if (now.x == last.x && now.y == last.y) continue;
     last = now;
     erase_scale_outline();
-    scale_preview = dragged(start, hit, now.x - m0.x, now.y - m0.y, proportional, centre);
+    scale_preview = scale_preview_dragged(start, hit, now.x - m0.x, now.y - m0.y, proportional, centre, scale_ratio);
     scale_preview.shown = false;
     toggle_scale_outline();
   }

@@ -10,6 +10,7 @@
 #include "picture/distort.h"
 #include "picture/rotate_pixels.h"
 #include "picture/scale_pixels.h"
+#include "picture/scale_preview.h"
 #include "picture/transform_commands.h"
 #include "picture/transform_preview.h"
 #include "tests/picture/pool_fixture.h"
@@ -271,6 +272,37 @@ TEST_F(FloaterTransforms, DistortRefusesAFoldedQuadrilateralAndChangesNothing) {
   std::copy_n(huge, 8, m.corners);
   replay_distort(&m, false);
   EXPECT_EQ(doc->current_floater, f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScalePreviewDrag, CornersAndEdgesFollowTheProportionAndCentreRules) {
+  // 200 wide, 100 high: ratio 2, wider than tall, so horizontal movements decide.
+  const ScalePreview start{0, 0, 200, 100, false};
+  struct Case {
+    const char* what;
+    int handle;
+    double dx, dy;
+    bool proportional, centre;
+    ScalePreview want;
+  } cases[] = {
+      {"bottom-right free", 2, 20, 5, false, false, {0, 0, 220, 105, false}},
+      {"bottom-right proportional", 2, 20, 5, true, false, {0, 0, 220, 110, false}},
+      {"top-right proportional: signs of its diagonal", 1, 20, 0, true, false, {0, -10, 220, 100, false}},
+      {"top-left about the centre", 0, -10, -10, false, true, {-10, -10, 210, 110, false}},
+      {"right edge", 6, 20, 99, false, false, {0, 0, 220, 100, false}},
+      {"right edge proportional: the height follows, split", 6, 20, 0, true, false, {0, -5, 220, 105, false}},
+      {"top edge about the centre, proportional", 4, 0, -10, true, true, {-20, -10, 220, 110, false}},
+  };
+  for (const Case& c : cases) {
+    const ScalePreview got = scale_preview_dragged(start, c.handle, c.dx, c.dy, c.proportional, c.centre, 2.0);
+    EXPECT_DOUBLE_EQ(got.left, c.want.left) << c.what;
+    EXPECT_DOUBLE_EQ(got.top, c.want.top) << c.what;
+    EXPECT_DOUBLE_EQ(got.right, c.want.right) << c.what;
+    EXPECT_DOUBLE_EQ(got.bottom, c.want.bottom) << c.what;
+  }
 }
 
 }  // namespace
