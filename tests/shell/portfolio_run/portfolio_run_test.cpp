@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/support/program_scenario.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -102,6 +103,17 @@ TEST(PortfolioRun, TransformStoreRestartPlaceAndRefuseADamagedPortfolio) {
   ASSERT_EQ(plain.status, 0) << plain.err;
   EXPECT_EQ(snapped, screen_colours(plain.folder + "/line.png", kLinePoints));
   EXPECT_NE(snapped.find("0,0,0"), std::string::npos) << snapped;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PortfolioRun, StartUpEndsWithMessage251WithoutTheDefaultPortfolio) {
+  const std::string folder = copy_program_folder(vx_scratch_dir(), {"VELMORIX.POR"});
+  ProgramRun run = run_program(folder, "answer 1\nidle\n");
+  EXPECT_EQ(run.status, 1) << run.err << run.log;
+  EXPECT_TRUE(has_text(run.log, "A file Velmorix needs could not be opened.")) << run.log;
 }
 
 }  // namespace
