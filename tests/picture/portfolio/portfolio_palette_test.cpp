@@ -17,7 +17,9 @@
 #include "platform/files/files.h"
 #include "platform/host/drive_api.h"
 #include "platform/base/log.h"
+#include "session/recording/session_opcodes.h"
 #include "tests/picture/pool_fixture.h"
+#include "tests/support/recording_session.h"
 
 namespace {
 
@@ -131,6 +133,27 @@ TEST_F(PortfolioPalette, AnItemIsPlacedAtThePointAndAGroupKeepsItsMembersPlaces)
   EXPECT_EQ(pb->selection_rect.top, 50);
   EXPECT_EQ(pb->selection_rect.left, 30);
   dispose_floater_record(g);
+}
+
+TEST_F(PortfolioPalette, PlacingRecordsNothingOfItsOwn) {
+  ASSERT_TRUE(open_portfolio(good, vol));
+  PictureRecord* f = floater(8, 8, Rect{0, 0, 8, 8}, "quiet");
+  Str255 n;
+  pname("quiet", n);
+  ASSERT_FALSE(portfolio_store_floater(floater_library_store, f, n, true, 0, 0).null());
+  // A selection to end and a tool to change: neither may record itself.
+  doc->marked = true;
+  doc->selection_rect = Rect{0, 0, 20, 20};
+  RecordingSession rec;
+  ASSERT_TRUE(rec.start());
+  const SInt32 from = rec.mark();
+  std::memcpy(portfolio_item_name, n, size_t(n[0]) + 1);
+  portfolio_item_address = AttrAddress{};
+  place_portfolio_item(Point{5, 5});
+  EXPECT_TRUE(RecordingSession::records_since(from).empty());
+  EXPECT_TRUE(session_recording) << "recording goes on afterwards";
+  rec.stop();
+  dispose_floater_record(f);
 }
 
 }  // namespace
