@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "color/model/cubic_weights.h"
 #include "platform/memory/memory.h"
 #include "platform/osutils/fixmath.h"
@@ -170,7 +174,33 @@ void cubic_across(const UInt32* p, const CubicTaps& t, SInt16* out, SInt32 dc) {
 void cubic_down(const SInt16* s0, const SInt16* s1, const SInt16* s2, const SInt16* s3, const CubicWeights& w,
                 SInt32 n, UInt8* out) {
   const SInt32 w0 = w.w[0], w1 = w.w[1], w2 = w.w[2], w3 = w.w[3];
-  for (SInt32 i = 0; i < n; ++i) {
+  SInt32 i = 0;
+#ifdef __SSE2__
+  // Pairs of rows interleaved so that one multiply-add takes two taps; the
+  // packs saturate exactly as the clamp to 0..255 does.
+  const __m128i w01 = _mm_set1_epi32(SInt32(UInt32(UInt16(w0)) | (UInt32(UInt16(w1)) << 16)));
+  const __m128i w23 = _mm_set1_epi32(SInt32(UInt32(UInt16(w2)) | (UInt32(UInt16(w3)) << 16)));
+  const __m128i two = _mm_set1_epi32(2);
+  for (; i + 16 <= n; i += 16) {
+    __m128i half[2];
+    for (int h = 0; h < 2; ++h) {
+      const SInt32 k = i + 8 * h;
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s0 + k));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s1 + k));
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s2 + k));
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s3 + k));
+      __m128i lo = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a, b), w01),
+                                 _mm_madd_epi16(_mm_unpacklo_epi16(c, d), w23));
+      __m128i hi = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a, b), w01),
+                                 _mm_madd_epi16(_mm_unpackhi_epi16(c, d), w23));
+      lo = _mm_srai_epi32(_mm_add_epi32(_mm_srai_epi32(lo, 16), two), 2);
+      hi = _mm_srai_epi32(_mm_add_epi32(_mm_srai_epi32(hi, 16), two), 2);
+      half[h] = _mm_packs_epi32(lo, hi);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(half[0], half[1]));
+  }
+#endif
+  for (; i < n; ++i) {
     const SInt32 sum = s0[i] * w0 + s1[i] * w1 + s2[i] * w2 + s3[i] * w3;
     out[i] = UInt8(std::clamp<SInt32>(((sum >> 16) + 2) >> 2, 0, 255));
   }
