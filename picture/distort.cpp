@@ -114,18 +114,18 @@ Boolean mapping_is_convex(const double k[8]) {
   return true;
 }
 
-void render_distorted_floater(ProjectiveMapping* m, PictureRecord* D, Boolean oversampled, Boolean keep) {
+void render_distorted_floater(ProjectiveMapping* m, PictureRecord* D, Boolean oversampled, Boolean keep,
+                              UInt32* given_row) {
   compute_projective_mapping(m);
   PictureRecord* S = m->source;
   const SInt32 W = S->width, H = S->height;
   const bool outlined = S->outlines.next && !list_is_empty(&S->outlines);
   const SInt32 w = D->width, h = D->height;
-  PixelRow row(w);
-  if (!keep && !outlined) {
-    if (row) {
-      std::fill(row.get(), row.get() + w, 0xFF000000u);
-      for (SInt32 y = 0; y < h; ++y) tile_grid_write_row(&D->pixel_grid, y, 0, w, row.get());
-    }
+  PixelRow own(given_row ? 0 : w);
+  UInt32* const buffer = given_row ? given_row : own.get();
+  if (!keep && !outlined && buffer) {
+    std::fill(buffer, buffer + w, 0xFF000000u);
+    for (SInt32 y = 0; y < h; ++y) tile_grid_write_row(&D->pixel_grid, y, 0, w, buffer);
   }
   struct Ctx {
     ProjectiveMapping* m;
@@ -138,13 +138,13 @@ void render_distorted_floater(ProjectiveMapping* m, PictureRecord* D, Boolean ov
         map_outline_through_mapping(l, *x->m, x->W, x->H);
       },
       &ctx, true);
-  if (!row) return;
+  if (!buffer) return;
   Str255 title;
   GetIndString(title, res::string_list::message, res::message::applying_perspective);
   begin_progress(title);
   const double* p = m->inverse;
   const Sampler sampler{S, double(W), double(H), D->is_mask_inverted ? 0x00FFFFFFu : 0xFFFFFFFFu};
-  UInt32* out = row.get();
+  UInt32* out = buffer;
   for (SInt32 y = 0; y < h; ++y) {
     if (!keep) tile_grid_read_row(&D->pixel_grid, y, 0, w, out);
     double X = p[3] * y + p[6], Y = p[4] * y + p[7], Z = p[5] * y + p[8];
@@ -200,15 +200,13 @@ void replay_distort(ProjectiveMapping* m, Boolean oversampled) {
     return;
   }
   const Boolean keep = floater_keeps_pixel_mask(f);
-  item_rect_outline_needed(p);
-  {
-    // The render's row buffer must be there before the floater is replaced.
-    PixelRow probe{SInt32(width)};
-    if (!probe) {
-      show_message(res::message::out_of_memory);
-      return;
-    }
+  // The render's row buffer is had before the floater is replaced.
+  PixelRow row{SInt32(width)};
+  if (!row) {
+    show_message(res::message::out_of_memory);
+    return;
   }
+  item_rect_outline_needed(p);
   save_floater_for_transform(p);
   PictureRecord* n = new_floater_record(SInt16(height), SInt16(width));
   if (!n) {
@@ -222,7 +220,7 @@ void replay_distort(ProjectiveMapping* m, Boolean oversampled) {
   n->is_mask_inverted = f->is_mask_inverted;
   {
     CountedWhileFilled counted(n);
-    render_distorted_floater(m, n, oversampled, keep);
+    render_distorted_floater(m, n, oversampled, keep, row.get());
   }
   for (int i = 0; i < 4; ++i) {
     m->corners[2 * i] += double(left);

@@ -26,8 +26,9 @@ void map_outline_through_mapping(ListHead* outlines, const ProjectiveMapping& m,
 // untouched rectangle does; a point on the line of its neighbours counts as folded.
 Boolean mapping_is_convex(const double corners[8]);
 // Fills `destination` (corners in its coordinates) from the mapping's source.
+// `row` holds the destination's width (none: one is had here).
 void render_distorted_floater(ProjectiveMapping* m, PictureRecord* destination, Boolean oversampled,
-                              Boolean keep_pixel_mask);
+                              Boolean keep_pixel_mask, UInt32* row = nullptr);
 // Replaces the current floater by its distorted copy (the dialog's OK and
 // session playback). A folded or degenerate quadrilateral, or values that
 // are not finite, change nothing.

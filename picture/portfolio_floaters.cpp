@@ -82,6 +82,7 @@ void free_taken_pages(PortfolioStore* s, const std::vector<SInt32>& pages) {
 
 AttrAddress store_record(PortfolioStore* s, PictureRecord* f, ConstStringPtr name, bool top_level, SInt16 ref_left,
                          SInt16 ref_top, SInt16 depth, bool* member_failed);
+void delete_record(PortfolioStore* s, AttrAddress a, bool top_level, SInt16 depth);
 
 AttrAddress fail(PortfolioStore* s, bool top_level, bool show) {
   if (show) show_message(res::message::operation_not_completed);
@@ -94,7 +95,8 @@ AttrAddress fail(PortfolioStore* s, bool top_level, bool show) {
 
 AttrAddress store_record(PortfolioStore* s, PictureRecord* f, ConstStringPtr name, bool top_level, SInt16 ref_left,
                          SInt16 ref_top, SInt16 depth, bool* member_failed) {
-  if (top_level) portfolio_delete_named(s, name);
+  // The item it replaces goes only once the new one is stored: a failure keeps it.
+  const AttrAddress replaced = top_level ? portfolio_find_floater_address(s, name) : AttrAddress{};
   std::vector<PictureRecord*> members;
   if (f->is_group && f->floaters.next)
     for (ListHead* l = f->floaters.next; l != &f->floaters; l = l->next) members.push_back(picture_of_link(l));
@@ -207,6 +209,7 @@ AttrAddress store_record(PortfolioStore* s, PictureRecord* f, ConstStringPtr nam
   }
   if (top_level) {
     ++s->header.n_portfolio_items;
+    if (!replaced.null()) delete_record(s, replaced, true, 0);
     portfolio_write_header(s);
     flush_volume(s->volume);
   }

@@ -206,10 +206,19 @@ TEST_F(PortfolioStoreTest, DeletedTilesAreReusedAndNamesCompareExactly) {
   ASSERT_FALSE(portfolio_store_floater(store, f, upper, true, 0, 0).null());
   EXPECT_EQ(store->header.n_portfolio_items, 2) << "names that differ in case are two items";
   const SInt32 pages = store->header.tile_hwm;
-  // Storing under an existing name replaces it, reusing its freed tile page.
+  // Storing under an existing name replaces it: the new item first, then
+  // the old one's page goes on the free page chain...
   ASSERT_FALSE(portfolio_store_floater(store, f, upper, true, 0, 0).null());
   EXPECT_EQ(store->header.n_portfolio_items, 2);
-  EXPECT_EQ(store->header.tile_hwm, pages) << "the freed page was taken again";
+  EXPECT_EQ(store->header.n_free_tiles, 1);
+  // ...and the next floater takes it without extending the file.
+  const SInt32 grown = store->header.tile_hwm;
+  Str255 third;
+  pname("third", third);
+  ASSERT_FALSE(portfolio_store_floater(store, f, third, true, 0, 0).null());
+  EXPECT_EQ(store->header.tile_hwm, grown) << "the freed page was taken again";
+  EXPECT_EQ(store->header.n_free_tiles, 0);
+  (void)pages;
   Handle t = portfolio_get_thumbnail(store, upper);
   ASSERT_NE(t, nullptr);
   DisposeHandle(t);
@@ -336,6 +345,51 @@ TEST_F(PortfolioStoreTest, ADamagedRecordEndsTheWalkWithoutLooping) {
   AttrAddress at;
   EXPECT_EQ(portfolio_next_floater(store, &at), nullptr);
   EXPECT_TRUE(store->walk_damaged);
+  dispose_floater_record(f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PortfolioStoreTest, ABodyLargerThanAPageGetsARunOfItsOwnAndTheWalkGoesOn) {
+  ASSERT_NE(open(), nullptr);
+  std::vector<UInt8> big(100000, 0x11);
+  const AttrAddress a = add_attr_record(store, big.data(), SInt32(big.size()), kAttrOutlines);
+  ASSERT_FALSE(a.null());
+  EXPECT_EQ(a.page, 1) << "a run of its own at the end of the file";
+  EXPECT_EQ(store->header.tile_hwm, 1 + 2) << "floor((100,000 + 57,919) / 57,856) = 2 pages";
+  PictureRecord* f = floater(10, 10, 9, "after");
+  Str255 n;
+  pname("after", n);
+  ASSERT_FALSE(portfolio_store_floater(store, f, n, true, 0, 0).null());
+  EXPECT_FALSE(portfolio_find_floater_address(store, n).null());
+  OSType type;
+  Handle back = read_attr_record(store, a, &type);
+  ASSERT_NE(back, nullptr);
+  EXPECT_GE(GetHandleSize(back), 100000);
+  DisposeHandle(back);
+  dispose_floater_record(f);
+}
+
+TEST_F(PortfolioStoreTest, AReplacementThatFailsKeepsTheItemItWouldReplace) {
+  ASSERT_NE(open(), nullptr);
+  PictureRecord* f = floater(10, 10, 9, "kept");
+  Str255 n;
+  pname("kept", n);
+  ASSERT_FALSE(portfolio_store_floater(store, f, n, true, 0, 0).null());
+  PictureRecord* big = floater(240, 240, 3, "kept");
+  vx_files_inject_error(dskFulErr, 1000);
+  EXPECT_TRUE(portfolio_store_floater(store, big, n, true, 0, 0).null());
+  vx_files_clear_injected_errors();
+  const AttrAddress still = portfolio_find_floater_address(store, n);
+  ASSERT_FALSE(still.null());
+  PictureRecord* back = portfolio_load_floater(store, true, still, 1);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->width, 10);
+  EXPECT_EQ(store->header.n_portfolio_items, 1);
+  dispose_floater_record(back);
+  dispose_floater_record(big);
   dispose_floater_record(f);
 }
 
