@@ -33,7 +33,7 @@ std::string transforms_script() {
   // The grid shown, a line drawn near its row 120 (picture y 116 to 119).
   s += "menu Canvas Grid\nidle\n";
   s += kBrushTool;
-  s += "drag 100 200 400 203 5\nidle\n";
+  s += "drag 100 200 400 203 5\nidle\nshot grid.png\n";
   s += "menu Canvas Grid\nidle\nshot line.png\n";
   s += "drag 100 420 500 420 5\nidle\n";
   s += kRectangleTool;
@@ -61,6 +61,13 @@ TEST(PortfolioRun, TransformStoreRestartPlaceAndRefuseADamagedPortfolio) {
   EXPECT_TRUE(has_text(first.log, "selection: transformed 245,257 to 397,401")) << first.log;
   EXPECT_TRUE(has_text(first.log, "selection: transformed 283,293 to 359,365")) << first.log;
   EXPECT_TRUE(has_text(first.log, "dialog 126")) << first.log;
+  // On the screen: each dialog's title bar and framed OK button beside the
+  // picture, and the grid's lines (picture x and y 11 + 12 n) over the canvas.
+  EXPECT_EQ(screen_colours(folder + "/distort.png", "(390, 318), (600, 417)"), "61,95,143 0,0,0\n");
+  EXPECT_EQ(screen_colours(folder + "/rotate.png", "(390, 322), (600, 413)"), "61,95,143 0,0,0\n");
+  EXPECT_EQ(screen_colours(folder + "/scale.png", "(390, 294), (605, 441)"), "61,95,143 0,0,0\n");
+  EXPECT_EQ(screen_colours(folder + "/grid.png", "(359, 450), (365, 443), (365, 450)"),
+            "191,191,254 191,191,254 254,254,254\n");
 
   // The stored floater leaves the picture: its place shows the paper.
   const std::string before = screen_colours(folder + "/before_store.png", kFloaterPoints);
