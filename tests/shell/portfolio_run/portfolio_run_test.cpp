@@ -6,8 +6,10 @@
 // portfolio is refused with message 250 and the old one stays.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/program_scenario.h"
 #include "tests/support/scratch.h"
@@ -121,6 +123,47 @@ TEST(PortfolioRun, StartUpEndsWithMessage251WithoutTheDefaultPortfolio) {
   ProgramRun run = run_program(folder, "answer 1\nidle\n");
   EXPECT_EQ(run.status, 1) << run.err << run.log;
   EXPECT_TRUE(has_text(run.log, "A file Velmorix needs could not be opened.")) << run.log;
+}
+
+}  // namespace
+
+namespace {
+
+// The bounds of the last "selection: transformed" line of a log: left, top, right, bottom.
+std::vector<int> last_transformed(const std::string& log) {
+  const std::string key = "selection: transformed ";
+  const size_t at = log.rfind(key);
+  if (at == std::string::npos) return {};
+  int l = 0, t = 0, r = 0, b = 0;
+  if (std::sscanf(log.c_str() + at + key.size(), "%d,%d to %d,%d", &l, &t, &r, &b) != 4) return {};
+  return {l, t, r, b};
+}
+
+TEST(PortfolioRun, DistortByAnEdgeAndTurnedWithCommand) {
+  std::string s = kNewChalkPicture;
+  s += "drag 100 420 500 420 5\nidle\n";
+  s += kRectangleTool;
+  s += "drag 280 380 380 460 5\nidle\n";
+  // The top edge's middle (picture 330, 296) dragged 20 pixels up: both top corners follow.
+  s += "menu Effects Orientation > Distort\nidle\ndrag 330 380 330 360 5\nidle\nkey return\nidle\n";
+  ProgramRun edge = run_fresh_program(s + kCloseWithoutSaving);
+  ASSERT_EQ(edge.status, 0) << edge.err << edge.log;
+  EXPECT_TRUE(has_text(edge.log, "selection: transformed 279,275 to 381,377")) << edge.log;
+  // Command on a corner turns all four about their centre: the bounds grow both ways.
+  s = kNewChalkPicture;
+  s += "drag 100 420 500 420 5\nidle\n";
+  s += kRectangleTool;
+  s += "drag 280 380 380 460 5\nidle\n";
+  s += "menu Effects Orientation > Distort\nidle\nmove 380 460\ndown ctrl\nmove 390 445\nwait 2\nmove 400 430\nwait 2\nup\nidle\n"
+       "shot turned.png\nkey return\nidle\n";
+  ProgramRun turned = run_fresh_program(s + kCloseWithoutSaving);
+  ASSERT_EQ(turned.status, 0) << turned.err << turned.log;
+  const std::vector<int> b = last_transformed(turned.log);
+  ASSERT_EQ(b.size(), 4u) << turned.log;
+  EXPECT_LT(b[0], 279) << "wider than the untouched 279..381";
+  EXPECT_GT(b[2], 381);
+  EXPECT_LT(b[1], 295);
+  EXPECT_GT(b[3], 377);
 }
 
 }  // namespace
