@@ -12,12 +12,16 @@
 #include "picture/picture_record.h"
 #include "picture/picture_recording.h"
 #include "picture/portfolio_drop.h"
+#include "picture/portfolio_floaters.h"
+#include "picture/portfolio_name_dialog.h"
+#include "platform/dialogs/dialogs.h"
+#include "resources/resource_ids.h"
+#include "shell/framework/messages.h"
 #include "picture/selection_float_helpers.h"
 #include "picture/selection_state.h"
 #include "picture/selection_tools.h"
 #include "picture/tile_spans.h"
 #include "picture/view_mapping.h"
-#include "platform/base/pending.h"
 #include "platform/kit/forward.h"
 #include "platform/quickdraw/cursors.h"
 #include "platform/quickdraw/drawing.h"
@@ -299,9 +303,37 @@ void drop_floater_on_portfolio() {
     return;
   }
   release_drag();
-  // Storing needs the portfolio store and its name dialog: until they
-  // exist the floater goes back where the drag began, as after Cancel.
-  VX_PENDING("storing a floater dropped on the portfolio palette");
+  PictureRecord* f = p->current_floater;
+  Str255 name;
+  if (ask_portfolio_name(f, name)) {
+    bool go = true;
+    if (library_has_floater(name)) {
+      ParamText(name, nullptr, nullptr, nullptr);
+      go = caution_alert(res::alert::portfolio_replace) == 1;
+    }
+    if (go) {
+      ListHead* before = f->link.prev;
+      list_unlink(&f->link);
+      const bool stored = !portfolio_store_floater(floater_library_store, f, name, true, 0, 0).null();
+      if (stored || floater_drag_duplicate) {
+        // It lives in the portfolio now (a duplicate that failed is discarded).
+        p->changed = true;
+        p->marked = false;
+        p->floater_selected = false;
+        p->current_floater = nullptr;
+        dispose_floater_record(f);
+      } else {
+        list_insert_after(before, &f->link);
+        return_to_drag_start(p);
+      }
+      invalidate_window_rect(p, &drag_start_area);
+      const Rect now = grown_rect(p->selection_window_rect, 1);
+      invalidate_window_rect(p, &now);
+      refresh_floater_palette(true);
+      menus_changed();
+      return;
+    }
+  }
   return_to_drag_start(p);
   invalidate_window_rect(p, &drag_start_area);
   const Rect now = grown_rect(p->selection_window_rect, 1);

@@ -2,6 +2,7 @@
 // picture; both settings are edited in the grid options dialog.
 #pragma once
 #include "platform/base/mactypes.h"
+#include "platform/wm/windows.h"
 
 struct GridSettings {
   float offset_h = 0.0f;
@@ -25,3 +26,11 @@ extern Boolean grid_shown;                // the display grid is drawn over docu
 // True when the user confirmed the dialog (the settings then hold the new values).
 Boolean run_grid_options_dialog(GridSettings* settings, Boolean display_grid);
 void apply_grid_paper(SInt16 replay);
+
+// The dialog's ranges, in pixels: spacings 0.9 to 16,383, thickness 0.9 to
+// 1,638.3; kinds 1 to 4 and the units the dialog offers.
+Boolean grid_settings_valid(const GridSettings& settings);
+// One row of the grid-paper grid: the block (row, left, row + 1, left + count).
+void render_grid_row(SInt32 row, SInt32 left, SInt32 count, UInt32* buffer);
+// The dialog's colour swatches (user items 10 and 11).
+void GRD_UPDATE(WindowPtr dialog, SInt16 item);

@@ -12,3 +12,4 @@ HookList<ListHead*, Fixed, Fixed> outlines_drawn_offset;
 HookList<const Rect*, Fixed, Fixed> bounds_drawn_offset;
 HookList<PictureRecord*> mask_rebuilt_from_outlines;
 HookList<WindowPtr> document_frame_changed;
+HookList<PictureRecord*> item_rect_outline_needed;

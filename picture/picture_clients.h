@@ -38,3 +38,6 @@ extern HookList<const Rect*, Fixed, Fixed> bounds_drawn_offset;
 extern HookList<PictureRecord*> mask_rebuilt_from_outlines;
 // The document window's frame (its status cells) is drawn again.
 extern HookList<WindowPtr> document_frame_changed;
+// The current floater without outlines or mask gets a selected rectangle
+// outline covering it, rasterised into its mask.
+extern HookList<PictureRecord*> item_rect_outline_needed;

@@ -262,7 +262,8 @@ void undo_swap() {
   }
   show_watch_cursor();
   // 1. Bounds kept by a floater transform.
-  if (!rect_is_empty(undo_saved_bounds)) {
+  const bool bounds_kept = !rect_is_empty(undo_saved_bounds);
+  if (bounds_kept) {
     std::swap(undo_saved_bounds, owner->selection_rect);
     map_selection_window_rect(owner);
   }
@@ -274,6 +275,11 @@ void undo_swap() {
     set_tile_grid_owner(&owner->undo_grid, owner);
     std::swap(target->width, undo_floater_width);
     std::swap(target->height, undo_floater_height);
+    // A transform moved the floater's corner as well as its size.
+    if (bounds_kept && owner->current_floater == target) {
+      target->selection_rect.top = owner->selection_rect.top;
+      target->selection_rect.left = owner->selection_rect.left;
+    }
     target->selection_rect.bottom = SInt16(target->selection_rect.top + target->height);
     target->selection_rect.right = SInt16(target->selection_rect.left + target->width);
     if (owner->current_floater == target) {

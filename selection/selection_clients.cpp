@@ -12,4 +12,5 @@ void register_selection_clients() {
   outlines_drawn_offset.add(draw_outlines_offset);
   bounds_drawn_offset.add(draw_bounds_offset);
   mask_rebuilt_from_outlines.add(rebuild_mask_from_outlines);
+  item_rect_outline_needed.add(make_outline_for_item_rect);
 }

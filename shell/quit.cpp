@@ -5,6 +5,7 @@
 #include "brush/sampling.h"
 #include "picture/clipboard.h"
 #include "picture/picture_globals.h"
+#include "picture/portfolio_store.h"
 #include "picture/swap_file.h"
 #include "platform/quickdraw/regions.h"
 #include "picture/picture_recording.h"
@@ -68,6 +69,7 @@ Boolean quit_application() {
   save_palette_layout();
   write_settings_and_libraries();
   close_swap_file();
+  portfolio_close(floater_library_store);
   stop_sampling_task();
   close_tablet_driver();
   quit_done = true;

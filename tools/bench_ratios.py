@@ -41,6 +41,12 @@ PAIRS = [
     ("row decode / zlib inflate", "bench_fileio", "BM_RowCodecDecode", "BM_ZlibUncompress"),
     ("smooth a 20,000-point contour", "bench_selection", "BM_SmoothOutline20000", "BM_CopyContourPoints"),
     ("grow a 20,000-point contour", "bench_selection", "BM_GrowShrinkOutline20000", "BM_CopyContourPoints"),
+    ("rotate 45, 1000x1000 / pixman bilinear", "bench_picture", "BM_Rotate45", "BM_PixmanRotate45Bilinear"),
+    ("distort 1000x1000 / pixman projective", "bench_picture", "BM_Distort", "BM_PixmanProjectiveBilinear"),
+    ("distort oversampled / pixman projective", "bench_picture", "BM_DistortOversampled", "BM_PixmanProjectiveBilinear"),
+    ("scale 250 % / pixman bilinear", "bench_picture", "BM_Scale250", "BM_PixmanScale250Bilinear"),
+    ("portfolio store 2000x2000 / write(2)", "bench_picture", "BM_PortfolioStore2000", "BM_WriteFloaterBytes"),
+    ("portfolio load 2000x2000 / read(2)", "bench_picture", "BM_PortfolioLoad2000", "BM_ReadFloaterBytes"),
 ]
 
 

@@ -26,6 +26,8 @@
 #include "selection/frisket_palette.h"
 #include "picture/grid.h"
 #include "picture/picture_globals.h"
+#include "picture/portfolio_drop.h"
+#include "platform/host/drive_api.h"
 #include "picture/selection_state.h"
 #include "picture/tile_lending.h"
 #include "picture/undo_level.h"
@@ -171,6 +173,18 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
     };
   };
   const std::string saved = vx_scratch_dir() + "/saved.rif";
+  auto transform_cancelled = [&] {
+    with_doc();
+    deselect_picture(doc);
+    doc->marked = true;
+    doc->selection_rect = Rect{0, 0, 200, 300};
+    ASSERT_TRUE(vx_drive_key_named("escape"));
+  };
+  auto floated_whole = [&] {
+    const bool floated = doc->current_floater && doc->current_floater->width == 300;
+    dispatch_menu_command(choice(99, 13), 0);  // dropped again for the rows after
+    return floated;
+  };
 
   // A palette not made asks its maker again, which names what is missing.
   auto unmade = [&](int item) { return [&, item] { palettes.unmake(item); }; };
@@ -209,7 +223,12 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
          return floater_palette_window != nullptr && vx_peek(floater_palette_window)->visible;
        },
        "floater list palette made when start-up had not"},
-      {94, 14, unmade(14), maker_pending(14, "portfolio palette"), "portfolio palette not made"},
+      {94, 14, unmade(14),
+       [&] {
+         palettes.remake(14);
+         return floater_library_window != nullptr && vx_peek(floater_library_window)->visible;
+       },
+       "portfolio palette made when start-up had not"},
       {1, 1, answer("1"), asked("dialog 14"), "About box"},
       {20, 1, answer("cancel"), asked("dialog"), "new-picture dialog"},
       {20, 2, answer("cancel"), asked("open"), "open dialog"},
@@ -277,9 +296,10 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
       {11, 4, nullptr, pending("effect: negative"), "negative"},
       {11, 5, nullptr, pending("effect: printable colors"), "printable"},
       {11, 6, nullptr, pending("effect: video legal colors"), "video legal"},
-      {12, 1, nullptr, pending("rotating the selection"), "rotate"},
-      {12, 2, nullptr, pending("scaling the selection"), "scale"},
-      {12, 3, nullptr, pending("perspective distortion"), "distort"},
+      // The transforms float the selection and run their dialogs, which Escape cancels.
+      {12, 1, transform_cancelled, floated_whole, "rotate"},
+      {12, 2, transform_cancelled, floated_whole, "scale"},
+      {12, 3, transform_cancelled, floated_whole, "distort"},
       {12, 4, nullptr, pending("effect: flip horizontal"), "flip h"},
       {12, 5, nullptr, pending("effect: flip vertical"), "flip v"},
       {13, 1, nullptr, pending("effect: color overlay"), "overlay"},
@@ -296,7 +316,7 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
       {15, 3, nullptr, pending("effect: marbling"), "marbling"},
       {15, 4, nullptr, pending("effect: blobs"), "blobs"},
       {15, 5, nullptr, pending("effect: highpass"), "highpass"},
-      {15, 6, nullptr, pending("grid paper"), "grid paper"},
+      {15, 6, doc_and(answer("cancel")), asked("dialog 102"), "grid paper"},
       {93, 4, nullptr, pending("stylus tracking dialog"), "stylus tracking"},
       {93, 6, doc_and([&] { doc->changed = false; }), [&] { return doc->changed; }, "dry"},
       {93, 7, with_doc, [&] { return doc->wet_layer_on; }, "wet paint on"},
@@ -310,7 +330,7 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
        }),
        [] { return tracing_on && read_item(93, 9).checked; }, "tracing paper"},
       {93, 10, doc_and([] { grid_shown = false; }), [] { return grid_shown && read_item(93, 10).checked; }, "grid"},
-      {93, 11, nullptr, pending("grid options dialog"), "grid options"},
+      {93, 11, answer("cancel"), asked("dialog 102"), "grid options"},
       {93, 12, doc_and([] { show_annotations = true; }),
        [] { return !show_annotations && !read_item(93, 12).checked; }, "annotations"},
       {93, 14, doc_and(answer("cancel")), asked("dialog 98"), "capture paper"},
