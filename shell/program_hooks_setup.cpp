@@ -1,5 +1,6 @@
 #include "shell/program_hooks_setup.h"
 
+#include "brush/brush_clients.h"
 #include "brush/brush_tool_entry.h"
 #include "brush/painting_cursor.h"
 #include "color/dropper_tool_entry.h"
@@ -16,6 +17,7 @@
 #include "shell/palette_layout.h"
 #include "shell/tool_palette.h"
 #include "shell/view_tool_entries.h"
+#include "session/session_recording.h"
 
 void register_program_hooks() {
   menus_changed.add(update_menu_items);
@@ -35,4 +37,5 @@ void register_program_hooks() {
   register_picture_tool_entries();
   register_selection_tool_entries();
   register_dropper_tool_entry();
+  brush_look_saver.set(save_brush_look);
 }
