@@ -1,7 +1,6 @@
 #include "brush/brush_controls.h"
 
 #include "brush/brush_controls_palette.h"
-#include "brush/brush_methods.h"
 #include "brush/brush_palette.h"
 #include "brush/brush_settings.h"
 #include "brush/brush_size_palette.h"
@@ -17,5 +16,7 @@ void load_brush_controls() {
   refresh_expression_palette();
   set_use_clone_color(s.use_clone_color != 0);
   set_random_grain((s.stroke_flags & kStrokeRandomGrain) != 0);
-  select_dab_method();
+  // The method's routines are selected by whoever made the variant current
+  // (load_variant_settings), after the whole record is in: selecting them
+  // here would take the wet byte from the method before it is saved as loaded.
 }

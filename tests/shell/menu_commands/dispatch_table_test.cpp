@@ -2,6 +2,10 @@
 // title unhighlighted and the tile pool refilled. The table runs first in
 // this program: an operation whose module is not built yet shows by its
 // one-time pending note, which only its first call writes.
+#include "brush/brush_controls_palette.h"
+#include "brush/brush_size_palette.h"
+#include "brush/expression_palette.h"
+#include "brush/sample_stroke_pad.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -178,12 +182,19 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
       return named;
     };
   };
+  // A palette built since: its maker makes it and the choice shows it.
+  auto made_and_shown = [&](int item, WindowPtr& window) {
+    return [&, item] {
+      palettes.remake(item);
+      return window != nullptr && vx_peek(window)->visible;
+    };
+  };
   std::vector<Row> rows = {
       {94, 3, unmade(3), maker_pending(3, "colour palette"), "colour palette not made"},
-      {94, 4, unmade(4), maker_pending(4, "brush size palette"), "brush size palette not made"},
-      {94, 5, unmade(5), maker_pending(5, "brush controls palette"), "brush controls palette not made"},
-      {94, 7, unmade(7), maker_pending(7, "expression palette"), "expression palette not made"},
-      {94, 8, unmade(8), maker_pending(8, "sample stroke pad palette"), "sample stroke pad not made"},
+      {94, 4, unmade(4), made_and_shown(4, brush_size_window), "brush size palette made when start-up had not"},
+      {94, 5, unmade(5), made_and_shown(5, brush_controls_window), "brush controls palette made when start-up had not"},
+      {94, 7, unmade(7), made_and_shown(7, expression_palette_window), "expression palette made when start-up had not"},
+      {94, 8, unmade(8), made_and_shown(8, sample_stroke_window), "sample stroke pad made when start-up had not"},
       {94, 9, unmade(9), maker_pending(9, "frisket palette window"), "frisket palette not made"},
       {94, 10, unmade(10), maker_pending(10, "paint bucket options palette"), "fill options palette not made"},
       {94, 11, unmade(11), maker_pending(11, "looks palette"), "looks palette not made"},
