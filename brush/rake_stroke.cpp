@@ -193,6 +193,7 @@ void advance_bristle_path(BristleRecord* br) {
   }
   br->residual = float(residual - L);
   c.carried_colour = q.carried_colour;
+  c.size = q.size;
 }
 
 }  // namespace
@@ -270,7 +271,9 @@ void advance_rake_stroke(const StrokePoint& P, Fixed a) {
     const Fixed rel = within_pi(Fixed(br.angle) - bristle_rotation);
     const Fixed sc = FracMul(rel, k);
     c.in_contact = bristle_in_contact(sc);
-    c.size = kOne;
+    // The size its last dab took, so that its dabs are spaced by their own
+    // size (a size of 1.0 here would space a 20-pixel bristle at 1 pixel).
+    c.size = br.previous.size;
     if (c.in_contact) {
       if (current_stroke_block.stroke_flags & kStrokeEdgeSoften) {
         const Fract fade = FracCos(sc);
