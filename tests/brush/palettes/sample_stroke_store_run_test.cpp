@@ -83,6 +83,17 @@ TEST(SampleStrokeStore, ThePadsStrokeIsKeptAsAtMost180PointsWithItsBackground) {
   EXPECT_EQ(stored_sample_stroke(run.folder + "/VELMORIX.SET"), "192 195 180 5 " + std::to_string(52 + 24 * 180));
 }
 
+TEST(SampleStrokeStore, InStraightLineModeTheSecondClickOnThePadDrawsATwoPointSample) {
+  const std::string script = std::string(kShowPad) + "menu Stroke Straight Lines\nidle\nclick 440 400\nidle\n" +
+                             "shot anchor.png\nclick 600 400\nidle\nshot line.png\n" + kQuit;
+  ProgramRun run = run_fresh_program(script);
+  ASSERT_EQ(run.status, 0) << run.err << run.log;
+  EXPECT_EQ(stored_sample_stroke(run.folder + "/VELMORIX.SET"), "192 195 2 0 100");
+  // The first click only places the anchor; the second draws the line.
+  EXPECT_EQ(screen_colours(run.folder + "/anchor.png", "(520, 400)"), "255,255,255\n");
+  EXPECT_NE(screen_colours(run.folder + "/line.png", "(520, 400)"), "255,255,255\n");
+}
+
 TEST(SampleStrokeStore, ADamagedRecordIsReadAsFarAsItHolds) {
   const struct {
     std::string bytes;
