@@ -135,7 +135,10 @@ Fixed dab_step(Fixed f, Fixed size) {
   return std::max({FixMul(f, size), current_stroke_block.min_spacing, kMinimumDabStep});
 }
 
+Boolean stroke_undo_held = false;
+
 void begin_stroke_undo() {
+  if (stroke_undo_held) return;
   const Boolean mask_only = method_is_mask(current_stroke_block.method);
   if (target_is_floater()) {
     if (begin_floater_undo(current_picture, mask_only)) undo_floater_painted = true;

@@ -57,6 +57,9 @@ Fixed dab_step(Fixed footprint, Fixed size);
 // Redraws stroke_redraw_rect (moved into picture coordinates) and adds it to
 // stroke_painted_rect.
 void redraw_stroke_rect();
+// Set while a command that saved its whole area for undo paints strokes:
+// they then begin no level of their own.
+extern Boolean stroke_undo_held;
 // Begins the undo level of a stroke on stroke_target (the floater's own when
 // it is the current floater; mask-only for the mask methods).
 void begin_stroke_undo();
