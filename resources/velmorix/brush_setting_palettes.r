@@ -138,3 +138,23 @@ resource 'DITL' 92 purgeable {
   button 201 120 221 198 "Colors"      # 3 take the two colours
   button 225 120 245 198 "Save Look…"  # 4
 }
+
+# ---- Stylus tracking ----
+# 1 OK, 2 Cancel, 3 the test area, 4-7 the speed and pressure sliders.
+resource 'DLOG' 20 symbol stylus_tracking purgeable {
+  rect 0 0 300 340
+  proc 1
+  visible false
+  items 20
+  title "Brush Tracking"
+}
+
+resource 'DITL' 20 purgeable {
+  button 266 250 286 320 "OK"
+  button 266 160 286 230 "Cancel"
+  user 12 20 172 320                   # 3 test area
+  user 182 20 200 320                  # 4 speed scale
+  user 202 20 220 320                  # 5 speed power
+  user 222 20 240 320                  # 6 pressure scale
+  user 242 20 260 320                  # 7 pressure power
+}
