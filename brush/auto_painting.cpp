@@ -92,14 +92,16 @@ Boolean is_cloning_active() {
 
 Boolean user_interrupt_pending() {
   StillDown();  // lets the kit take in what is waiting
-  bool mouse_down = false;
-  for (EvQEl* e = GetEvQHdr()->qHead; e; e = e->qLink)
-    if (e->evtQWhat == mouseDown) mouse_down = true;
-  if (!mouse_down) return false;
   EventRecord event;
+  // EventAvail brings in what the host holds; the queue is then looked through.
+  bool mouse_down = EventAvail(mDownMask, &event);
+  for (EvQEl* e = GetEvQHdr()->qHead; e && !mouse_down; e = e->qLink)
+    if (e->evtQWhat == mouseDown) mouse_down = true;
+  // Keys and releases typed while the command runs are dropped with the
+  // click, or alone: left waiting they would act on the picture afterwards.
   while (GetNextEvent(kInterruptEvents, &event)) {
   }
-  return true;
+  return mouse_down;
 }
 
 Boolean auto_paint_bounds(const Rect& area, Rect* out) {

@@ -15,8 +15,8 @@ Boolean is_cloning_active();
 // The area grown by the dab's extent; true when the tiles it meets (of the
 // target, and of the clone source when cloning) fit in memory with 10 to spare.
 Boolean auto_paint_bounds(const Rect& area, Rect* out);
-// True when a mouse-down is waiting; the waiting mouse and key events are
-// then taken out. A key alone does not interrupt.
+// True when a mouse-down is waiting. The waiting mouse and key events are
+// taken out either way; a key alone does not interrupt.
 Boolean user_interrupt_pending();
 // Cell (row, column) of the area cut into columns x rows cells, the last
 // ones cut at the area's edges.

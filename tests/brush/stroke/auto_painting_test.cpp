@@ -153,7 +153,7 @@ TEST_F(AutoPainting, OnlyAWaitingMouseDownInterruptsAndItsEventsAreTaken) {
   ASSERT_EQ(PostEvent(keyDown, 'a'), noErr);
   EXPECT_FALSE(user_interrupt_pending());
   EventRecord e;
-  EXPECT_TRUE(EventAvail(keyDownMask, &e));  // a key alone stays queued
+  EXPECT_FALSE(EventAvail(keyDownMask, &e));  // a key alone is dropped and painting goes on
   ASSERT_EQ(PostEvent(mouseDown, 0), noErr);
   ASSERT_EQ(PostEvent(mouseUp, 0), noErr);
   EXPECT_TRUE(user_interrupt_pending());
