@@ -75,9 +75,9 @@ void start_pool(UInt32 tiles) {
   init_tile_pool(false);
 }
 
-void run(benchmark::State& state, const Rect& area) {
+void run(benchmark::State& state, const Rect& area, SInt32 pool_share = 4) {
   const SInt32 columns = (kWidth + kTileSide - 1) / kTileSide, rows = (kHeight + kTileSide - 1) / kTileSide;
-  start_pool(UInt32(columns * rows / 4));
+  start_pool(UInt32(columns * rows / pool_share + 20));
   set_brush();
   ensure_open_pictures_list();
   PictureRecord* p = new_picture_record(kHeight, kWidth, nullptr);
@@ -101,10 +101,14 @@ void run(benchmark::State& state, const Rect& area) {
 }
 
 void BM_AutoCloneWholePicture(benchmark::State& s) { run(s, Rect{0, 0, kHeight, kWidth}); }
+// The same over a pool that holds every tile: what touching 1,700 tiles
+// costs without any swapping.
+void BM_AutoCloneWholePictureAllInMemory(benchmark::State& s) { run(s, Rect{0, 0, kHeight, kWidth}, 1); }
 // 600 x 600: 25 tiles, well inside the pool.
 void BM_AutoCloneRectangleThatFits(benchmark::State& s) { run(s, Rect{1000, 1000, 1600, 1600}); }
 
 BENCHMARK(BM_AutoCloneWholePicture)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_AutoCloneWholePictureAllInMemory)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_AutoCloneRectangleThatFits)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
