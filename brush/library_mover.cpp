@@ -37,6 +37,7 @@
 #include "shell/framework/file_dialogs.h"
 #include "shell/framework/list_palette.h"
 #include "shell/framework/messages.h"
+#include "shell/framework/port_scope.h"
 #include "shell/framework/sort.h"
 #include "shell/framework/strings.h"
 #include "shell/framework/volumes.h"
@@ -176,7 +177,11 @@ void update_selection() {
   }
 }
 
+void draw_preview();
+void draw_item_name();
+
 void update_buttons() {
+  PortScope port(g.dialog);  // a dialog of its own (rename, icon) may have been the port
   const bool both = g.side[0].file > 0 && g.side[1].file > 0;
   enable(kCopy, both && g.has_item);
   set_button_title(kCopy, g.has_item && g.item_side == 1 ? res::message::copy_left_button
@@ -185,9 +190,9 @@ void update_buttons() {
   enable(kRename, g.has_item);
   enable(kCapture, g.has_item);
   enable(kNew, g.side[1].file <= 0);
-  const Rect p = dialog_item_rect(g.dialog, kPreview), n = dialog_item_rect(g.dialog, kItemName);
-  InvalRect(&p);
-  InvalRect(&n);
+  // Drawn at once: the current item may have gone with a rebuilt list.
+  draw_preview();
+  draw_item_name();
 }
 
 void show_side_name(MoverSide& s) { SetIText(item_handle(s.name_item), s.name); }
