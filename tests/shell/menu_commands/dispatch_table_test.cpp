@@ -3,6 +3,7 @@
 // this program: an operation whose module is not built yet shows by its
 // one-time pending note, which only its first call writes.
 #include "brush/brush_controls_palette.h"
+#include "brush/recorded_strokes.h"
 #include "brush/brush_size_palette.h"
 #include "brush/expression_palette.h"
 #include "brush/sample_stroke_pad.h"
@@ -182,6 +183,11 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
       return named;
     };
   };
+  // The auto-painting commands paint until a click, which they take.
+  auto click_taken = [] {
+    EventRecord e;
+    return !EventAvail(mDownMask, &e);
+  };
   // A palette built since: its maker makes it and the choice shows it.
   auto made_and_shown = [&](int item, WindowPtr& window) {
     return [&, item] {
@@ -286,13 +292,13 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
       {14, 2, nullptr, pending("effect: soften"), "soften"},
       {14, 3, nullptr, pending("effect: motion blur"), "motion blur"},
       {14, 4, nullptr, [] { return logged("menu", "command 14 4"); }, "glass (ran as repeat)"},
-      {15, 1, with_doc, pending("auto clone"), "auto clone"},
+      {15, 1, doc_and([] { ASSERT_EQ(PostEvent(mouseDown, 0), noErr); }), click_taken, "auto clone until a click"},
       {15, 2, with_doc, pending("point-table clone effect"), "point-table clone"},
       {15, 3, nullptr, pending("effect: marbling"), "marbling"},
       {15, 4, nullptr, pending("effect: blobs"), "blobs"},
       {15, 5, nullptr, pending("effect: highpass"), "highpass"},
       {15, 6, nullptr, pending("grid paper"), "grid paper"},
-      {93, 4, nullptr, pending("stylus tracking dialog"), "stylus tracking"},
+      {93, 4, answer("1"), asked("dialog 20"), "stylus tracking"},
       {93, 6, doc_and([&] { doc->changed = false; }), [&] { return doc->changed; }, "dry"},
       {93, 7, with_doc, [&] { return doc->wet_layer_on; }, "wet paint on"},
       {93, 9, doc_and([&] {
@@ -340,12 +346,12 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
          ASSERT_FALSE(library.has_packed_table());
        },
        [&] { return library.has_packed_table(); }, "save dab table"},
-      {17, 1, nullptr, pending("library mover: papers"), "paper mover"},
-      {17, 2, nullptr, pending("library mover: friskets"), "frisket mover"},
-      {17, 3, nullptr, pending("library mover: brushes"), "brush mover"},
-      {17, 4, nullptr, pending("library mover: looks"), "looks mover"},
-      {17, 5, nullptr, pending("library mover: sessions"), "session mover"},
-      {17, 6, nullptr, pending("library mover: floaters"), "floater mover"},
+      {17, 1, answer("1"), asked("dialog 45"), "paper mover"},
+      {17, 2, answer("1"), asked("dialog 45"), "frisket mover"},
+      {17, 3, answer("1"), asked("dialog 45"), "brush mover"},
+      {17, 4, answer("1"), asked("dialog 45"), "looks mover"},
+      {17, 5, answer("1"), asked("dialog 45"), "session mover"},
+      {17, 6, answer("1"), asked("dialog 45"), "floater mover"},
       {9, 2, nullptr, [] { return straight_line_mode && read_item(9, 2).checked && !read_item(9, 1).checked; },
        "straight lines"},
       {9, 1, nullptr, [] { return !straight_line_mode && read_item(9, 1).checked && !read_item(9, 2).checked; },
@@ -353,7 +359,13 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
       {9, 4, nullptr, [] { return stroke_mode_pending && !stroke_source_mode; }, "record stroke"},
       {9, 5, nullptr, [] { return stroke_source_mode; }, "play back stroke"},
       {9, 6, nullptr, [] { return !stroke_source_mode; }, "stop playing back"},
-      {9, 7, with_doc, pending("auto playback of the recorded stroke"), "auto playback"},
+      {9, 7, doc_and([] {
+         ASSERT_TRUE(alloc_stroke_points());
+         append_stroke_buffer(StrokePoint{10 << 16, 10 << 16, 1, 0x10000, 0, 0});
+         buffered_stroke_centre();
+         ASSERT_EQ(PostEvent(mouseDown, 0), noErr);
+       }),
+       click_taken, "auto playback until a click"},
       {9, 12, nullptr, pending("session manager dialog"), "session manager"},
       {9, 9, [&] { session_library_file = library.file; }, [] { return session_recording; }, "record session"},
       {9, 10, answer("cancel"), asked("dialog"), "recording options"},
