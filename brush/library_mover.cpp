@@ -9,6 +9,7 @@
 #include "brush/brush_library_state.h"
 #include "brush/looks_palette.h"
 #include "brush/paper_grain.h"
+#include "brush/paper_palette.h"
 #include "brush/library_file_dialog.h"
 #include "brush/library_mover_items.h"
 #include "brush/res_file_scope.h"
@@ -409,8 +410,10 @@ void draw_preview() {
     UseResFile(g.side[g.item_side].file);
     if (Handle h = Get1NamedResource(FOURCC("PICT"), name); h && *h)
       pic = vx_picture_from_stored(*h, GetHandleSize(h));
-  } else if (g.has_item && (g.kind == kMoverPapers || g.kind == kMoverFriskets)) {
-    VX_PENDING("library mover: paper grain and frisket outline previews");
+  } else if (g.has_item && g.kind == kMoverPapers) {
+    if (draw_paper_sample(g.side[g.item_side].file, false, name, &r)) return;
+  } else if (g.has_item && g.kind == kMoverFriskets) {
+    VX_PENDING("library mover: the frisket's outline set as a silhouette");
   }
   if (pic) {
     EraseRect(&r);

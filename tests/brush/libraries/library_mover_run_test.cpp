@@ -84,3 +84,22 @@ TEST(LibraryMoverRun, ABrushCopiedIntoANewLibraryAndRenamedKeepsItsIconAndVarian
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LibraryMoverRun, ThePaperMoverPreviewsTheChosenPaperAndOffersNoIconButton) {
+  const std::string script =
+      "idle\nmenu Canvas Library Movers > Papers\nanswer manual\nidle\nclick 320 278\nidle\nshot papers.png\n"
+      "click 691 524\nidle\nmenu File Quit\n";
+  ProgramRun run = run_fresh_program(script);
+  ASSERT_EQ(run.status, 0) << run.err << run.log;
+  // The grain across the preview is not one flat colour.
+  std::istringstream in(screen_colours(run.folder + "/papers.png", "(490, 285), (500, 300), (520, 310), (535, 325)"));
+  std::set<std::string> colours;
+  for (std::string w; in >> w;) colours.insert(w);
+  EXPECT_GT(colours.size(), 1u);
+  // Where the brush mover has its icon button, the dialog is plain white.
+  EXPECT_EQ(screen_colours(run.folder + "/papers.png", "(512, 438)"), "255,255,255\n");
+}
+
+}  // namespace
