@@ -1,4 +1,5 @@
 #include "brush/brush_library.h"
+#include "brush/dab_table.h"
 
 #include <algorithm>
 #include <cstring>
@@ -95,6 +96,11 @@ Boolean select_brush_by_names(ConstStringPtr library_name, ConstStringPtr brush_
   if (portable[0] && equal_pstrings(library, portable)) list3_item(library, 2);
 
   Boolean ok = true;
+  // Only a library of the program folder: a name with a path would open any file.
+  if (!is_bare_file_name(library)) {
+    show_message(res::message::library_lost);
+    return false;
+  }
   if (!equal_pstrings(library, brush_library_name)) {
     if (!open_brush_library(library, program_folder_volume)) {
       // The previous library is still the open one.
@@ -158,6 +164,8 @@ void delete_variant(ConstStringPtr variant_name) {
   }
   RemoveResource(h);
   DisposeHandle(h);
+  // Its packed table goes too: a variant saved later under this id must not load it.
+  remove_packed_dab_table(id);
   UpdateResFile(brush_library_file);
   build_variants_menu();
   if (variant_count > 0) {

@@ -90,6 +90,14 @@ PicHandle capture_brush_icon() {
 
 void save_brush(ConstStringPtr brush_name) {
   if (brush_library_file <= 0) return;
+  // The icon first: when it cannot be made the icon in the library stays.
+  PicHandle pic = capture_brush_icon();
+  Handle stored = pic ? vx_picture_to_stored(pic) : nullptr;
+  if (pic) KillPicture(pic);
+  if (!stored) {
+    show_message(res::message::out_of_memory);
+    return;
+  }
   ResFileScope scope;
   UseResFile(brush_library_file);
   SInt16 id = 0;
@@ -101,17 +109,11 @@ void save_brush(ConstStringPtr brush_name) {
                        brush_name);
     if (caution_alert(res::alert::replace_brush) == 2) {
       ReleaseResource(old);
+      DisposeHandle(stored);
       return;
     }
     RemoveResource(old);
     DisposeHandle(old);
-  }
-  PicHandle pic = capture_brush_icon();
-  Handle stored = pic ? vx_picture_to_stored(pic) : nullptr;
-  if (pic) KillPicture(pic);
-  if (!stored) {
-    show_message(res::message::out_of_memory);
-    return;
   }
   UseResFile(brush_library_file);
   if (id == 0) id = unused_resource_id(kBrushIconType, kFirstUserBrushIconId);

@@ -79,6 +79,14 @@ UInt32 mix_channel(UInt32 primary, UInt32 secondary, int shift, Fixed e) {
 
 }  // namespace
 
+UInt32 two_colour_mix(Fixed e) {
+  UInt32 c = mix_channel(primary_color_rgb, secondary_color_rgb, 16, e) |
+             mix_channel(primary_color_rgb, secondary_color_rgb, 8, e) |
+             mix_channel(primary_color_rgb, secondary_color_rgb, 0, e);
+  if (printable_colors_only) preview_separated_color(&c);
+  return c;
+}
+
 UInt32 vary_hls_colour(UInt32 hls) {
   const BrushStrokeSettings& s = current_stroke_block;
   Fixed h = Fixed((hls >> 24) & 0xFF) << 8;                   // hue / 256
@@ -144,7 +152,7 @@ void place_dab(const StrokePoint& P, Fixed speed, Fixed ux, Fixed uy) {
     if (!stroke_source_mode || s.multiple_bristles) {
       x += FixMul(dab_size, copy_jitter.x);
       y += FixMul(dab_size, copy_jitter.y);
-      if (!stroke_source_mode && (any_variability() || s.use_clone_color)) primary_color = copy_colour;
+      if (any_variability() || s.use_clone_color) primary_color = copy_colour;
       per_dab_colour = false;
     }
   }
@@ -160,11 +168,7 @@ void place_dab(const StrokePoint& P, Fixed speed, Fixed ux, Fixed uy) {
     if (any_variability()) {
       apply_variability(s.use_clone_color != 0);
     } else if (expression_source_known(s.expression_color) && s.expression_color != kExpressionNone) {
-      const Fixed e = expression_value(s.expression_color, speed, ux, uy, P);
-      primary_color = mix_channel(primary_color_rgb, secondary_color_rgb, 16, e) |
-                      mix_channel(primary_color_rgb, secondary_color_rgb, 8, e) |
-                      mix_channel(primary_color_rgb, secondary_color_rgb, 0, e);
-      if (printable_colors_only) preview_separated_color(&primary_color);
+      primary_color = two_colour_mix(expression_value(s.expression_color, speed, ux, uy, P));
     }
   }
 

@@ -28,5 +28,8 @@ struct DabPlace {
   Rect rect = {0, 0, 0, 0};
 };
 Boolean dab_place_for(const DabRecord* record, Fixed x, Fixed y, DabPlace* place);
+// The mix of primary_color_rgb and secondary_color_rgb by e (1.0 all primary),
+// through the printable mapping when it is on.
+UInt32 two_colour_mix(Fixed e);
 // The colour variability applied to an HLS colour (0xHHSSLL00): answers 0x00RRGGBB.
 UInt32 vary_hls_colour(UInt32 hls);

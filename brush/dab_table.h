@@ -90,3 +90,6 @@ Boolean packed_dab_table_valid(Handle block);
 void save_dab_table();
 void load_dab_table();
 void refresh_dab_table();
+// Removes the current resource file's packed table of that variant id, when
+// there is one (a deleted variant's, or one left under a reused id).
+void remove_packed_dab_table(SInt16 id);

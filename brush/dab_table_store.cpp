@@ -135,3 +135,12 @@ void refresh_dab_table() {
   load_current_variant();
   save_dab_table();
 }
+
+void remove_packed_dab_table(SInt16 id) {
+  SetResLoad(false);
+  Handle h = Get1Resource(kPackedDabType, id);
+  SetResLoad(true);
+  if (!h) return;
+  RemoveResource(h);
+  DisposeHandle(h);
+}

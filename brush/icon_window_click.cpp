@@ -13,6 +13,7 @@
 #include "brush/paper_grain.h"
 #include "brush/paper_library.h"
 #include "brush/paper_palette.h"
+#include "brush/sample_stroke_pad.h"
 #include "brush/sample_stroke_redraw.h"
 #include "brush/sample_stroke_store.h"
 #include "platform/events/events.h"

@@ -12,6 +12,7 @@
 #include "brush/looks_commands.h"
 #include "brush/res_file_scope.h"
 #include "brush/resource_listing.h"
+#include "brush/sample_stroke_pad.h"
 #include "brush/sample_stroke_redraw.h"
 #include "brush/sample_stroke_store.h"
 #include "picture/picture_globals.h"

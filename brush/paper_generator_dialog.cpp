@@ -96,7 +96,7 @@ void make_slider(GeneratorDialog& g, SliderControl* s, SInt16 item, SInt16 title
   GetIndString(title, res::string_list::slider_title, title_item);
   Rect r = dialog_item_rect(g.dialog, item);
   make_user_item(g.dialog, item, HT_DRAW_ITEM_PROC);
-  const SInt16 titles = std::max(title_width(res::slider_title::spacing), title_width(res::slider_title::angle));
+  const SInt16 titles = std::max(title_width(res::slider_title::paper_spacing), title_width(res::slider_title::paper_angle));
   inset_item_rect(&r, g.dialog, titles, string_width_in_font(reinterpret_cast<ConstStringPtr>("\x06" "100.00"), 4, 9));
   pstring_to_cstring(title);
   create_slider(s, &r, lo, hi, value, g.dialog, invalidate_preview, reinterpret_cast<char*>(title), text, step);
@@ -173,9 +173,9 @@ Boolean run_paper_generator_dialog(StringPtr name, double* spacing, double* angl
   g.angle_value = Fixed(std::lround(std::clamp(*angle, 0.0, double(kAngleMax) / 65536.0) * 65536.0));
   g.type = std::clamp<SInt16>(*type, 1, kGeneratorCellTypes);
   Handle name_field = show_name_field(g.dialog, name);
-  make_slider(g, &g.spacing, kItemSpacing, res::slider_title::spacing, kSpacingMin, kSpacingMax, &g.spacing_value,
+  make_slider(g, &g.spacing, kItemSpacing, res::slider_title::paper_spacing, kSpacingMin, kSpacingMax, &g.spacing_value,
               spacing_text, kSpacingStep);
-  make_slider(g, &g.angle, kItemAngle, res::slider_title::angle, 0, kAngleMax, &g.angle_value, degrees_text,
+  make_slider(g, &g.angle, kItemAngle, res::slider_title::paper_angle, 0, kAngleMax, &g.angle_value, degrees_text,
               kAngleStep);
   make_user_item(g.dialog, kItemPreview, HT_DRAW_ITEM_PROC);
   popup_list_init(g.dialog);

@@ -425,19 +425,16 @@ void PP_DRAW_ITEM_PROC(WindowPtr dialog, SInt16 item) {
   }
 }
 
-void draw_paper_cell(ConstStringPtr name, const Rect* cell_rect, Boolean selected) {
-  draw_cell_edges(cell_rect);
-  const Rect sample{SInt16(cell_rect->top + 3), SInt16(cell_rect->left + 3), SInt16(cell_rect->top + 3 + kSampleHeight),
-                    SInt16(cell_rect->left + 3 + kSampleWidth)};
+Boolean draw_paper_sample(SInt16 file, Boolean colour, ConstStringPtr name, const Rect* r) {
+  const Rect sample = *r;
   bool drawn = false;
-  if (paper_library_file > 0) {
+  {
     GrafPtr port;
     GetPort(&port);
     ResFileScope scope;
-    UseResFile(paper_library_file);
-    const bool colour = paper_library_is_color;
+    UseResFile(file);
     SetResLoad(false);
-    Handle rec = Get1NamedResource(listed_type(), name);
+    Handle rec = Get1NamedResource(colour ? kColourPaperType : kGreyPaperType, name);
     SetResLoad(true);
     if (rec) {
       const SInt32 size = SizeResource(rec);
@@ -475,6 +472,15 @@ void draw_paper_cell(ConstStringPtr name, const Rect* cell_rect, Boolean selecte
       ReleaseResource(rec);
     }
   }
+  return drawn;
+}
+
+void draw_paper_cell(ConstStringPtr name, const Rect* cell_rect, Boolean selected) {
+  draw_cell_edges(cell_rect);
+  const Rect sample{SInt16(cell_rect->top + 3), SInt16(cell_rect->left + 3), SInt16(cell_rect->top + 3 + kSampleHeight),
+                    SInt16(cell_rect->left + 3 + kSampleWidth)};
+  const bool drawn =
+      paper_library_file > 0 && draw_paper_sample(paper_library_file, paper_library_is_color, name, &sample);
   if (!drawn) FillRect(&sample, &qd.ltGray);
   draw_cell_name(name, cell_rect->left, SInt16(cell_rect->right - cell_rect->left), SInt16(cell_rect->bottom - 3));
   if (selected) invert_cell_frame(cell_rect);

@@ -48,6 +48,9 @@ void PP_LIST_PROC(SInt16 message, Boolean selected, Rect* cell_rect, Cell cell, 
                   ListHandle list);
 void PP_DRAW_ITEM_PROC(WindowPtr dialog, SInt16 item);
 void draw_paper_cell(ConstStringPtr name, const Rect* cell_rect, Boolean selected);
+// The named paper of a library file tiled across the rectangle in the
+// current port; false when it could not be read.
+Boolean draw_paper_sample(SInt16 file, Boolean colour, ConstStringPtr name, const Rect* rect);
 // Copies the pixel map over the rectangle tile after tile, cut at its right and bottom.
 void tile_picture_into_rect(PixMapHandle pixmap, const Rect* r, GrafPtr port);
 // A 64 x 65 grey sample of the loaded grain (icon windows).

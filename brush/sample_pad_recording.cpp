@@ -1,7 +1,12 @@
 #include "brush/sample_pad_recording.h"
 
-#include "platform/base/pending.h"
+#include "brush/sample_stroke_pad.h"
 
-void reset_sample_stroke() { VX_PENDING("the sample stroke pad"); }
-void append_sample_stroke_point(const StrokePoint&) { VX_PENDING("the sample stroke pad"); }
-void end_sample_stroke() { VX_PENDING("the sample stroke pad"); }
+void reset_sample_stroke() { sample_stroke_count = 0; }
+
+void append_sample_stroke_point(const StrokePoint& p) {
+  if (!sample_stroke_points || sample_stroke_count >= sample_stroke_capacity) return;
+  sample_stroke_points[sample_stroke_count++] = p;
+}
+
+void end_sample_stroke() {}

@@ -1,5 +1,4 @@
-// The sample stroke pad's palette, made once at start-up.
+// The sample stroke pad's palette, made once at start-up (its state and
+// operations are in sample_stroke_pad.h).
 #pragma once
-#include "platform/base/mactypes.h"
-
-void create_sample_stroke_pad();
+#include "brush/sample_stroke_pad.h"

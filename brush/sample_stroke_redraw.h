@@ -3,5 +3,3 @@
 
 // Clears the pad and paints the kept stroke with the current brush.
 void redraw_sample_stroke();
-// Draws the pad's buttons again (after a look was chosen).
-void invalidate_sample_pad_buttons();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "brush/bristles.h"
 #include "brush/brush_methods.h"
 #include "brush/brush_settings.h"
 #include "brush/clone_state.h"
@@ -68,7 +69,8 @@ constexpr UInt16 kPrefFrisketWarning = 0x10;
 
 SInt32 round_fixed(Fixed v) { return SInt32((SInt64(v) + 0x8000) >> 16); }
 
-bool bristles_on() { return (current_stroke_block.stroke_flags & kStrokeNewBrushModel) != 0; }
+// Without a bristle table the model stays off.
+bool bristles_on() { return (current_stroke_block.stroke_flags & kStrokeNewBrushModel) != 0 && bristle_table; }
 bool multiple_strokes_on() { return current_stroke_block.multiple_bristles != 0; }
 bool painting_the_pad() { return sample_stroke_picture && current_picture == sample_stroke_picture; }
 bool target_is_floater() {
@@ -116,26 +118,27 @@ void draw_preview_dot(const StrokePoint& p) {
   SetPort(saved);
 }
 
-UInt32 target_pixel_at(const StrokePoint& p) {
-  const Boolean wet = stroke_reads_wet;
-  stroke_reads_wet = current_stroke_block.wet_paint != 0;
-  const UInt32 c = get_canvas_pixel(stroke_target, round_fixed(p.x), round_fixed(p.y));
-  stroke_reads_wet = wet;
-  return c & 0x00FFFFFF;
-}
 
-// The step between two dabs for the unit direction (ux, uy).
-Fixed footprint(Fixed ux, Fixed uy) {
+Fixed footprint(Fixed ux, Fixed uy) { return dab_footprint(ux, uy); }
+Fixed step_for(Fixed f) { return dab_step(f, dab_size); }
+
+}  // namespace
+
+Fixed dab_footprint(Fixed ux, Fixed uy) {
   const Fixed* m = dab_footprint_matrix;
   return FixMul(fixed_hypot(FixMul(ux, m[0]) + FixMul(uy, m[2]), FixMul(ux, m[1]) + FixMul(uy, m[3])),
                 current_stroke_block.spacing);
 }
-Fixed step_for(Fixed f) {
+
+Fixed dab_step(Fixed f, Fixed size) {
   // A step of 0 (a zero spacing or size in a damaged record) would never leave the point.
-  return std::max({FixMul(f, dab_size), current_stroke_block.min_spacing, kMinimumDabStep});
+  return std::max({FixMul(f, size), current_stroke_block.min_spacing, kMinimumDabStep});
 }
 
-void begin_path_undo() {
+Boolean stroke_undo_held = false;
+
+void begin_stroke_undo() {
+  if (stroke_undo_held) return;
   const Boolean mask_only = method_is_mask(current_stroke_block.method);
   if (target_is_floater()) {
     if (begin_floater_undo(current_picture, mask_only)) undo_floater_painted = true;
@@ -144,7 +147,25 @@ void begin_path_undo() {
   }
 }
 
-}  // namespace
+UInt32 stroke_target_pixel(const StrokePoint& p) {
+  const Boolean wet = stroke_reads_wet;
+  stroke_reads_wet = current_stroke_block.wet_paint != 0;
+  const UInt32 c = get_canvas_pixel(stroke_target, round_fixed(p.x), round_fixed(p.y));
+  stroke_reads_wet = wet;
+  return c & 0x00FFFFFF;
+}
+
+void finish_wet_stroke(PictureRecord* t) {
+  const BrushStrokeSettings& s = current_stroke_block;
+  if (!s.wet_paint || !t) return;
+  if (s.post_diffuse_steps > 0 && !stroke_painted_rect.empty) {
+    Rect r = stroke_painted_rect.r;
+    diffuse_wet_layer(t, &r, s.post_diffuse_steps);
+    mark_wet_pixels(t, &r);
+    if (t->window) draw_canvas_rect(t, &r, nullptr);
+  }
+  clamp_wet_rect(t);
+}
 
 void redraw_stroke_rect() {
   if (stroke_redraw_rect.empty) return;
@@ -155,7 +176,7 @@ void redraw_stroke_rect() {
   stroke_redraw_rect.empty = true;
 }
 
-void note_dab_rect(const Rect& r) {
+void note_dab_rect(const Rect& r, SInt32 redraw_after) {
   if (current_stroke_block.wet_paint && stroke_target) {
     PictureRecord* t = stroke_target;
     if (t->wet_layer_painted) {
@@ -169,7 +190,7 @@ void note_dab_rect(const Rect& r) {
   grow(&stroke_redraw_rect, r);
   if (!stroke_live_redraw) return;
   ++stroke_dabs_since_redraw;
-  if (stroke_dabs_since_redraw > 7 || TickCount() - stroke_last_redraw_tick > 5) {
+  if (stroke_dabs_since_redraw > redraw_after || TickCount() - stroke_last_redraw_tick > 5) {
     redraw_stroke_rect();
     stroke_last_redraw_tick = TickCount();
     stroke_dabs_since_redraw = 0;
@@ -211,7 +232,7 @@ void begin_stroke(StrokePoint* p) {
       if (!clone_source_picture) return;
       stroke_colour = pixel_with_floaters_at(clone_source_picture, round_fixed(p->x), round_fixed(p->y)) & 0x00FFFFFF;
     } else if (s.resaturation == 0xFFFF) {
-      stroke_colour = target_pixel_at(*p);
+      stroke_colour = stroke_target_pixel(*p);
     } else {
       stroke_colour = primary_color & 0x00FFFFFF;
     }
@@ -273,15 +294,7 @@ void end_stroke() {
       if (warn) caution_alert(res::alert::question);
     }
   }
-  if (s.wet_paint) {
-    if (s.post_diffuse_steps > 0 && !stroke_painted_rect.empty) {
-      Rect r = stroke_painted_rect.r;
-      diffuse_wet_layer(t, &r, s.post_diffuse_steps);
-      mark_wet_pixels(t, &r);
-      if (t->window) draw_canvas_rect(t, &r, nullptr);
-    }
-    clamp_wet_rect(t);
-  }
+  finish_wet_stroke(t);
   if (method_is_mask(s.method)) {
     t->outlines_changed = true;
     if (has_selected_outline(t) && !stroke_painted_rect.empty &&
@@ -305,7 +318,7 @@ void start_dab_path(const StrokePoint& p) {
     dab_path_point = p;
     return;
   }
-  if (!multiple_strokes_on() && !painting_the_pad()) begin_path_undo();
+  if (!multiple_strokes_on() && !painting_the_pad()) begin_stroke_undo();
   velocity_expression_memory = 0;
   dab_path_speed = kStartSpeed;
   place_dab(p, kStartSpeed, 0, 0);

@@ -46,8 +46,25 @@ void end_stroke();
 void start_dab_path(const StrokePoint& point);
 void advance_dab_path(const StrokePoint& point);
 
-// Dab bookkeeping after each dab, R in target coordinates.
-void note_dab_rect(const Rect& r);
+// Dab bookkeeping after each dab, R in target coordinates; the canvas is
+// redrawn after more than `redraw_after` dabs or 5 ticks.
+void note_dab_rect(const Rect& r, SInt32 redraw_after = 7);
+// The distance between dabs along the unit direction (ux, uy) per unit of
+// dab size (dab_footprint_matrix and the spacing), and the step it gives
+// for a dab of `size`, never below min_spacing or kMinimumDabStep.
+Fixed dab_footprint(Fixed ux, Fixed uy);
+Fixed dab_step(Fixed footprint, Fixed size);
 // Redraws stroke_redraw_rect (moved into picture coordinates) and adds it to
 // stroke_painted_rect.
 void redraw_stroke_rect();
+// Set while a command that saved its whole area for undo paints strokes:
+// they then begin no level of their own.
+extern Boolean stroke_undo_held;
+// Begins the undo level of a stroke on stroke_target (the floater's own when
+// it is the current floater; mask-only for the mask methods).
+void begin_stroke_undo();
+// The target's pixel under a point, read from the wet layer when painting wet.
+UInt32 stroke_target_pixel(const StrokePoint& point);
+// After a wet stroke: post-diffusion over stroke_painted_rect, then the wet
+// rectangle clamped.
+void finish_wet_stroke(PictureRecord* target);

@@ -155,6 +155,8 @@ void save_variant(ConstStringPtr name) {
     return;
   }
   WriteResource(rec);
+  // A packed table left under this id by a deleted variant is not this one's.
+  remove_packed_dab_table(id);
   DetachResource(rec);
   DisposeHandle(rec);
   UpdateResFile(brush_library_file);

@@ -443,7 +443,7 @@ void set_up_application() {
   alloc_sample_buffers();
   find_next_session_chunk_id(kSessionStreamRecorded);
   find_next_session_chunk_id(kSessionStreamLook);
-  alloc_stroke_points();
+  if (!alloc_stroke_points()) leave_with_message(11);
   reset_lights();
   load_postscript_header();
   init_twain();

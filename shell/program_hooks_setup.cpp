@@ -1,5 +1,6 @@
 #include "shell/program_hooks_setup.h"
 
+#include "brush/brush_clients.h"
 #include "brush/brush_tool_entry.h"
 #include "brush/look_hooks.h"
 #include "brush/painting_cursor.h"
@@ -26,6 +27,7 @@
 #include "picture/preview_source_rows.h"
 #include "shell/event_loop.h"
 #include "shell/framework/effect_dialog_events.h"
+#include "session/session_recording.h"
 
 void register_program_hooks() {
   menus_changed.add(update_menu_items);
@@ -62,4 +64,5 @@ void register_program_hooks() {
   effect_current_document_window.set([]() -> WindowPtr { return current_picture_window; });
   effect_document_rehilite.add(rehilite_current_document_window);
   menus_disabled.add(disable_all_menus);
+  brush_look_saver.set(save_brush_look);
 }

@@ -40,6 +40,15 @@ bool equal_pstrings(ConstStringPtr a, ConstStringPtr b) {
   return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
 }
 
+bool is_bare_file_name(ConstStringPtr name) {
+  if (!name || name[0] == 0) return false;
+  const int n = name[0];
+  if ((n == 1 && name[1] == '.') || (n == 2 && name[1] == '.' && name[2] == '.')) return false;
+  for (int i = 1; i <= n; ++i)
+    if (name[i] == ':' || name[i] == '/' || name[i] == '\\' || name[i] < 0x20) return false;
+  return true;
+}
+
 void use_decimal_separator(char* s) {
   for (; *s; ++s)
     if (*s == '.') *s = decimal_separator;

@@ -26,5 +26,9 @@ void append_pstring(StringPtr dest, ConstStringPtr src, size_t dest_size = sizeo
 // Same length and characters (case matters).
 bool equal_pstrings(ConstStringPtr a, ConstStringPtr b);
 
+// A name that names a file of a folder and nothing more: not empty, no
+// folder separator of any of the systems (":", "/", "\\"), not "." or "..",
+// no control character.
+bool is_bare_file_name(ConstStringPtr name);
 // Replaces every "." by decimal_separator (zero-terminated).
 void use_decimal_separator(char* s);

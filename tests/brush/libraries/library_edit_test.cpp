@@ -436,3 +436,47 @@ TEST_F(LibraryEditTest, NameDialogsAnswerTheTypedNameCutTo32OrNothing) {
     EXPECT_EQ(S(name), "Forty characters of a variant na") << "Cancel leaves the name alone";
   }
 }
+
+// A variant's packed table goes with it: a variant saved later under the
+// same id must not load a table of other settings.
+TEST_F(LibraryEditTest, DeletingAVariantRemovesItsPackedTableAndSavingDropsAStaleOne) {
+  create_brush_palette();
+  current_variant = 3;  // "wide", id 1030
+  select_variant(2);
+  UseResFile(brush_library_file);
+  if (!Get1Resource(kPackedDabType, 1030)) add(NewHandleClear(64), kPackedDabType, 1030, "");
+  ASSERT_TRUE(vx_drive_answer("1"));  // Delete
+  delete_variant(PStr("wide"));
+  UseResFile(brush_library_file);
+  SetResLoad(false);
+  EXPECT_EQ(Get1Resource(kPackedDabType, 1030), nullptr);
+  SetResLoad(true);
+
+  // Saving a variant drops any table left under its new id (by an older
+  // program, say) through the same removal.
+  add(NewHandleClear(64), kPackedDabType, 2000, "");
+  remove_packed_dab_table(2000);
+  remove_packed_dab_table(2000);  // none left: nothing happens
+  SetResLoad(false);
+  EXPECT_EQ(Get1Resource(kPackedDabType, 2000), nullptr);
+  SetResLoad(true);
+}
+
+TEST_F(LibraryEditTest, ABrushIconThatCannotBeCapturedKeepsTheOldOne) {
+  create_brush_palette();
+  current_picture = nullptr;  // nothing to capture from
+  const auto icons = stored_of(kBrushIconType);
+  ASSERT_TRUE(vx_drive_answer("1"));  // the out-of-memory message's OK
+  save_brush(PStr("Mine"));
+  EXPECT_EQ(stored_of(kBrushIconType), icons);
+  EXPECT_FALSE(vx_log_contains("answer", "alert 8"));  // nothing asked: nothing would replace it
+}
+
+TEST_F(LibraryEditTest, PlaybackNamingALibraryOutsideTheProgramFolderIsRefused) {
+  create_brush_palette();
+  for (const char* name : {"../VELMORIX.BRS", "/etc/passwd", "x:EDIT.BRS"}) {
+    ASSERT_TRUE(vx_drive_answer("1"));  // message 198's OK
+    EXPECT_FALSE(select_brush_by_names(PStr(name), PStr("Pen"), PStr("fine"))) << name;
+    EXPECT_EQ(S(brush_library_name), "EDIT.BRS") << name;
+  }
+}

@@ -2,6 +2,11 @@
 // title unhighlighted and the tile pool refilled. The table runs first in
 // this program: an operation whose module is not built yet shows by its
 // one-time pending note, which only its first call writes.
+#include "brush/brush_controls_palette.h"
+#include "brush/recorded_strokes.h"
+#include "brush/brush_size_palette.h"
+#include "brush/expression_palette.h"
+#include "brush/sample_stroke_pad.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -195,12 +200,24 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
       return named;
     };
   };
+  // The auto-painting commands paint until a click, which they take.
+  auto click_taken = [] {
+    EventRecord e;
+    return !EventAvail(mDownMask, &e);
+  };
+  // A palette built since: its maker makes it and the choice shows it.
+  auto made_and_shown = [&](int item, WindowPtr& window) {
+    return [&, item] {
+      palettes.remake(item);
+      return window != nullptr && vx_peek(window)->visible;
+    };
+  };
   std::vector<Row> rows = {
       {94, 3, unmade(3), maker_pending(3, "colour palette"), "colour palette not made"},
-      {94, 4, unmade(4), maker_pending(4, "brush size palette"), "brush size palette not made"},
-      {94, 5, unmade(5), maker_pending(5, "brush controls palette"), "brush controls palette not made"},
-      {94, 7, unmade(7), maker_pending(7, "expression palette"), "expression palette not made"},
-      {94, 8, unmade(8), maker_pending(8, "sample stroke pad palette"), "sample stroke pad not made"},
+      {94, 4, unmade(4), made_and_shown(4, brush_size_window), "brush size palette made when start-up had not"},
+      {94, 5, unmade(5), made_and_shown(5, brush_controls_window), "brush controls palette made when start-up had not"},
+      {94, 7, unmade(7), made_and_shown(7, expression_palette_window), "expression palette made when start-up had not"},
+      {94, 8, unmade(8), made_and_shown(8, sample_stroke_window), "sample stroke pad made when start-up had not"},
       {94, 9, unmade(9),
        [&] {
          palettes.remake(9);
@@ -311,13 +328,13 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
       {14, 2, nullptr, pending("effect: soften"), "soften"},
       {14, 3, nullptr, pending("effect: motion blur"), "motion blur"},
       {14, 4, nullptr, [] { return logged("menu", "command 14 4"); }, "glass (ran as repeat)"},
-      {15, 1, with_doc, pending("auto clone"), "auto clone"},
+      {15, 1, doc_and([] { ASSERT_EQ(PostEvent(mouseDown, 0), noErr); }), click_taken, "auto clone until a click"},
       {15, 2, with_doc, pending("point-table clone effect"), "point-table clone"},
       {15, 3, nullptr, pending("effect: marbling"), "marbling"},
       {15, 4, nullptr, pending("effect: blobs"), "blobs"},
       {15, 5, nullptr, pending("effect: highpass"), "highpass"},
       {15, 6, doc_and(answer("cancel")), asked("dialog 102"), "grid paper"},
-      {93, 4, nullptr, pending("stylus tracking dialog"), "stylus tracking"},
+      {93, 4, answer("1"), asked("dialog 20"), "stylus tracking"},
       {93, 6, doc_and([&] { doc->changed = false; }), [&] { return doc->changed; }, "dry"},
       {93, 7, with_doc, [&] { return doc->wet_layer_on; }, "wet paint on"},
       {93, 9, doc_and([&] {
@@ -365,12 +382,12 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
          ASSERT_FALSE(library.has_packed_table());
        },
        [&] { return library.has_packed_table(); }, "save dab table"},
-      {17, 1, nullptr, pending("library mover: papers"), "paper mover"},
-      {17, 2, nullptr, pending("library mover: friskets"), "frisket mover"},
-      {17, 3, nullptr, pending("library mover: brushes"), "brush mover"},
-      {17, 4, nullptr, pending("library mover: looks"), "looks mover"},
-      {17, 5, nullptr, pending("library mover: sessions"), "session mover"},
-      {17, 6, nullptr, pending("library mover: floaters"), "floater mover"},
+      {17, 1, answer("1"), asked("dialog 45"), "paper mover"},
+      {17, 2, answer("1"), asked("dialog 45"), "frisket mover"},
+      {17, 3, answer("1"), asked("dialog 45"), "brush mover"},
+      {17, 4, answer("1"), asked("dialog 45"), "looks mover"},
+      {17, 5, answer("1"), asked("dialog 45"), "session mover"},
+      {17, 6, answer("1"), asked("dialog 45"), "floater mover"},
       {9, 2, nullptr, [] { return straight_line_mode && read_item(9, 2).checked && !read_item(9, 1).checked; },
        "straight lines"},
       {9, 1, nullptr, [] { return !straight_line_mode && read_item(9, 1).checked && !read_item(9, 2).checked; },
@@ -378,7 +395,13 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
       {9, 4, nullptr, [] { return stroke_mode_pending && !stroke_source_mode; }, "record stroke"},
       {9, 5, nullptr, [] { return stroke_source_mode; }, "play back stroke"},
       {9, 6, nullptr, [] { return !stroke_source_mode; }, "stop playing back"},
-      {9, 7, with_doc, pending("auto playback of the recorded stroke"), "auto playback"},
+      {9, 7, doc_and([] {
+         ASSERT_TRUE(alloc_stroke_points());
+         append_stroke_buffer(StrokePoint{10 << 16, 10 << 16, 1, 0x10000, 0, 0});
+         buffered_stroke_centre();
+         ASSERT_EQ(PostEvent(mouseDown, 0), noErr);
+       }),
+       click_taken, "auto playback until a click"},
       {9, 12, answer("2"), [] { return logged("answer", "dialog 57") && !playback_running; }, "session manager"},
       {9, 9, [&] { session_library_file = library.file; }, [] { return session_recording; }, "record session"},
       {9, 10, answer("cancel"), asked("dialog"), "recording options"},
