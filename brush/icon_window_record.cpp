@@ -92,11 +92,3 @@ void portable_library_name(SInt16 kind, ConstStringPtr file_name, StringPtr out)
 
 void library_file_name(SInt16 kind, ConstStringPtr portable, StringPtr out) { map_name(kind, portable, out, false); }
 
-bool is_bare_file_name(ConstStringPtr name) {
-  if (!name || name[0] == 0) return false;
-  const std::string_view s(reinterpret_cast<const char*>(name + 1), name[0]);
-  if (s == "." || s == "..") return false;
-  for (char c : s)
-    if (c == '/' || c == '\\' || c == ':' || c == 0) return false;
-  return true;
-}

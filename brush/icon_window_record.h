@@ -40,6 +40,3 @@ void write_icon_window_record(const IconWindowRecord& r, uint8_t* bytes);
 void portable_library_name(SInt16 kind, ConstStringPtr file_name, StringPtr out);
 void library_file_name(SInt16 kind, ConstStringPtr portable, StringPtr out);
 
-// A library name taken from a record may name a file only in the folder the
-// program opens it in: no path separators, not "." or "..", not empty.
-bool is_bare_file_name(ConstStringPtr name);

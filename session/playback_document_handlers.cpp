@@ -158,7 +158,7 @@ bool play_portfolio_change(PlaybackRun&, PlaybackRecord& record) {
   Str255 name, local;
   if (!record.pstring(name)) return false;
   if (name[0] == 0) return true;  // recorded while no portfolio was open
-  if (!is_plain_file_name(name)) return false;
+  if (!is_bare_file_name(name)) return false;
   local_library_name(name, res::file_name::portfolio_portable, res::file_name::portfolio_portable, local);
   if (!equal_pstrings(local, floater_library_name)) open_portfolio(local, floater_library_volume);
   return true;

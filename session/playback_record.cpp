@@ -1,6 +1,7 @@
 #include "session/playback_record.h"
 
 #include "session/session_reader.h"
+#include "shell/framework/strings.h"
 
 bool PlaybackRecord::begin(const SessionRecordHeader& header) {
   header_ = header;
@@ -72,18 +73,10 @@ bool PlaybackRecord::pstring(StringPtr s) {
   return true;
 }
 
-bool is_plain_file_name(ConstStringPtr name) {
-  const int n = name[0];
-  if (n == 0) return false;
-  if ((n == 1 && name[1] == '.') || (n == 2 && name[1] == '.' && name[2] == '.')) return false;
-  for (int i = 1; i <= n; ++i)
-    if (name[i] == ':' || name[i] == '/' || name[i] == '\\' || name[i] == 0) return false;
-  return true;
-}
 
 bool PlaybackRecord::file_name(StringPtr s) {
   if (!pstring(s)) return false;
-  if (is_plain_file_name(s)) return true;
+  if (is_bare_file_name(s)) return true;
   failure_ = kPlaybackRecordDamaged;
   return false;
 }

@@ -48,5 +48,3 @@ class PlaybackRecord {
   PlaybackReadFailure failure_ = kPlaybackReadOk;
 };
 
-// True when the name could be a file of one folder.
-bool is_plain_file_name(ConstStringPtr name);
