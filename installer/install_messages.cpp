@@ -8,6 +8,13 @@
 #include "installer/install_state.h"
 #include "platform/win/msgbox.h"
 
+namespace {
+std::vector<InstallMessageShown> g_shown;
+}
+
+const std::vector<InstallMessageShown>& install_messages_shown() { return g_shown; }
+void install_forget_messages() { g_shown.clear(); }
+
 int install_message(UINT id, UINT type, ...) {
   std::string format = install_string(id);
   char text[1024];
@@ -15,6 +22,7 @@ int install_message(UINT id, UINT type, ...) {
   va_start(args, type);
   std::vsnprintf(text, sizeof text, format.c_str(), args);
   va_end(args);
+  g_shown.push_back(InstallMessageShown{id, type | MB_TASKMODAL, text});
   std::string caption = install_string(ires::caption);
   return MessageBox(installer().window, text, caption.c_str(), type | MB_TASKMODAL);
 }

@@ -34,7 +34,8 @@ struct LzState {
   DWORD want;  // position the next read starts at
   bool expanded;
   int error;   // a failed expansion's error, given by every later read
-  std::vector<uint8_t> data;
+  std::vector<uint8_t> data;  // size bytes once expanded
+  size_t filled;
 };
 
 std::map<HFILE, LzState*>& handles() {
@@ -89,10 +90,11 @@ int ms_read(mspack_file* file, void* buffer, int bytes) {
 int ms_write(mspack_file* file, void* buffer, int bytes) {
   auto* f = reinterpret_cast<MsFile*>(file);
   if (!f->output || bytes < 0) return -1;
-  std::vector<uint8_t>& d = f->state->data;
+  LzState* s = f->state;
   // More than the header declares is a damaged file.
-  if (d.size() + size_t(bytes) > f->state->size) return -1;
-  d.insert(d.end(), static_cast<uint8_t*>(buffer), static_cast<uint8_t*>(buffer) + bytes);
+  if (s->filled + size_t(bytes) > s->data.size()) return -1;
+  std::memcpy(s->data.data() + s->filled, buffer, size_t(bytes));
+  s->filled += size_t(bytes);
   return bytes;
 }
 int ms_seek(mspack_file* file, off_t offset, int mode) {
@@ -104,7 +106,7 @@ int ms_seek(mspack_file* file, off_t offset, int mode) {
 }
 off_t ms_tell(mspack_file* file) {
   auto* f = reinterpret_cast<MsFile*>(file);
-  return f->output ? off_t(f->state->data.size()) : off_t(_llseek(f->dos, 0, 1));
+  return f->output ? off_t(f->state->filled) : off_t(_llseek(f->dos, 0, 1));
 }
 void ms_message(mspack_file*, const char*, ...) {}
 void* ms_alloc(mspack_system*, size_t bytes) { return std::malloc(bytes); }
@@ -118,9 +120,9 @@ mspack_system g_ms_system = {ms_open, ms_close, ms_read, ms_write, ms_seek, ms_t
 // that makes fewer or more bytes than the header says is damaged.
 int expand_all(LzState* s) {
   s->expanded = true;
-  s->data.clear();
+  s->filled = 0;
   try {
-    s->data.reserve(s->size);
+    s->data.assign(s->size, 0);
   } catch (const std::bad_alloc&) {
     return s->error = LZERROR_GLOBALLOC;
   }
@@ -133,7 +135,7 @@ int expand_all(LzState* s) {
     result = LZERROR_READ;
   } else {
     int err = szdd->extract(szdd, hdr, reinterpret_cast<const char*>(&out));
-    if (err != MSPACK_ERR_OK || s->data.size() != s->size) result = LZERROR_READ;
+    if (err != MSPACK_ERR_OK || s->filled != s->size) result = LZERROR_READ;
   }
   if (hdr) szdd->close(szdd, hdr);
   mspack_destroy_szdd_decompressor(szdd);
@@ -159,7 +161,7 @@ HFILE LZInit(HFILE source) {
   if (int(handles().size()) >= kMaxHandles) return LZERROR_GLOBALLOC;
   void* mem = NewPtr(sizeof(LzState));
   if (!mem) return LZERROR_GLOBALLOC;
-  LzState* s = new (mem) LzState{source, h.size, 0, false, 0, {}};
+  LzState* s = new (mem) LzState{source, h.size, 0, false, 0, {}, 0};
   HFILE id = kFirstLzHandle;
   while (handles().count(id)) id++;
   handles()[id] = s;
