@@ -190,11 +190,13 @@ bool register_program_manager() {
   std::string group = install_string(ires::group_name), file = install_string(ires::group_file);
   std::string item = install_string(ires::item_name), program = install_string(ires::program_file);
   char commandLine[kInstallPathSize];
-  bool ok = dde_create_group_file(group.c_str(), file.c_str()) && dde_show_group(group.c_str());
-  if (ok && instlib_join(commandLine, sizeof commandLine, in.destination, program.c_str())) {
+  // The commands' answers are not used: a refused one does not stop the rest.
+  dde_create_group_file(group.c_str(), file.c_str());
+  dde_show_group(group.c_str());
+  if (instlib_join(commandLine, sizeof commandLine, in.destination, program.c_str())) {
     dde_delete_item(item.c_str());  // an item left by an earlier installation
     dde_add_item(item.c_str(), commandLine);
-  } else if (ok) {
+  } else {
     install_message(ires::msg_bad_path, kInstallWarn, in.destination);
   }
   // Program Manager is given back on every way out.
