@@ -39,6 +39,8 @@ PAIRS = [
     ("open 3000x2000 / libpng read", "bench_fileio", "BM_OpenNativeFile", "BM_PngRead"),
     ("open 3000x2000 / raw read", "bench_fileio", "BM_OpenNativeFile", "BM_ReadRawPixels"),
     ("row decode / zlib inflate", "bench_fileio", "BM_RowCodecDecode", "BM_ZlibUncompress"),
+    ("LZRead 28,672-byte reads / libmspack to memory", "bench_platform_win", "BM_LzReadInstallerBlocks",
+     "BM_LibmspackExtractToMemory"),
 ]
 
 

@@ -86,7 +86,7 @@ void drives_from_setting() {
       continue;
     }
     std::error_code ec;
-    fs::path abs = fs::absolute(folder, ec);
+    fs::path abs = fs::absolute(folder, ec).lexically_normal();
     g_drives[char(std::toupper(uint8_t(entry[0])))] = Drive{strip_slash(abs.string()), type, "", -1};
   }
 }
@@ -103,7 +103,7 @@ bool swap_disk(char letter, const std::string& folder, std::string* why) {
     *why = "no folder " + folder;
     return false;
   }
-  it->second.root = strip_slash(folder);
+  it->second.root = strip_slash(fs::absolute(folder, ec).lexically_normal().string());
   it->second.cwd.clear();
   return true;
 }
