@@ -121,3 +121,28 @@ TEST_F(ProgressTest, PaletteIsTheThreeThreeTwoCube) {
 }
 
 }  // namespace
+
+namespace {
+
+// The splash: a missing file is message 171, a header that does not match
+// the file's bytes (or a short file) message 181; a good one is drawn.
+TEST_F(ProgressTest, SplashHeaderIsCheckedAgainstTheFile) {
+  std::string good = slurp(std::string(VX_SOURCE_DIR) + "/installer/media/VX.BMP");
+  ASSERT_GT(good.size(), 1000u);
+  HDC dc = GetDC(installer().window);
+  EXPECT_FALSE(draw_install_splash(dc, POINT{0, 0}, "A:\\VX.BMP"));
+  std::string lying = good;
+  lying[22] = char(0x7F);  // height far beyond the bits there are
+  spit(disk_ + "/VX.BMP", lying);
+  EXPECT_FALSE(draw_install_splash(dc, POINT{0, 0}, "A:\\VX.BMP"));
+  spit(disk_ + "/VX.BMP", good.substr(0, good.size() / 2));
+  EXPECT_FALSE(draw_install_splash(dc, POINT{0, 0}, "A:\\VX.BMP"));
+  EXPECT_EQ(shown_ids(), (std::vector<UINT>{171, 181, 181}));
+  EXPECT_EQ(install_messages_shown()[1].text, "The file VX.BMP is bad!");
+  spit(disk_ + "/VX.BMP", good);
+  EXPECT_TRUE(draw_install_splash(dc, POINT{0, 0}, "A:\\VX.BMP"));
+  ReleaseDC(installer().window, dc);
+  EXPECT_EQ(shown_ids().size(), 3u);
+}
+
+}  // namespace

@@ -156,3 +156,15 @@ TEST_F(SetupTest, TemporaryDirectoryEndsInABackslash) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without an installer copy nothing is started.
+TEST_F(SetupTest, FailedInstallerCopyIsNotStarted) {
+  size_t before = vx_started_programs().size();
+  EXPECT_EQ(setup_main("", SW_SHOWNORMAL), 1);
+  EXPECT_EQ(vx_started_programs().size(), before);
+  EXPECT_FALSE(std::filesystem::exists(host("C:\\TEMP\\INSCOPY.EXE")));
+}
+
+}  // namespace
