@@ -174,6 +174,9 @@ TEST_F(ScenarioTest, InstallFromTheDisksThenStartTheProgramFromItsItem) {
 
   // The progress window during the copy: its bar is partly filled.
   ASSERT_TRUE(fs::exists(folder_ + "/progress.png"));
+  EXPECT_GT(dark_pixels_in(folder_ + "/progress.png", ScreenBox{354, 137, 356, 153}), 20);   // filled from the left
+  EXPECT_EQ(dark_pixels_in(folder_ + "/progress.png", ScreenBox{560, 137, 670, 153}), 0);    // white to the right
+  EXPECT_GT(dark_pixels_in(folder_ + "/progress.png", ScreenBox{350, 80, 600, 120}), 100);   // status and file
 
   // The program starts from its item's command line.
   std::istringstream grp(slurp(folder_ + "/root/WINDOWS/PROGMAN.GRP"));
