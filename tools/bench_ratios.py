@@ -47,6 +47,8 @@ PAIRS = [
     ("scale 250 % / pixman bilinear", "bench_picture", "BM_Scale250", "BM_PixmanScale250Bilinear"),
     ("portfolio store 2000x2000 / write(2)", "bench_picture", "BM_PortfolioStore2000", "BM_WriteFloaterBytes"),
     ("portfolio load 2000x2000 / read(2)", "bench_picture", "BM_PortfolioLoad2000", "BM_ReadFloaterBytes"),
+    ("LZRead 28,672-byte reads / libmspack to memory", "bench_platform_win", "BM_LzReadInstallerBlocks",
+     "BM_LibmspackExtractToMemory"),
 ]
 
 

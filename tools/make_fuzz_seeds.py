@@ -111,7 +111,23 @@ def pictures():
     put('pictfuzz', 'scan-region', b'\x01' + be16(10 + len(body)) + be16(2) + be16(3) + be16(8) + be16(9) + body)
 
 
+def lz_files():
+    # SZDD files: a hand-made stream (literals, a match into the primed
+    # spaces, a match of its own bytes), one cut short, one declaring a byte
+    # more than it makes, a file without the header.
+    def szdd(size, body, mode=b'A'):
+        return b'SZDD\x88\xf0\x27\x33' + mode + b'T' + le32(size) + body
+    stream = b'\xff' + b'abcdefgh' + b'\xfc' + b'\x00\x03' + b'\xf0\xf5' + b'xyzuvw'
+    made = 8 + 6 + 8 + 6  # eight literals, six spaces, eight of its own, six literals
+    put('lzfuzz', 'good.da_', szdd(made, stream))
+    put('lzfuzz', 'cut.da_', szdd(made, stream[:7]))
+    put('lzfuzz', 'long.da_', szdd(made - 1, stream))
+    put('lzfuzz', 'mode-b.da_', szdd(made, stream, b'B'))
+    put('lzfuzz', 'plain.txt', b'not compressed at all\r\n')
+
+
 if __name__ == '__main__':
+    lz_files()
     drive_scripts()
     row_records()
     session_streams()

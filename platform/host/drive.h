@@ -51,6 +51,12 @@ void host_set_menu_locator(HostMenuLocator locator);  // nullptr removes it
 using HostMenuLister = std::vector<std::string> (*)();
 void host_set_menu_lister(HostMenuLister lister);  // nullptr removes it
 
+// The DOS drives register how a script's `disk A PATH` puts another medium
+// into a removable drive: the letter (upper case) and the folder it now holds.
+// Answers false with a reason when the drive cannot take it.
+using HostDiskSwapper = bool (*)(char letter, const std::string& folder, std::string* why);
+void host_set_disk_swapper(HostDiskSwapper swapper);  // nullptr removes it
+
 // Whether a menu text (MacRoman, as the menu holds it) matches a script's
 // name: ignoring case and a trailing ellipsis ("..." or the character 0xC9).
 bool host_menu_name_matches(const std::string& wanted, const std::string& menu_text);

@@ -1,6 +1,7 @@
 // Runs a drive script in step with the program: one step (one gesture part)
 // each time the program asks for input with nothing queued.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -52,6 +53,7 @@ std::string g_error;
 std::string g_base_dir;
 HostMenuLocator g_locator = nullptr;
 HostMenuLister g_lister = nullptr;
+HostDiskSwapper g_disk_swapper = nullptr;
 HostDriveFailureHandler g_handler;
 
 enum class Outcome { Next, Posted, Blocked, TimeUsed, Failed };
@@ -126,6 +128,14 @@ Outcome post_key(HostInputKind kind, uint8_t key_code, uint8_t char_code, uint16
   in.modifiers = mods | g_latched;
   host_post_input(in);
   return Outcome::Posted;
+}
+
+Outcome swap_disk(const DriveCommand& c) {
+  std::string folder = resolve(c.paths[1]), why;
+  if (!g_disk_swapper) return fail("disk: there are no drives to put a disk into");
+  if (!g_disk_swapper(char(std::toupper((unsigned char)c.paths[0][0])), folder, &why)) return fail("disk: " + why);
+  vx_log("drive", "disk " + c.paths[0] + " " + folder);
+  return Outcome::Next;
 }
 
 // One step of command `c`; sets *done when the command has no steps left.
@@ -336,6 +346,16 @@ Outcome run_step(const DriveCommand& c, bool waiting, uint32_t* budget, bool* do
       *done = true;
       return Outcome::Next;
     }
+    case DriveVerb::Disk:
+      // A person changes disks when the program asks for one (its next
+      // interaction takes the swap ahead) or while it waits; a busy
+      // program goes on with the disk it has.
+      if (!waiting) {
+        if (++g_polls > kIdlePollLimit) return fail("disk: the program never asked for the disk");
+        return Outcome::Blocked;
+      }
+      *done = true;
+      return swap_disk(c);
 
     case DriveVerb::Close: {
       HostInput in;
@@ -427,10 +447,14 @@ bool drive_lookahead_answers() {
   for (; i < g_script.commands.size(); ++i) {
     if (g_ran_early[i]) continue;
     const DriveCommand& c = g_script.commands[i];
-    if (c.verb != DriveVerb::Answer && c.verb != DriveVerb::Log) break;
+    if (c.verb != DriveVerb::Answer && c.verb != DriveVerb::Log && c.verb != DriveVerb::Disk) break;
     bool done;
     uint32_t budget = 0;
-    run_step(c, false, &budget, &done);
+    if (c.verb == DriveVerb::Disk) {
+      if (swap_disk(c) == Outcome::Failed) return false;
+    } else {
+      run_step(c, false, &budget, &done);
+    }
     g_ran_early[i] = true;
     queued = queued || c.verb == DriveVerb::Answer;
   }
@@ -565,6 +589,11 @@ void host_drive_fail_at(int line, const std::string& what) {
 void host_set_menu_locator(HostMenuLocator locator) {
   std::lock_guard<std::recursive_mutex> lock(g_mutex);
   g_locator = locator;
+}
+
+void host_set_disk_swapper(HostDiskSwapper swapper) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  g_disk_swapper = swapper;
 }
 
 void host_set_menu_lister(HostMenuLister lister) {

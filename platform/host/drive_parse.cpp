@@ -26,6 +26,7 @@ constexpr Verb kVerbs[] = {
     {"shot", DriveVerb::Shot},       {"log", DriveVerb::Log},             {"drop", DriveVerb::Drop},
     {"close", DriveVerb::Close},     {"menus", DriveVerb::Menus},
     {"hold", DriveVerb::Hold},       {"release", DriveVerb::Release},
+    {"disk", DriveVerb::Disk},
 };
 
 std::string trim(const std::string& s) {
@@ -162,6 +163,7 @@ class LineParser {
         {"double-click", "X Y [ctrl] [shift] [alt]"}, {"drag", "X1 Y1 X2 Y2 [STEPS] [ctrl] [shift] [alt]"},
         {"pen", "X Y PRESSURE [TILTX TILTY BEARING]"}, {"key", "NAME [ctrl] [shift] [alt]"},
         {"menu", "TITLE ITEM"}, {"drop", "FILE..."}, {"hold", "ctrl|shift|alt|control..."},
+        {"disk", "a drive letter and a folder"},
     };
     for (const auto& u : kUsage)
       if (verb_ == u.verb) return u.args;
@@ -275,6 +277,11 @@ bool parse_command(const std::string& verb_name, DriveVerb verb, const std::stri
       return rest_text(rest, &c->text, error) || p.fail(*error);
     case DriveVerb::Drop:
       if (words.empty()) return p.fail("expects " + p.usage());
+      c->paths = words;
+      return true;
+    case DriveVerb::Disk:
+      if (words.size() != 2 || words[0].size() != 1 || !std::isalpha((unsigned char)words[0][0]))
+        return p.fail("expects " + p.usage());
       c->paths = words;
       return true;
   }

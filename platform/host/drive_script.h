@@ -8,7 +8,7 @@
 
 enum class DriveVerb : uint8_t {
   Wait, Idle, Move, Down, Up, Click, DoubleClick, Drag,
-  Pen, PenUp, PenAway, Key, Type, Menu, Answer, Shot, Log, Drop, Close, Menus, Hold, Release,
+  Pen, PenUp, PenAway, Key, Type, Menu, Answer, Shot, Log, Drop, Close, Menus, Hold, Release, Disk,
 };
 
 struct DriveCommand {
@@ -22,7 +22,7 @@ struct DriveCommand {
   double pressure = 0, tilt_x = 0, tilt_y = 0, bearing = 0;  // pen
   std::string text;                  // type (MacRoman), log (UTF-8), shot (path), menu title (MacRoman)
   std::string item;                  // menu item (MacRoman)
-  std::vector<std::string> paths;    // drop
+  std::vector<std::string> paths;    // drop; disk: the drive letter, then the folder
   HostAnswer answer;                 // answer
 };
 

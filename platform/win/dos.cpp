@@ -6,6 +6,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "platform/base/bigendian.h"
+#include "platform/host/drive.h"
 #include "platform/win/module.h"
 #include "platform/win/win_state.h"
 
@@ -47,9 +50,69 @@ std::string strip_slash(std::string s) {
   return s;
 }
 
+UINT drive_type_word(const std::string& w) {
+  if (w == "removable") return DRIVE_REMOVABLE;
+  if (w == "fixed") return DRIVE_FIXED;
+  if (w == "remote") return DRIVE_REMOTE;
+  if (w == "cdrom") return DRIVE_CDROM;
+  return DRIVE_UNKNOWN;
+}
+
+// VELMORIX_DRIVES: "A=FOLDER[,TYPE];B=..." maps drives before the program
+// starts (a started program inherits the setting); TYPE is removable,
+// fixed (the default), remote or cdrom. A malformed entry is named on stderr
+// and left out, so no drive is mapped by a guess.
+void drives_from_setting() {
+  const char* env = std::getenv("VELMORIX_DRIVES");
+  if (!env) return;
+  std::string all = env;
+  size_t pos = 0;
+  while (pos <= all.size()) {
+    size_t end = all.find(';', pos);
+    if (end == std::string::npos) end = all.size();
+    std::string entry = all.substr(pos, end - pos);
+    pos = end + 1;
+    if (entry.empty()) continue;
+    UINT type = DRIVE_FIXED;
+    size_t comma = entry.rfind(',');
+    std::string folder = entry.size() > 2 ? entry.substr(2) : "";
+    if (comma != std::string::npos && comma > 2) {
+      type = drive_type_word(entry.substr(comma + 1));
+      folder = entry.substr(2, comma - 2);
+    }
+    if (entry.size() < 3 || !std::isalpha(uint8_t(entry[0])) || entry[1] != '=' || folder.empty() ||
+        type == DRIVE_UNKNOWN) {
+      std::fprintf(stderr, "velmorix: VELMORIX_DRIVES: \"%s\" is not LETTER=FOLDER[,TYPE]\n", entry.c_str());
+      continue;
+    }
+    std::error_code ec;
+    fs::path abs = fs::absolute(folder, ec).lexically_normal();
+    g_drives[char(std::toupper(uint8_t(entry[0])))] = Drive{strip_slash(abs.string()), type, "", -1};
+  }
+}
+
+// A script's `disk A PATH`: another medium in a removable drive.
+bool swap_disk(char letter, const std::string& folder, std::string* why) {
+  auto it = g_drives.find(letter);
+  if (it == g_drives.end() || (it->second.type != DRIVE_REMOVABLE && it->second.type != DRIVE_CDROM)) {
+    *why = std::string("drive ") + letter + ": is not a removable drive";
+    return false;
+  }
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    *why = "no folder " + folder;
+    return false;
+  }
+  it->second.root = strip_slash(fs::absolute(folder, ec).lexically_normal().string());
+  it->second.cwd.clear();
+  return true;
+}
+
 void defaults() {
   if (g_defaults) return;
   g_defaults = true;
+  drives_from_setting();
+  host_set_disk_swapper(swap_disk);
   if (!g_drives.count('C')) {
     std::error_code ec;
     fs::create_directories(vx_win_root(), ec);

@@ -1,5 +1,6 @@
 #include "platform/win/gdi.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -328,6 +329,14 @@ HPALETTE CreatePalette(const LOGPALETTE* pal) {
   o->kind = ObjKind::Palette;
   o->palette.assign(pal->palPalEntry, pal->palPalEntry + pal->palNumEntries);
   return new_obj<HPALETTE>(std::move(o));
+}
+
+UINT GetPaletteEntries(HPALETTE pal, UINT start, UINT count, PALETTEENTRY* out) {
+  GdiObj* o = obj(pal);
+  if (!o || o->kind != ObjKind::Palette || !out || start >= o->palette.size()) return 0;
+  UINT n = std::min<UINT>(count, UINT(o->palette.size()) - start);
+  std::copy(o->palette.begin() + start, o->palette.begin() + start + n, out);
+  return n;
 }
 
 HPALETTE SelectPalette(HDC dc, HPALETTE pal, BOOL) {

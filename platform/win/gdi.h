@@ -49,6 +49,8 @@ struct LOGPALETTE {
   WORD palNumEntries = 0;
   PALETTEENTRY palPalEntry[1];
 };
+constexpr BYTE PC_RESERVED = 0x01, PC_EXPLICIT = 0x02, PC_NOCOLLAPSE = 0x04;  // palette entry flags
 HPALETTE CreatePalette(const LOGPALETTE* pal);
+UINT GetPaletteEntries(HPALETTE pal, UINT start, UINT count, PALETTEENTRY* out);  // the entries copied
 HPALETTE SelectPalette(HDC dc, HPALETTE pal, BOOL background);
 UINT RealizePalette(HDC dc);

@@ -1,9 +1,13 @@
 #include "platform/win/lzexpand.h"
 
+#include <mspack.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/memory/memory.h"
 
@@ -11,8 +15,6 @@ namespace {
 
 constexpr uint8_t kMagic[8] = {'S', 'Z', 'D', 'D', 0x88, 0xF0, 0x27, 0x33};
 constexpr int kHeaderSize = 14;
-constexpr int kWindow = 4096;
-constexpr int kWindowStart = kWindow - 16;
 constexpr int kMaxHandles = 16;
 // Expanding handles lie far above the DOS file handles so the two never meet.
 constexpr HFILE kFirstLzHandle = 0x40000000;
@@ -23,20 +25,17 @@ struct Header {
   DWORD size = 0;
 };
 
-// The decoder's state; it lives in the Memory Manager's heap like the
-// library's own buffers, so a tight budget refuses a handle cleanly.
+// A handle's state lives in the Memory Manager's heap like the library's own
+// records, so a tight budget refuses a handle cleanly. The expanded bytes are
+// made by libmspack on the first read and kept until the handle closes.
 struct LzState {
   HFILE file;
-  DWORD size;       // expanded size from the header
-  DWORD produced;   // bytes the decoder has given out
-  DWORD want;       // position the next read starts at
-  int wpos;
-  int matchPos, matchLeft;
-  unsigned flags, flagBits;
-  int inLen, inPos;
-  bool inEnd;
-  uint8_t window[kWindow];
-  uint8_t in[4096];
+  DWORD size;  // expanded size from the header
+  DWORD want;  // position the next read starts at
+  bool expanded;
+  int error;   // a failed expansion's error, given by every later read
+  std::vector<uint8_t> data;  // size bytes once expanded
+  size_t filled;
 };
 
 std::map<HFILE, LzState*>& handles() {
@@ -67,78 +66,85 @@ int read_header(HFILE file, Header* out) {
   return 0;
 }
 
-int restart(LzState* s) {
-  if (_llseek(s->file, kHeaderSize, 0) != kHeaderSize) return LZERROR_READ;
-  std::memset(s->window, ' ', sizeof s->window);
-  s->wpos = kWindowStart;
-  s->produced = 0;
-  s->matchLeft = 0;
-  s->matchPos = 0;
-  s->flags = 0;
-  s->flagBits = 0;
-  s->inLen = s->inPos = 0;
-  s->inEnd = false;
-  return 0;
-}
+// libmspack's I/O, over the DOS handle (reading) and the state's buffer
+// (writing). The "file names" it is given are the records themselves.
+struct MsFile {
+  bool output;
+  HFILE dos;          // input
+  LzState* state;     // output
+};
 
-// Next input byte, -1 at the end of the file, LZERROR_READ on a read error.
-inline int next_in(LzState* s) {
-  if (s->inPos == s->inLen) {
-    if (s->inEnd) return -1;
-    UINT n = _lread(s->file, s->in, sizeof s->in);
-    if (n == UINT(-1)) return LZERROR_READ;
-    if (n == 0) {
-      s->inEnd = true;
-      return -1;
-    }
-    s->inLen = int(n);
-    s->inPos = 0;
-  }
-  return s->in[s->inPos++];
+mspack_file* ms_open(mspack_system*, const char* name, int mode) {
+  auto* f = reinterpret_cast<MsFile*>(const_cast<char*>(name));
+  if (f->output != (mode == MSPACK_SYS_OPEN_WRITE)) return nullptr;
+  if (!f->output && _llseek(f->dos, 0, 0) != 0) return nullptr;
+  return reinterpret_cast<mspack_file*>(f);
 }
+void ms_close(mspack_file*) {}  // the handle owns the DOS file
+int ms_read(mspack_file* file, void* buffer, int bytes) {
+  auto* f = reinterpret_cast<MsFile*>(file);
+  if (f->output || bytes < 0) return -1;
+  UINT n = _lread(f->dos, buffer, UINT(bytes));
+  return n == UINT(-1) ? -1 : int(n);
+}
+int ms_write(mspack_file* file, void* buffer, int bytes) {
+  auto* f = reinterpret_cast<MsFile*>(file);
+  if (!f->output || bytes < 0) return -1;
+  LzState* s = f->state;
+  // More than the header declares is a damaged file.
+  if (s->filled + size_t(bytes) > s->data.size()) return -1;
+  std::memcpy(s->data.data() + s->filled, buffer, size_t(bytes));
+  s->filled += size_t(bytes);
+  return bytes;
+}
+int ms_seek(mspack_file* file, off_t offset, int mode) {
+  auto* f = reinterpret_cast<MsFile*>(file);
+  if (f->output) return -1;
+  int origin = mode == MSPACK_SYS_SEEK_START ? 0 : mode == MSPACK_SYS_SEEK_CUR ? 1 : 2;
+  if (offset > 0x7FFFFFFF || offset < -0x7FFFFFFF) return -1;
+  return _llseek(f->dos, LONG(offset), origin) < 0 ? -1 : 0;
+}
+off_t ms_tell(mspack_file* file) {
+  auto* f = reinterpret_cast<MsFile*>(file);
+  return f->output ? off_t(f->state->filled) : off_t(_llseek(f->dos, 0, 1));
+}
+void ms_message(mspack_file*, const char*, ...) {}
+void* ms_alloc(mspack_system*, size_t bytes) { return std::malloc(bytes); }
+void ms_free(void* p) { std::free(p); }
+void ms_copy(void* src, void* dst, size_t bytes) { std::memmove(dst, src, bytes); }
 
-// Expands up to count bytes into out (nullptr: skips them). Answers the
-// count, or LZERROR_READ when the stream ends before the size it declares
-// or the file cannot be read.
-int expand(LzState* s, uint8_t* out, int count) {
-  int done = 0;
-  while (done < count) {
-    if (s->matchLeft > 0) {
-      uint8_t c = s->window[s->matchPos];
-      s->matchPos = (s->matchPos + 1) & (kWindow - 1);
-      s->matchLeft--;
-      s->window[s->wpos] = c;
-      s->wpos = (s->wpos + 1) & (kWindow - 1);
-      if (out) out[done] = c;
-      done++;
-      continue;
-    }
-    if (s->flagBits == 0) {
-      int f = next_in(s);
-      if (f < 0) return LZERROR_READ;
-      s->flags = unsigned(f);
-      s->flagBits = 8;
-    }
-    bool literal = s->flags & 1;
-    s->flags >>= 1;
-    s->flagBits--;
-    if (literal) {
-      int c = next_in(s);
-      if (c < 0) return LZERROR_READ;
-      s->window[s->wpos] = uint8_t(c);
-      s->wpos = (s->wpos + 1) & (kWindow - 1);
-      if (out) out[done] = uint8_t(c);
-      done++;
-    } else {
-      int b1 = next_in(s);
-      int b2 = b1 < 0 ? b1 : next_in(s);
-      if (b2 < 0) return LZERROR_READ;
-      s->matchPos = b1 | ((b2 & 0xF0) << 4);
-      s->matchLeft = (b2 & 0x0F) + 3;
-    }
+mspack_system g_ms_system = {ms_open, ms_close, ms_read, ms_write, ms_seek, ms_tell,
+                             ms_message, ms_alloc, ms_free, ms_copy, nullptr};
+
+// Expands the whole file through libmspack's SZDD decompressor. A stream
+// that makes fewer or more bytes than the header says is damaged.
+int expand_all(LzState* s) {
+  s->expanded = true;
+  s->filled = 0;
+  try {
+    s->data.assign(s->size, 0);
+  } catch (const std::bad_alloc&) {
+    return s->error = LZERROR_GLOBALLOC;
   }
-  s->produced += DWORD(done);
-  return done;
+  msszdd_decompressor* szdd = mspack_create_szdd_decompressor(&g_ms_system);
+  if (!szdd) return s->error = LZERROR_GLOBALLOC;
+  MsFile in{false, s->file, nullptr}, out{true, HFILE_ERROR, s};
+  int result = 0;
+  msszddd_header* hdr = szdd->open(szdd, reinterpret_cast<const char*>(&in));
+  if (!hdr || hdr->format != MSSZDD_FMT_NORMAL || hdr->length != off_t(s->size)) {
+    result = LZERROR_READ;
+  } else {
+    int err = szdd->extract(szdd, hdr, reinterpret_cast<const char*>(&out));
+    if (err != MSPACK_ERR_OK || s->filled != s->size) result = LZERROR_READ;
+  }
+  if (hdr) szdd->close(szdd, hdr);
+  mspack_destroy_szdd_decompressor(szdd);
+  if (result < 0) {
+    s->data.clear();
+    s->data.shrink_to_fit();
+    s->error = result;
+  }
+  return result;
 }
 
 }  // namespace
@@ -155,14 +161,7 @@ HFILE LZInit(HFILE source) {
   if (int(handles().size()) >= kMaxHandles) return LZERROR_GLOBALLOC;
   void* mem = NewPtr(sizeof(LzState));
   if (!mem) return LZERROR_GLOBALLOC;
-  LzState* s = new (mem) LzState{};
-  s->file = source;
-  s->size = h.size;
-  s->want = 0;
-  if (restart(s) < 0) {
-    DisposePtr(static_cast<Ptr>(mem));
-    return LZERROR_READ;
-  }
+  LzState* s = new (mem) LzState{source, h.size, 0, false, 0, {}, 0};
   HFILE id = kFirstLzHandle;
   while (handles().count(id)) id++;
   handles()[id] = s;
@@ -177,17 +176,13 @@ int LZRead(HFILE file, LPSTR buffer, int count) {
     UINT n = _lread(file, buffer, UINT(count));
     return n == UINT(-1) ? LZERROR_BADINHANDLE : int(n);
   }
-  if (s->want < s->produced && restart(s) < 0) return LZERROR_READ;
-  if (s->want > s->produced) {
-    int r = expand(s, nullptr, int(s->want - s->produced));
-    if (r < 0) return r;
-  }
+  if (!s->expanded) expand_all(s);
+  if (s->error < 0) return s->error;
   DWORD left = s->want < s->size ? s->size - s->want : 0;
   int n = int(std::min<DWORD>(left, DWORD(count)));
-  int r = expand(s, reinterpret_cast<uint8_t*>(buffer), n);
-  if (r < 0) return r;
-  s->want += DWORD(r);
-  return r;
+  if (n > 0) std::memcpy(buffer, s->data.data() + s->want, size_t(n));
+  s->want += DWORD(n);
+  return n;
 }
 
 LONG LZSeek(HFILE file, LONG offset, int origin) {

@@ -2,7 +2,8 @@
 // (the 14-byte header "SZDD" 88 F0 27 33, mode 'A', the replaced last
 // character of the name, the expanded size, then an LZSS stream over a
 // 4096-byte window of spaces starting at 4080). A file without the header
-// reads through unchanged. Errors are the negative LZERROR_ codes.
+// reads through unchanged. Errors are the negative LZERROR_ codes. The
+// expansion is libmspack's SZDD decompressor.
 #pragma once
 #include "platform/win/dos.h"
 #include "platform/win/wintypes.h"

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -42,6 +43,15 @@ void ensure_builtins() {
 std::string real(const std::string& p) {
   char buf[PATH_MAX];
   return ::realpath(p.c_str(), buf) ? std::string(buf) : std::string();
+}
+
+bool is_program_file(const std::string& path) {
+  char magic[4] = {};
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  size_t n = std::fread(magic, 1, sizeof magic, f);
+  std::fclose(f);
+  return n == 4 && magic[0] == 0x7F && magic[1] == 'E' && magic[2] == 'L' && magic[3] == 'F';
 }
 
 bool inside(const std::string& path, const std::string& dir) {
@@ -120,11 +130,15 @@ UINT WinExec(LPCSTR commandLine, UINT show) {
   if (host.empty() || !fs::exists(host)) return 2;
   std::string r = real(host);
   if (r.empty()) return 2;
-  if (!inside(r, vx_program_dir()) && !inside(r, vx_windows_dir_host())) {
-    vx_log("winexec", "refused: " + r + " lies outside the program and Windows folders");
+  if (!inside(r, vx_program_dir()) && !inside(r, vx_windows_dir_host()) && !inside(r, vx_temp_dir_host())) {
+    vx_log("winexec", "refused: " + r + " lies outside the program, Windows and temporary folders");
     return 5;
   }
   struct stat st;
+  // Windows runs any program file, whatever made it: a file with a program's
+  // bytes that was written through the DOS calls (a copy) is made runnable.
+  if (::stat(r.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(r.c_str(), X_OK) != 0 && is_program_file(r))
+    ::chmod(r.c_str(), st.st_mode | S_IXUSR);
   if (::stat(r.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(r.c_str(), X_OK) != 0) {
     if (builtins().count(file)) {
       UINT res = builtins()[file](args, show);

@@ -1,6 +1,7 @@
 // Starting programs. Only programs of the stand-in are started: the built-in
 // Program Manager and Notepad, and executables that lie inside the program
-// folder or the stand-in's Windows folder. The command line is split into
+// folder, the stand-in's Windows folder or its temporary folder (where
+// an installer copies the program it starts). The command line is split into
 // words (double quotes group); no shell ever sees it. A started program
 // shares the stand-in root (VELMORIX_WINROOT).
 #pragma once

@@ -266,7 +266,7 @@ TEST_F(LzTest, BadHandlesAndValues) {
   EXPECT_EQ(LZOpenFile(missing, &of, OF_READ), LZERROR_BADINHANDLE);
   // A handle's state comes out of the heap: an exhausted budget refuses it cleanly.
   uint64_t old = vx_heap_budget();
-  vx_heap_set_budget(vx_heap_used() + 100);
+  vx_heap_set_budget(vx_heap_used() + 1);
   HFILE f;
   EXPECT_EQ(open_lz("T.TX_", &f), LZERROR_GLOBALLOC);
   vx_heap_set_budget(old);
