@@ -45,4 +45,5 @@ void register_program_hooks() {
   register_paper_effect_clicks();
   effect_current_document_window.set([]() -> WindowPtr { return current_picture_window; });
   effect_document_rehilite.add(rehilite_current_document_window);
+  menus_disabled.add(disable_all_menus);
 }
