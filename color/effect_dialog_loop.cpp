@@ -1,5 +1,8 @@
 #include "color/effect_dialog_loop.h"
 
+#include <string>
+
+#include "platform/base/log.h"
 #include "platform/menus/menus.h"
 #include "platform/wm/windows.h"
 #include "shell/framework/effect_dialog_events.h"
@@ -24,6 +27,9 @@ bool belongs_to_dialog(const EventRecord& e, DialogPtr dialog) {
 
 Boolean run_modeless_effect_dialog(DialogPtr dialog, const EffectDialogHandlers& h) {
   HiliteMenu(0);  // the command that opened the dialog is done with its menu
+  Str255 title;
+  GetWTitle(dialog, title);
+  vx_log("dialogs", "modeless " + std::string(reinterpret_cast<const char*>(title + 1), title[0]));
   for (;;) {
     EventRecord e;
     // Waiting, not polling: the dialog sleeps until input comes.

@@ -51,16 +51,17 @@ SInt16 equalize_midtone_level(const EqualizeLevels& v) {
 
 void fill_equalize_table(const EqualizeLevels& levels, UInt8 table[256]) {
   const EqualizeLevels v = clamp_equalize_levels(levels);
-  double c = 1.0;
+  long double c = 1.0L;
   if (v.white - v.black - 1 != 0) {
-    const double f = double(equalize_midtone_level(v) - v.black) / double(v.white - v.black);
-    c = -1.0 / (std::log(f) / std::log(2.0));
+    const long double f = (long double)(equalize_midtone_level(v) - v.black) / (v.white - v.black);
+    c = -1.0L / (std::log(f) / std::log(2.0L));
   }
   for (int i = 0; i < 256; ++i) {
     if (i <= v.black) table[i] = 0;
     else if (i >= v.white) table[i] = 255;
     else {
-      const double r = std::pow(double(i - v.black) / double(v.white - v.black), c) * 255.0 + 0.5;
+      // The midtone's 0.5 x 255 + 0.5 is 128 exactly; rounding in pow must not drop it.
+      const long double r = std::pow((long double)(i - v.black) / (v.white - v.black), c) * 255.0L + 0.5L + 1e-9L;
       table[i] = UInt8(std::clamp(SInt32(r), 0, 255));
     }
   }
