@@ -120,11 +120,11 @@ void paint_speckle(const Rect& r, UInt32 hls, Fixed hv, Fixed sv, Fixed vv) {
 void draw_swatch(const Rect& r, UInt32 hls, UInt32 rgb, bool primary, bool framed) {
   Rect inner = r;
   InsetRect(&inner, 1, 1);
-  if (primary)
-    paint_speckle(inner, hls, current_stroke_block.hue_variability, current_stroke_block.saturation_variability,
-                  current_stroke_block.value_variability);
-  else
-    paint_rgb(inner, rgb);
+  const Fixed hv = current_stroke_block.hue_variability, sv = current_stroke_block.saturation_variability,
+              vv = current_stroke_block.value_variability;
+  // Unvaried, a swatch shows the colour exactly as the brushes get it.
+  if (primary && (hv | sv | vv) != 0) paint_speckle(inner, hls, hv, sv, vv);
+  else paint_rgb(inner, rgb);
   if (printable_colors_only) {
     // The right half shows the colour as it prints.
     Rect half = inner;

@@ -1,6 +1,7 @@
 #include "color/equalize.h"
 
 #include <algorithm>
+#include <string>
 #include <cstring>
 
 #include "color/effect_dialog_loop.h"
