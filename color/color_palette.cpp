@@ -7,6 +7,7 @@
 #include "brush/brush_recording.h"
 #include "brush/brush_settings.h"
 #include "brush/sample_stroke_redraw.h"
+#include "color/color_presets_dialog.h"
 #include "color/color_triangle.h"
 #include "color/model/color_block.h"
 #include "color/model/colour_maths.h"
@@ -242,11 +243,11 @@ void draw_arrows() {
   // The diagonal parts the square: above it the previous preset, below the next.
   MoveTo(a.left, SInt16(a.bottom - 1));
   LineTo(SInt16(a.right - 1), a.top);
-  for (SInt16 i = 0; i < 4; ++i) {  // a small arrow in each half
-    MoveTo(SInt16(a.right - 9 + i), SInt16(a.top + 5 - i));
-    LineTo(SInt16(a.right - 9 + i), SInt16(a.top + 5 + i));
-    MoveTo(SInt16(a.left + 8 - i), SInt16(a.bottom - 6 - i));
-    LineTo(SInt16(a.left + 8 - i), SInt16(a.bottom - 6 + i));
+  for (SInt16 i = 0; i < 4; ++i) {  // back in the lower right half, on in the upper left
+    MoveTo(SInt16(a.right - 9 + i), SInt16(a.bottom - 6 - i));
+    LineTo(SInt16(a.right - 9 + i), SInt16(a.bottom - 6 + i));
+    MoveTo(SInt16(a.left + 8 - i), SInt16(a.top + 5 - i));
+    LineTo(SInt16(a.left + 8 - i), SInt16(a.top + 5 + i));
   }
 }
 
@@ -410,8 +411,12 @@ void palette_item_hit(WindowObject*, SInt16 item, EventRecord*) {
       break;
     }
     case kItemPrintable:
-      // The separation setup is not loaded here yet: the option publishes
-      // through the printable mapping as it stands.
+      if (!printable_colors_only && !load_printable_separation()) {
+        show_message(res::message::out_of_memory);
+        set_box(kItemPrintable, false);
+        break;
+      }
+      if (printable_colors_only) free_printable_separation();
       printable_colors_only = !printable_colors_only;
       set_box(kItemPrintable, printable_colors_only);
       primary_color = published_color(palette_colors.primary_rgb);
@@ -420,7 +425,8 @@ void palette_item_hit(WindowObject*, SInt16 item, EventRecord*) {
       draw_swatches();
       redraw_sample_stroke();
       break;
-    default: break;  // the presets dialog is not built yet
+    case kItemPresets: run_color_presets_dialog(); break;
+    default: break;
   }
 }
 
