@@ -12,6 +12,7 @@
 #include "color/model/colour_maths.h"
 #include "resources/resource_ids.h"
 #include "color/tone_table.h"
+#include "picture/canvas_redraw.h"
 #include "picture/picture_globals.h"
 #include "picture/tile_spans.h"
 #include "picture/undo_level.h"
@@ -276,6 +277,40 @@ TEST_F(EffectFrame, ReplayedEqualizeValuesAreBroughtIntoRangeAndOtherLengthsRefu
   ASSERT_TRUE(replay_equalize(payload, 8));
   EXPECT_EQ(equalize_levels.track_length, 150);
   EXPECT_EQ(equalize_levels.midtone, 60);
+}
+
+TEST_F(EffectFrame, TheLivePreviewTonesThePictureOrOnlyItsCurrentFloaterNeverThePad) {
+  PictureRecord* p = open_doc(60, 80);
+  ASSERT_NE(p, nullptr);
+  for (int i = 0; i < 256; ++i) tone_table[i] = UInt8(255 - i);
+  tone_table_changed(false);
+  auto shown = [&](SInt16 x, SInt16 y) {
+    draw_canvas_rect(p, nullptr, nullptr);
+    const Point g = screen_point(p, x, y);
+    return vx_drive_pixel(g.h, g.v) & 0x00FFFFFFu;
+  };
+  const UInt32 plain = test_pixel(5, 5, 1) & 0x00FFFFFFu;
+  EXPECT_EQ(shown(5, 5), ~plain & 0x00FFFFFFu) << "the picture's rows are toned";
+  // With a current floater only its rows are toned.
+  PictureRecord* f = new_floater_record(10, 10);
+  ASSERT_NE(f, nullptr);
+  std::vector<UInt32> fr(10, 0xFF102030u);
+  for (SInt32 y = 0; y < 10; ++y) tile_grid_write_row(&f->pixel_grid, y, 0, 10, fr.data());
+  f->selection_rect = Rect{20, 20, 30, 30};
+  f->floater_opacity = 0xFFFF;
+  list_insert_after(p->floaters.prev, &f->link);
+  p->current_floater = f;
+  EXPECT_EQ(shown(5, 5), plain);
+  EXPECT_EQ(shown(25, 25), 0x00EFDFCFu);
+  p->current_floater = nullptr;
+  list_unlink(&f->link);
+  dispose_floater_record(f);
+  // The sample stroke pad is never toned.
+  sample_stroke_picture = p;
+  EXPECT_EQ(shown(5, 5), plain);
+  sample_stroke_picture = nullptr;
+  reset_tone_table();
+  EXPECT_EQ(shown(5, 5), plain);
 }
 
 }  // namespace
