@@ -7,6 +7,7 @@
 #include "brush/brush_recording.h"
 #include "brush/brush_settings.h"
 #include "brush/sample_stroke_redraw.h"
+#include "color/color_presets.h"
 #include "color/color_presets_dialog.h"
 #include "color/color_triangle.h"
 #include "color/model/color_block.h"
@@ -43,7 +44,6 @@ WindowObject* color_palette_object = nullptr;
 SliderControl hue_slider{};
 SliderControl hue_variability_control{}, saturation_variability_control{}, value_variability_control{};
 Fixed hue_slider_value = 0;
-SInt16 preset_position = 1;
 
 namespace {
 
@@ -66,13 +66,10 @@ constexpr SInt16 kStoreCursor = 228;
 constexpr SInt16 kMarkerIcon = 100;
 constexpr SInt16 kHueTrackPicture = 129;
 constexpr SInt16 kOptionModifier = 0x800;
-constexpr OSType kPresetType = FOURCC("ARPL");
 constexpr Rect kPrimarySwatch{17, 86, 42, 133};
 constexpr Rect kSecondarySwatch{7, 74, 32, 121};
 
 ColorCell g_block[kColorCellCount];
-std::vector<SInt16> g_preset_ids;
-Str255 g_preset_name = {0};
 PixMapHandle g_triangle = nullptr;  // the image of the current hue
 SInt16 g_triangle_hue = -1;
 SInt16 g_shown[3] = {-1, -1, -1};   // readout numbers on screen
@@ -258,7 +255,7 @@ void draw_preset_name() {
   TextFont(3);
   TextSize(9);
   Str255 name;
-  copy_pstring(name, g_preset_name, sizeof name);
+  copy_pstring(name, current_preset_name, sizeof name);
   const SInt16 width = SInt16(strip.right - strip.left);
   shorten_with_ellipsis(name, SInt16(width - 3), SInt16(width - 7));
   MoveTo(SInt16(strip.left + 3), SInt16(strip.bottom - 3));
@@ -269,6 +266,12 @@ void draw_cells_item() {
   for (SInt16 k = 0; k < kColorCellCount; ++k) draw_cell(k);
   draw_arrows();
   draw_preset_name();
+}
+
+void draw_cells_now() {
+  if (!color_palette_window) return;
+  PortScope port(color_palette_window);
+  draw_cells_item();
 }
 
 void draw_label_item() {
@@ -322,27 +325,6 @@ void set_sliders(Fixed hue, Fixed saturation, Fixed value) {
   set_slider_value(&saturation_variability_control, saturation);
   set_slider_value(&value_variability_control, value);
   variability_changed();
-}
-
-void list_presets() {
-  g_preset_ids.clear();
-  if (settings_resource_file <= 0) return;
-  const SInt16 saved = CurResFile();
-  UseResFile(settings_resource_file);
-  const SInt16 n = Count1Resources(kPresetType);
-  for (SInt16 i = 1; i <= n; ++i) {
-    SetResLoad(false);
-    Handle h = Get1IndResource(kPresetType, i);
-    SetResLoad(true);
-    if (!h) continue;
-    SInt16 id;
-    ResType type;
-    Str255 name;
-    GetResInfo(h, &id, &type, name);
-    g_preset_ids.push_back(id);
-  }
-  UseResFile(saved);
-  std::sort(g_preset_ids.begin(), g_preset_ids.end());
 }
 
 // The step's short animation: lines in XOR advancing from the arrows.
@@ -461,7 +443,7 @@ void init_palette_colors() {
   edited_hls() = 0;
   apply_current_color();
   set_sliders(0, 0, 0);
-  list_presets();
+  list_color_presets();
   preset_position = 1;
   load_color_preset(1);
 }
@@ -493,6 +475,7 @@ void create_color_palette() {
   if (!object) return;
   color_palette_object = object;
   current_color_block = g_block;
+  color_cells_changed = draw_cells_now;
   palette_colors_redraw = redraw;
   variability_sliders_setter = set_sliders;
   init_palette_colors();
@@ -556,33 +539,8 @@ void click_color_cell(SInt16 k, Boolean store) {
   redraw_sample_stroke();
 }
 
-SInt16 color_preset_count() { return SInt16(g_preset_ids.size()); }
-
-Boolean load_color_preset(SInt16 position) {
-  if (position < 1 || position > color_preset_count() || settings_resource_file <= 0) return false;
-  const SInt16 saved = CurResFile();
-  UseResFile(settings_resource_file);
-  Handle h = Get1Resource(kPresetType, g_preset_ids[size_t(position - 1)]);
-  UseResFile(saved);
-  if (!h) return false;
-  ColorCell cells[kColorCellCount];
-  // A preset of another size is not a colour block: it is not loaded.
-  const bool whole = decode_color_block(reinterpret_cast<const UInt8*>(*h), SInt32(GetHandleSize(h)),
-                                        ByteOrder::kMachine, cells);
-  SInt16 id;
-  ResType type;
-  Str255 name;
-  name[0] = 0;
-  GetResInfo(h, &id, &type, name);
-  ReleaseResource(h);
-  if (!whole) return false;
-  std::copy(cells, cells + kColorCellCount, g_block);
-  copy_pstring(g_preset_name, name, sizeof g_preset_name);
-  preset_position = position;
-  return true;
-}
-
 Boolean step_color_preset(SInt16 direction) {
+  // A step that finds no preset leaves the position where it was.
   if (!load_color_preset(SInt16(preset_position + direction))) return false;
   if (color_palette_window) {
     PortScope port(color_palette_window);

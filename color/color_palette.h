@@ -14,7 +14,6 @@ extern WindowObject* color_palette_object;
 extern SliderControl hue_slider;
 extern SliderControl hue_variability_control, saturation_variability_control, value_variability_control;
 extern Fixed hue_slider_value;
-extern SInt16 preset_position;
 
 void create_color_palette();
 void color_palette_click(WindowObject* object, EventRecord* event, Point local);
@@ -30,11 +29,6 @@ void refresh_color_palette();
 void set_random_cloning(Boolean on);
 void sync_use_clone_color_box();
 
-// The presets in the settings file, by ascending id.
-SInt16 color_preset_count();
-// Loads the preset at position (from 1) into the colour block; false and
-// nothing changed when there is none there or it is not a whole block.
-Boolean load_color_preset(SInt16 position);
 // One step back (-1) or on (+1); false at either end.
 Boolean step_color_preset(SInt16 direction);
 // Loads cell k as the edited colour (plain click) or stores into it (Option).

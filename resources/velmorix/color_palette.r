@@ -78,3 +78,51 @@ resource 'DITL' 67 purgeable {
   static 116 240 132 306 "" disabled  # 6 white point
   checkbox 164 10 180 200 "Apply to Entire Image"  # 7
 }
+
+# Colour presets (dialog 56): 1 Load, 2 Cancel, 3 Save, 4 Delete, 5 the
+# names, 6 the selected preset's cells.
+resource 'DLOG' 56 symbol color_presets purgeable {
+  rect 80 80 300 420
+  proc 1
+  visible false
+  items 56
+  title "Color Presets"
+}
+
+resource 'DITL' 56 purgeable {
+  button 186 250 206 326 "Load"       # 1
+  button 186 160 206 236 "Cancel"     # 2
+  button 12 250 32 326 "Save…"        # 3
+  button 44 250 64 326 "Delete"       # 4
+  user 12 12 174 156                  # 5 the list and its scroll bar
+  user 76 164 174 326                 # 6 preview
+}
+
+# The name of a preset (dialog 59): 1 OK, 2 Cancel, 3 the name.
+resource 'DLOG' 59 symbol preset_name purgeable {
+  rect 100 100 200 400
+  proc 1
+  visible false
+  items 59
+  title ""
+}
+
+resource 'DITL' 59 purgeable {
+  button 66 214 86 286 "OK"                 # 1
+  button 66 130 86 202 "Cancel"             # 2
+  edit 34 16 50 284 ""                      # 3
+  static 8 12 26 284 "Save the colors as:" disabled
+}
+
+# Caution alert 60: a preset of the name typed (^0) exists. 1 Replace, 2 Cancel.
+resource 'ALRT' 60 symbol replace_preset purgeable {
+  rect 40 40 150 380
+  items 60
+  stages 0x5555
+}
+
+resource 'DITL' 60 purgeable {
+  button 76 260 96 320 "Replace"
+  button 76 180 96 240 "Cancel"
+  static 10 70 66 320 "A preset named “^0” exists. Replace it?" disabled
+}

@@ -6,6 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "color/color_presets.h"
+#include "tests/support/scratch.h"
+
 #include "brush/brush_settings.h"
 #include "color/model/color_block.h"
 #include "color/model/colour_maths.h"
@@ -23,7 +30,11 @@ class ColorPaletteWindow : public DocumentTest {
   static void SetUpTestSuite() {
     open_program_resources_as_the_programs();
     vx_res_set_swap_hook(own_resource_type_list, MYAPPBYTESWAP);
-    settings_ = vx_open_res_path(std::string(VX_PROGRAM_DIR) + "/VELMORIX.SET", fsRdPerm);
+    // A copy of the shipped settings file, which the presets are written into.
+    const std::string copy = vx_scratch_dir() + "/VELMORIX.SET";
+    std::filesystem::copy_file(std::string(VX_PROGRAM_DIR) + "/VELMORIX.SET", copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    settings_ = vx_open_res_path(copy, fsRdWrPerm);
     ASSERT_GT(settings_, 0);
     saved_settings_ = settings_resource_file;
     settings_resource_file = settings_;
@@ -90,6 +101,37 @@ TEST_F(ColorPaletteWindow, OnlyTheRecordedClicksLeaveRecords) {
   hit(8);
   hit(10);
   rec.stop();
+}
+
+TEST_F(ColorPaletteWindow, PresetsAreSavedByNameSortedAndDeleted) {
+  const std::string long_name(40, 'Z');
+  Str255 name;
+  name[0] = UInt8(long_name.size());
+  std::memcpy(name + 1, long_name.data(), long_name.size());
+  current_color_block[0].packed_color = 0x12345600;
+  ASSERT_TRUE(write_color_preset(name));
+  name[0] = kPresetNameMax;
+  EXPECT_TRUE(color_preset_exists(name)) << "saved under its first 32 characters";
+  EXPECT_EQ(color_preset_count(), 4);
+  const UInt8 empty[1] = {0};
+  EXPECT_FALSE(write_color_preset(empty));
+  const UInt8 sea2[] = "\x04Sea2";
+  ASSERT_TRUE(write_color_preset(sea2));
+  const auto names = color_preset_names();
+  ASSERT_EQ(names.size(), 5u);
+  EXPECT_EQ(std::string(names[2].begin(), names[2].end()), "Sea") << "a prefix comes first";
+  EXPECT_EQ(std::string(names[3].begin(), names[3].end()), "Sea2");
+  // Saving the same name again replaces it: still one of that name.
+  current_color_block[0].packed_color = 0x65432100;
+  ASSERT_TRUE(write_color_preset(sea2));
+  EXPECT_EQ(color_preset_names().size(), 5u);
+  current_color_block[0].packed_color = 0;
+  ASSERT_TRUE(load_named_color_preset(sea2));
+  EXPECT_EQ(current_color_block[0].packed_color, 0x65432100u);
+  delete_color_preset(sea2);
+  delete_color_preset(name);
+  EXPECT_EQ(color_preset_count(), 3);
+  EXPECT_FALSE(color_preset_exists(sea2));
 }
 
 }  // namespace
