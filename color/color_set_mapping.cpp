@@ -8,19 +8,21 @@
 
 namespace {
 
-// Colour to the first entry's second colour, open addressing over a power
-// of two at least twice the entries: most pixels match nothing and must
-// learn that in one or two probes.
+// Colour to the first entry's second colour: a bit for every colour says
+// whether the set has it (most pixels match nothing), then open addressing
+// over a power of two at least twice the entries finds the first entry.
 class FirstMatchTable {
  public:
   FirstMatchTable() {
     size_t size = 16;
     while (size < size_t(current_color_set.count) * 2) size <<= 1;
     mask_ = size - 1;
+    present_.assign(size_t(1) << 18, 0);  // one bit for each of the 2^24 colours
     keys_.assign(size, kEmpty);
     values_.assign(size, 0);
     for (SInt16 i = 0; i < current_color_set.count; ++i) {
       const ColorSetEntry* e = color_set_entry(i);
+      present_[e->color >> 6] |= UInt64(1) << (e->color & 63);
       size_t at = slot(e->color);
       while (keys_[at] != kEmpty && keys_[at] != e->color) at = (at + 1) & mask_;
       if (keys_[at] == kEmpty) {  // a later entry of the same colour never wins
@@ -30,6 +32,8 @@ class FirstMatchTable {
     }
   }
   bool find(UInt32 colour, UInt32* second) const {
+    // Most colours are not in the set: one bit says so.
+    if (!(present_[colour >> 6] >> (colour & 63) & 1)) return false;
     for (size_t at = slot(colour);; at = (at + 1) & mask_) {
       if (keys_[at] == colour) {
         *second = values_[at];
@@ -43,6 +47,7 @@ class FirstMatchTable {
   static constexpr UInt32 kEmpty = 0xFFFFFFFFu;  // no colour has its top byte set
   size_t slot(UInt32 c) const { return size_t((c * 2654435761u) >> 8) & mask_; }
   size_t mask_ = 0;
+  std::vector<UInt64> present_;
   std::vector<UInt32> keys_, values_;
 };
 
