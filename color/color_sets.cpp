@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/base/pending.h"
+#include "color/color_set_window.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/resources/resources.h"
+#include "shell/framework/preferences.h"
 #include "platform/memory/memory.h"
 #include "platform/osutils/osutils.h"
 #include "resources/resource_ids.h"
@@ -240,11 +243,54 @@ std::string color_set_text(const ColorSetLayout& l) {
   return out;
 }
 
-void read_color_set_text(Boolean at_startup) {
-  // The file reading (the line reader sits in the file layer) is not wired
-  // yet: start-up goes on with no set.
-  if (at_startup)
-    VX_PENDING("colour set text files");
-  else
-    VX_PENDING("colour set text files: choosing a set to open");
+AnswerHook<SInt16, char*, ConstStringPtr, std::vector<std::string>*> color_set_text_reader;
+
+namespace {
+
+constexpr SInt16 kTextRead = 0, kTextCancelled = 1, kNoReader = 3;
+
+void say_not_opened(const char* name) {
+  Str255 p;
+  std::strncpy(reinterpret_cast<char*>(p + 1), name, 254);
+  p[0] = UInt8(std::strlen(name) > 254 ? 254 : std::strlen(name));
+  ParamText(p, nullptr, nullptr, nullptr);
+  show_message(res::message::needed_file_not_opened);
+}
+
+}  // namespace
+
+Boolean read_color_set_text(Boolean at_startup) {
+  std::vector<std::string> lines;
+  char name[64] = {};
+  SInt16 answer = kNoReader;
+  if (at_startup) {
+    std::strncpy(name, preferences.startup_color_set, sizeof name - 1);
+    if (name[0]) answer = color_set_text_reader.ask(kNoReader, name, nullptr, &lines);
+    if (answer != kTextRead) {
+      // The preferences' set is not there: the program's own.
+      Str255 fallback;
+      fallback[0] = 0;
+      GetIndString(fallback, res::string_list::file_name, res::file_name::color_set);
+      std::memcpy(name, fallback + 1, std::min<size_t>(fallback[0], sizeof name - 1));
+      name[std::min<size_t>(fallback[0], sizeof name - 1)] = 0;
+      lines.clear();
+      answer = color_set_text_reader.ask(kNoReader, name, nullptr, &lines);
+    }
+    if (answer != kTextRead) {
+      say_not_opened(name);
+      return false;
+    }
+  } else {
+    Str255 prompt;
+    prompt[0] = 0;
+    GetIndString(prompt, res::string_list::message, res::message::open_color_set_prompt);
+    answer = color_set_text_reader.ask(kNoReader, name, prompt, &lines);
+    if (answer == kTextCancelled) return true;  // nothing was asked for
+    if (answer != kTextRead) {
+      say_not_opened(name);
+      return true;
+    }
+  }
+  if (build_color_set(lines)) open_color_set_window();
+  return true;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/mactypes.h"
+#include "shell/framework/hooks.h"
 
 struct ColorSetEntry {
   UInt32 color = 0;   // 0x00RRGGBB
@@ -26,8 +27,15 @@ struct ColorSet {
 extern ColorSet current_color_set;
 
 // With `at_startup` the set named in the preferences (or the default set);
-// otherwise one the user chooses.
-void read_color_set_text(Boolean at_startup);
+// otherwise one the user chooses. False at start-up when neither file could
+// be read (message 251 shown): the program cannot go on.
+Boolean read_color_set_text(Boolean at_startup);
+
+// The file layer reads a set's text file into lines: the named file of the
+// program's folder, or with a prompt one the user chooses (its name comes
+// back in `name`, 64 bytes). Answers 0 when read, 1 when cancelled, else
+// a failure. Registered at start-up.
+extern AnswerHook<SInt16, char*, ConstStringPtr, std::vector<std::string>*> color_set_text_reader;
 
 // The entry i of the current set and its name.
 const ColorSetEntry* color_set_entry(SInt16 i);

@@ -21,6 +21,7 @@
 #include "picture/preview_source_rows.h"
 #include "shell/event_loop.h"
 #include "shell/framework/effect_dialog_events.h"
+#include "fileio/color_set_file.h"
 
 void register_program_hooks() {
   menus_changed.add(update_menu_items);
@@ -46,4 +47,5 @@ void register_program_hooks() {
   effect_current_document_window.set([]() -> WindowPtr { return current_picture_window; });
   effect_document_rehilite.add(rehilite_current_document_window);
   menus_disabled.add(disable_all_menus);
+  register_color_set_file_reader();
 }

@@ -126,3 +126,25 @@ resource 'DITL' 60 purgeable {
   button 76 180 96 240 "Cancel"
   static 10 70 66 320 "A preset named “^0” exists. Replace it?" disabled
 }
+
+# The colour set window (dialog 117): item 1 the list of swatches; the
+# window is sized from the set's layout.
+resource 'DLOG' 117 symbol color_set purgeable {
+  rect 420 20 520 300
+  proc 56
+  visible false
+  goaway true
+  items 117
+  title "Color Set"
+}
+
+resource 'DITL' 117 purgeable {
+  user 0 0 2000 2000                  # 1 the list
+}
+
+resource 'nrct' 117 "color set" {
+  rect 0 0 100 280
+  rect 0 0 100 280
+}
+
+resource 'LDEF' 1008 "color set list" { hex "4EF9 0000 0000" }

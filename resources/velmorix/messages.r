@@ -173,6 +173,7 @@ resource 'STR#' 1 "Messages" symbol message {
   item 162 symbol value_label "V"
   item 166 symbol equalizing "Equalizing"
   item 167 symbol measuring_levels "Measuring Levels"
+  item 227 symbol open_color_set_prompt "Open a color set:"
 }
 
 # Stop and caution alert 6: one message as ^0.
