@@ -148,3 +148,50 @@ resource 'nrct' 117 "color set" {
 }
 
 resource 'LDEF' 1008 "color set list" { hex "4EF9 0000 0000" }
+
+# Picking a colour set (dialog 115): 1 Add, 2 Done, 3 the name, 4 the
+# picked colour, 5 and 6 the count and its word.
+resource 'DLOG' 115 symbol color_set_picking purgeable {
+  rect 600 20 750 360
+  proc 4
+  visible false
+  goaway true
+  items 115
+  title "Pick Colors"
+}
+
+resource 'DITL' 115 purgeable {
+  button 116 250 136 326 "Add"        # 1
+  button 116 160 136 236 "Done"       # 2
+  edit 20 80 36 326 ""                # 3
+  user 12 12 60 68                    # 4
+  static 72 80 88 104 "0" disabled    # 5
+  static 72 106 88 326 "" disabled    # 6
+}
+
+# The layout of a colour set file (dialog 116): 3 rows, 4 columns, 5 width,
+# 6 height, 7 text height, 8 spacing.
+resource 'DLOG' 116 symbol color_set_layout purgeable {
+  rect 100 100 300 360
+  proc 1
+  visible false
+  items 116
+  title ""
+}
+
+resource 'DITL' 116 purgeable {
+  button 166 180 186 246 "OK"         # 1
+  button 166 100 186 166 "Cancel"     # 2
+  edit 10 140 26 240 ""               # 3
+  edit 34 140 50 240 ""               # 4
+  edit 58 140 74 240 ""               # 5
+  edit 82 140 98 240 ""               # 6
+  edit 106 140 122 240 ""             # 7
+  edit 130 140 146 240 ""             # 8
+  static 10 12 26 130 "Rows" disabled
+  static 34 12 50 130 "Columns" disabled
+  static 58 12 74 130 "Width" disabled
+  static 82 12 98 130 "Height" disabled
+  static 106 12 122 130 "Text height" disabled
+  static 130 12 146 130 "Spacing" disabled
+}

@@ -174,6 +174,9 @@ resource 'STR#' 1 "Messages" symbol message {
   item 166 symbol equalizing "Equalizing"
   item 167 symbol measuring_levels "Measuring Levels"
   item 227 symbol open_color_set_prompt "Open a color set:"
+  item 224 symbol color_word "color"
+  item 225 symbol colors_word "colors"
+  item 226 symbol save_color_set_prompt "Save the color set as:"
 }
 
 # Stop and caution alert 6: one message as ^0.

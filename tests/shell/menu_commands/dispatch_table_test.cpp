@@ -19,6 +19,7 @@
 #include "brush/recorded_strokes.h"
 #include "brush/stroke_input.h"
 #include "color/color_palette.h"
+#include "color/color_set_window.h"
 #include "color/model/painting_colours.h"
 #include "color/tone_table.h"
 #include "picture/clipboard.h"
@@ -199,7 +200,12 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
       {94, 9, unmade(9), maker_pending(9, "frisket palette window"), "frisket palette not made"},
       {94, 10, unmade(10), maker_pending(10, "paint bucket options palette"), "fill options palette not made"},
       {94, 11, unmade(11), maker_pending(11, "looks palette"), "looks palette not made"},
-      {94, 12, unmade(12), maker_pending(12, "colour set window"), "colour set window not made"},
+      {94, 12, unmade(12),
+       [&] {
+         palettes.remake(12);
+         return color_set_window != nullptr && vx_peek(color_set_window)->visible;
+       },
+       "colour set window made when start-up had not"},
       {94, 13, unmade(13),
        [&] {
          palettes.remake(13);
@@ -317,8 +323,12 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
        "wraps"},
       {93, 18, doc_and([&] { primary_color = 0x00336699; }), [&] { return doc->picture_paper_color == 0x00336699; },
        "paper colour"},
-      {93, 20, with_doc, pending("picking colour set colours"), "pick colour set"},
-      {93, 21, nullptr, pending("colour set text files: choosing a set to open"), "open colour set"},
+      {93, 20, doc_and([&] {
+         escape();
+         answer("cancel")();
+       }),
+       asked("Save the color set as"), "pick colour set"},
+      {93, 21, answer("cancel"), asked("Open a color set"), "open colour set"},
       {93, 22, with_doc, pending("colour annotation"), "annotate"},
       {16, 1, answer("cancel"), asked("dialog 7"), "save brush"},
       {16, 2, [&] {
