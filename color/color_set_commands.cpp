@@ -2,6 +2,4 @@
 
 #include "platform/base/pending.h"
 
-void pick_color_set_colors() { VX_PENDING("picking colour set colours"); }
-
 void annotate_colors() { VX_PENDING("colour annotation"); }

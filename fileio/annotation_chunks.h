@@ -2,16 +2,12 @@
 // annotation, point A v/h, point B v/h, a 32-byte zero-terminated label),
 // converted to and from the record's annotation list.
 #pragma once
+#include "color/model/annotations.h"
 #include "platform/base/mactypes.h"
 #include "shell/framework/lists.h"
 
-// One node of a record's annotation list, as the annotation tools keep it.
-struct AnnotationNode {
-  ListHead link;
-  Point a;
-  Point b;
-  char label[32];
-};
+// One node of a record's annotation list, as the colour layer keeps it.
+using AnnotationNode = ColorAnnotation;
 
 constexpr SInt32 kAnnotationRecordSize = 40;
 

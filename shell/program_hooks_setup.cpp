@@ -28,6 +28,7 @@
 #include "shell/event_loop.h"
 #include "shell/framework/effect_dialog_events.h"
 #include "session/session_recording.h"
+#include "fileio/color_set_file.h"
 
 void register_program_hooks() {
   menus_changed.add(update_menu_items);
@@ -65,4 +66,5 @@ void register_program_hooks() {
   effect_document_rehilite.add(rehilite_current_document_window);
   menus_disabled.add(disable_all_menus);
   brush_look_saver.set(save_brush_look);
+  register_color_set_file_reader();
 }

@@ -1,8 +1,58 @@
 #include "color/model/annotations.h"
 
-#include "platform/base/pending.h"
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/memory/memory.h"
 
 void free_color_annotations(ListHead* ring) {
-  VX_PENDING("colour annotations");
-  list_init(ring);
+  if (!ring->next) {
+    list_init(ring);
+    return;
+  }
+  while (!list_is_empty(ring)) {
+    ListHead* l = ring->next;
+    list_unlink(l);
+    DisposePtr(reinterpret_cast<Ptr>(l));
+  }
+}
+
+Boolean copy_color_annotations(ListHead* destination, const ListHead* source) {
+  if (!source->next) return true;
+  if (!destination->next) list_init(destination);
+  for (const ListHead* l = source->next; l != source; l = l->next) {
+    auto* copy = reinterpret_cast<ColorAnnotation*>(NewPtrClear(sizeof(ColorAnnotation)));
+    if (!copy) return false;
+    const auto* from = reinterpret_cast<const ColorAnnotation*>(l);
+    copy->a = from->a;
+    copy->b = from->b;
+    std::memcpy(copy->label, from->label, sizeof copy->label);
+    copy->label[31] = 0;
+    list_insert_after(destination->prev, &copy->link);
+  }
+  return true;
+}
+
+void make_annotation_label(const char* name, Boolean exact, char label[32]) {
+  const size_t room = exact ? 31 : 30;  // the "*" keeps its place
+  const size_t n = std::min(std::strlen(name), room);
+  std::memcpy(label, name, n);
+  size_t at = n;
+  if (!exact) label[at++] = '*';
+  label[at] = 0;
+}
+
+Rect annotation_label_box(Point pa, Point pb, SInt16 width) {
+  Rect r;
+  if (std::abs(pb.v - pa.v) < std::abs(pb.h - pa.h)) {
+    r.top = SInt16(pb.v - 9);
+    r.left = pb.h <= pa.h ? SInt16(pb.h - width - 4) : pb.h;
+  } else {
+    r.left = SInt16(pb.h - width / 2 - 2);
+    r.top = pb.v <= pa.v ? SInt16(pb.v - 14) : SInt16(pb.v + 2);
+  }
+  r.bottom = SInt16(r.top + 12);
+  r.right = SInt16(r.left + width + 4);
+  return r;
 }

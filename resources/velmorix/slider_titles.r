@@ -38,4 +38,9 @@ resource 'STR#' 2 "Slider titles" symbol slider_title {
   item 38 symbol bristle_scale "Bristle Scale"
   item 39 symbol turn "Turn"
   item 74 symbol diffusion "Diffusion"
+  item 4 symbol hue_variability "±Hue"
+  item 5 symbol saturation_variability "±Sat"
+  item 6 symbol value_variability "±Val"
+  item 34 symbol midtones "Midtones"
+  item 40 symbol color_variability "Color Variability"
 }

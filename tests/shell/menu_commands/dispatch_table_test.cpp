@@ -25,7 +25,10 @@
 #include "brush/clone_state.h"
 #include "brush/recorded_strokes.h"
 #include "brush/stroke_input.h"
+#include "color/color_palette.h"
+#include "color/color_set_window.h"
 #include "color/model/painting_colours.h"
+#include "color/tone_table.h"
 #include "picture/clipboard.h"
 #include "picture/floater_palette.h"
 #include "selection/frisket_palette.h"
@@ -190,6 +193,11 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
     dispatch_menu_command(choice(99, 13), 0);  // dropped again for the rows after
     return floated;
   };
+  // An effect dialog that stays open until Escape: the key waits in the queue.
+  auto escape = [] { ASSERT_TRUE(vx_drive_key_named("escape")); };
+  auto modeless = [](std::string title) {
+    return [title] { return logged("dialogs", "modeless " + title) && tone_table_identity; };
+  };
 
   // A palette not made asks its maker again, which names what is missing.
   auto unmade = [&](int item) { return [&, item] { palettes.unmake(item); }; };
@@ -213,7 +221,12 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
     };
   };
   std::vector<Row> rows = {
-      {94, 3, unmade(3), maker_pending(3, "colour palette"), "colour palette not made"},
+      {94, 3, unmade(3),
+       [&] {
+         palettes.remake(3);
+         return color_palette_window != nullptr && vx_peek(color_palette_window)->visible;
+       },
+       "colour palette made when start-up had not"},
       {94, 4, unmade(4), made_and_shown(4, brush_size_window), "brush size palette made when start-up had not"},
       {94, 5, unmade(5), made_and_shown(5, brush_controls_window), "brush controls palette made when start-up had not"},
       {94, 7, unmade(7), made_and_shown(7, expression_palette_window), "expression palette made when start-up had not"},
@@ -233,7 +246,12 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
          return looks_palette_window != nullptr && vx_peek(looks_palette_window)->visible;
        },
        "looks palette made when start-up had not"},
-      {94, 12, unmade(12), maker_pending(12, "colour set window"), "colour set window not made"},
+      {94, 12, unmade(12),
+       [&] {
+         palettes.remake(12);
+         return color_set_window != nullptr && vx_peek(color_set_window)->visible;
+       },
+       "colour set window made when start-up had not"},
       {94, 13, unmade(13),
        [&] {
          palettes.remake(13);
@@ -307,8 +325,8 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
       {10, 1, nullptr, [] { return logged("menu", "command 13 4"); }, "repeat last"},
       {10, 2, nullptr, [] { return logged("menu", "command 14 4"); }, "repeat previous"},
       {10, 4, nullptr, pending("fill with current color"), "fill"},
-      {11, 1, nullptr, pending("effect: brightness contrast"), "brightness"},
-      {11, 2, nullptr, pending("effect: equalize"), "equalize"},
+      {11, 1, doc_and(escape), modeless("Brightness/Contrast"), "brightness"},
+      {11, 2, doc_and(escape), modeless("Equalize"), "equalize"},
       {11, 3, nullptr, pending("effect: posterize"), "posterize"},
       {11, 4, nullptr, pending("effect: negative"), "negative"},
       {11, 5, nullptr, pending("effect: printable colors"), "printable"},
@@ -358,8 +376,12 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
        "wraps"},
       {93, 18, doc_and([&] { primary_color = 0x00336699; }), [&] { return doc->picture_paper_color == 0x00336699; },
        "paper colour"},
-      {93, 20, with_doc, pending("picking colour set colours"), "pick colour set"},
-      {93, 21, nullptr, pending("colour set text files: choosing a set to open"), "open colour set"},
+      {93, 20, doc_and([&] {
+         escape();
+         answer("cancel")();
+       }),
+       asked("Save the color set as"), "pick colour set"},
+      {93, 21, answer("cancel"), asked("Open a color set"), "open colour set"},
       {93, 22, with_doc, pending("colour annotation"), "annotate"},
       {16, 1, answer("cancel"), asked("dialog 7"), "save brush"},
       {16, 2, [&] {
