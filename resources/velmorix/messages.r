@@ -168,6 +168,9 @@ resource 'STR#' 1 "Messages" symbol message {
   item 245 symbol command_not_found "The command was not found."
   item 246 symbol operation_not_completed "The operation could not be completed."
   item 247 symbol floaters_not_same_kind "The floaters must be of the same kind."
+  item 195 symbol importing_eps "Importing EPS Outlines"
+  item 220 symbol import_eps_prompt "Import EPS outlines from:"
+  item 222 symbol export_eps_prompt "Export the outlines as EPS:"
 }
 
 # Stop and caution alert 6: one message as ^0.

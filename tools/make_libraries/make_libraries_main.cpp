@@ -1,5 +1,5 @@
 // make_libraries FOLDER: writes the default brush and paper libraries
-// (VELMORIX.BRS, VELMORIX.PAP) into the program folder.
+// (VELMORIX.BRS, VELMORIX.PAP) and the empty frisket library (VELMORIX.FRS) into the program folder.
 #include <cstdio>
 #include <string>
 
@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   // Records are written big-endian by the program's own byte-swap routines.
   vx_res_set_swap_hook(own_resource_type_list, MYAPPBYTESWAP);
   const std::string dir = argv[1];
-  const bool ok = write_brush_library(dir + "/VELMORIX.BRS") && write_paper_library(dir + "/VELMORIX.PAP");
+  const bool ok = write_brush_library(dir + "/VELMORIX.BRS") && write_paper_library(dir + "/VELMORIX.PAP") &&
+                  write_frisket_library(dir + "/VELMORIX.FRS");
   return ok ? 0 : 1;
 }
