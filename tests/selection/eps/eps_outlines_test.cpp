@@ -299,6 +299,43 @@ TEST_F(EpsTest, IllustratorThreeColoursChooseHoles) {
   EXPECT_TRUE(got[2]->flags & kOutlineInverted);
 }
 
+// Real input: an Illustrator 3 file that pstoedit makes of a ring and a
+// triangle drawn with curves. It fills each subpath of the ring's compound
+// group with its own "f", so the import (by its creator, not a compound
+// path) makes three normal outlines and the hole is filled too.
+TEST_F(EpsTest, PstoeditIllustratorFileGivesTheRingAndTriangle) {
+  const std::string dir = vx_scratch_dir();
+  {
+    std::ofstream ps(dir + "/ring.ps");
+    ps << "%!PS\nnewpath 150 150 100 0 360 arc closepath 150 150 40 360 0 arcn closepath fill\n"
+          "newpath 300 100 moveto 380 100 lineto 340 170 lineto closepath fill\nshowpage\n";
+  }
+  run_text("pstoedit -q -f ps2ai '" + dir + "/ring.ps' '" + dir + "/ring.ai' 2>&1");
+  std::ifstream in(dir + "/ring.ai", std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  ASSERT_GT(bytes.str().size(), 1000u) << "pstoedit wrote nothing";
+  make_picture(400, 300);
+  import(bytes.str());
+  const auto got = outlines();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_FALSE(got[0]->flags & kOutlineInverted);
+  EXPECT_FALSE(got[1]->flags & kOutlineInverted);
+  EXPECT_FALSE(got[2]->flags & kOutlineInverted);
+  // The circle of radius 100 about (150, 149 flipped) lies within a pixel.
+  EXPECT_NEAR(got[0]->left, fx(50), fx(1));
+  EXPECT_NEAR(got[0]->right, fx(250), fx(1));
+  EXPECT_NEAR(got[0]->top, fx(49), fx(1));
+  EXPECT_NEAR(got[0]->bottom, fx(249), fx(1));
+  EXPECT_GE(got[0]->point_count, 16);
+  rebuild_mask_from_outlines(pic_);
+  EXPECT_EQ(mask_at(220, 149), 0u);    // on the ring
+  EXPECT_EQ(mask_at(150, 149), 0u);    // in its hole, filled by the inner subpath
+  EXPECT_EQ(mask_at(260, 149), 255u);  // outside the ring
+  EXPECT_EQ(mask_at(340, 180), 0u);    // in the triangle
+  EXPECT_EQ(mask_at(10, 10), 255u);
+}
+
 TEST(FrisketLibraryNames, SortAsSignedBytesWithPrefixesFirst) {
   std::vector<std::string> names = {"B", "Abc", "\xC9t\xE9", "Ab", "A"};
   std::sort(names.begin(), names.end(), frisket_name_before);
