@@ -56,6 +56,7 @@ struct EpsImport {
     path_open = true;
   }
   void curve_to(OutlinePoint c1, OutlinePoint c2, OutlinePoint end) {
+    if (nodes.empty()) return;  // a path closed into nothing takes no more pieces
     PathNode& last = nodes.back();
     last.kind = 1;
     last.c1 = {c1.x, flip(c1.y)};
@@ -64,6 +65,7 @@ struct EpsImport {
     nodes.push_back({0, e, e, e});
   }
   void line_to(Fixed x, Fixed y) {
+    if (nodes.empty()) return;
     PathNode& last = nodes.back();
     const OutlinePoint e{x, flip(y)};
     last.kind = 1;
