@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/support/program_run.h"
 #include "tests/support/program_scenario.h"
+#include "tests/support/scratch.h"
 #include "tests/support/screen_check.h"
 
 namespace {
@@ -41,6 +43,9 @@ TEST(FrisketLibrary, SavedFrisketLoadsBackWhereItWasAndIsStoredAsANamedItem) {
   s += kLibraryButton + "answer 3\nanswer manual\nidle\ntype Square\nkey return\nidle\n";
   // Saving again under the same name asks first; Cancel keeps the one item.
   s += kLibraryButton + "answer 3\nanswer manual\nidle\ntype Square\nkey return\nanswer Cancel\nidle\n";
+  // A name of 40 characters is kept as its first 32.
+  s += kLibraryButton + "answer 3\nanswer manual\nidle\ntype " + std::string(20, 'a') + std::string(20, 'b') +
+       "\nkey return\nidle\n";
   s += kClearButton + "wait 30\nshot cleared.png\n";
   s += kLibraryButton + "answer manual\nidle\nshot empty_choice.png\n" + kFirstCell + "shot library.png\n";
   s += kLoadButton + kTintCell + "wait 30\nshot loaded.png\n";
@@ -65,12 +70,20 @@ TEST(FrisketLibrary, SavedFrisketLoadsBackWhereItWasAndIsStoredAsANamedItem) {
   EXPECT_EQ(dark_pixels_in(f + "/library.png", ScreenBox{516, 292, 704, 298}), 0);
   EXPECT_GT(dark_pixels_in(f + "/empty_choice.png", ScreenBox{320, 290, 380, 302}), 10);
 
-  // One 'QVKT' item named Square, its outline set big-endian.
+  // The 'QVKT' items by name, each outline set big-endian.
   const std::string items = run_text(
       "/usr/bin/python3 -c \"import sys; from fontTools.misc.macRes import ResourceReader as R; "
-      "r=R(sys.argv[1]); print(' '.join('%s:%s' % (x.name, x.data[:4].decode()) for x in r.get('QVKT')))\" '" +
+      "r=R(sys.argv[1]); print(' '.join(sorted('%s:%s' % (x.name, x.data[:4].decode()) for x in r.get('QVKT'))))\" '" +
       f + "/VELMORIX.FRS'");
-  EXPECT_EQ(items, "Square:QVKT\n");
+  EXPECT_EQ(items, "Square:QVKT " + std::string(20, 'a') + std::string(12, 'b') + ":QVKT\n");
+}
+
+// A missing library is named at start-up, once, and the program goes on.
+TEST(FrisketLibrary, AMissingLibraryIsNamedAtStartUp) {
+  const std::string folder = copy_program_folder(vx_scratch_dir(), {"VELMORIX.FRS"});
+  ProgramRun run = run_program(folder, "answer OK\nidle\nclose\nidle\n", {}, 60);
+  ASSERT_EQ(run.status, 0) << run.err << run.log;
+  EXPECT_TRUE(has_text(run.log, "shown alert 6: [OK] The library \xD2VELMORIX.FRS\xD3 could not be opened.")) << run.log;
 }
 
 }  // namespace
