@@ -43,6 +43,7 @@ struct EpsImport {
   OutlinePoint current{};
   std::vector<Fixed> operands;
   bool ended = false;
+  bool memory_told = false;  // message 11 comes once per import
   // Creator 5: the subpaths of one filled block, nested when it ends.
   std::vector<OutlineRecord*> block;
 
@@ -118,7 +119,8 @@ struct EpsImport {
     OutlineRecord* o = new_outline(n + 1);
     if (!o || !set_outline_points(o, pts.data(), n)) {
       if (o) free_outline_tree(o);
-      show_message(res::message::out_of_memory);
+      if (!memory_told) show_message(res::message::out_of_memory);
+      memory_told = true;
       return;
     }
     o->flags = UInt16(kOutlineSelected | (inverted ? kOutlineInverted : 0));
