@@ -60,6 +60,9 @@ std::vector<InstallFileGroup> install_groups(Installer& in) {
       support("VELMORIX.BRS"),
       support("VELMORIX.PAP"),
       support("SEPARATE.SEP"),
+      support("VELMORIX.POR"),
+      support("VELMORIX.VCS"),
+      support("VELMORIX.FRS"),
       // The user's sessions and looks: copied only onto a machine without them.
       support("VELMORIX.SET", true),
   };

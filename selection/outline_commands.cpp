@@ -12,9 +12,3 @@ Boolean colour_range_dialog_running() {
 void end_text_mode(PictureRecord*) { VX_PENDING("text tool: ending the text being typed"); }
 
 void sync_text_tool_to_picture(PictureRecord*) { VX_PENDING("text tool follows the current document"); }
-
-void current_frisket_library(SInt16* file, SInt16* volume) {
-  VX_PENDING("frisket library: the open library for the mover");
-  if (file) *file = -1;
-  if (volume) *volume = 0;
-}

@@ -147,7 +147,7 @@ resource 'STR#' 1 "Messages" symbol message {
   item 115 symbol compressing "Compressing"
   item 116 symbol preparing_to_print "Preparing to Print"
   item 117 symbol library_not_opened_check "The library could not be opened. Check that the file is a library and that no other program is using it."
-  item 119 symbol library_not_opened_again "The library could not be opened."
+  item 119 symbol library_not_opened_again "The library “^0” could not be opened."
   item 132 symbol text_not_set_in_font "The text could not be set in this font."
   item 133 symbol font_not_read "The font could not be read."
   item 136 symbol building_outlines "Building the Outlines"
@@ -203,6 +203,9 @@ resource 'STR#' 1 "Messages" symbol message {
   item 224 symbol color_word "color"
   item 225 symbol colors_word "colors"
   item 226 symbol save_color_set_prompt "Save the color set as:"
+  item 195 symbol importing_eps "Importing EPS Outlines"
+  item 220 symbol import_eps_prompt "Import EPS outlines from:"
+  item 222 symbol export_eps_prompt "Export the outlines as EPS:"
 }
 
 # Stop and caution alert 6: one message as ^0.

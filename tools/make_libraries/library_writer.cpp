@@ -19,6 +19,7 @@ namespace {
 constexpr OSType kCreator = FOURCC("QVE5");
 constexpr OSType kBrushLibraryType = FOURCC("QVPB");
 constexpr OSType kPaperLibraryType = FOURCC("QVPP");
+constexpr OSType kFrisketLibraryType = FOURCC("QVPF");
 
 void pstring(const std::string& s, Str255 out) {
   const size_t n = std::min<size_t>(s.size(), 63);
@@ -124,4 +125,11 @@ bool write_paper_library(const std::string& path) {
     ok = ok && add(h, kGreyPaperType, id++, g.name);
   }
   return finish(ref, path, ok);
+}
+
+bool write_frisket_library(const std::string& path) {
+  // Starts empty: the user saves friskets into it.
+  const SInt16 ref = create_library(path, kFrisketLibraryType);
+  if (ref < 0) return false;
+  return finish(ref, path, true);
 }

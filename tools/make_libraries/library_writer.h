@@ -7,3 +7,4 @@
 // half-written file is deleted.
 bool write_brush_library(const std::string& path);
 bool write_paper_library(const std::string& path);
+bool write_frisket_library(const std::string& path);

@@ -1,6 +1,6 @@
 // make_libraries FOLDER: writes the default brush and paper libraries
-// (VELMORIX.BRS, VELMORIX.PAP) and the default portfolio (VELMORIX.POR) into
-// the program folder.
+// (VELMORIX.BRS, VELMORIX.PAP), the default portfolio (VELMORIX.POR) and the
+// empty frisket library (VELMORIX.FRS) into the program folder.
 #include <cstdio>
 #include <string>
 
@@ -18,6 +18,6 @@ int main(int argc, char** argv) {
   vx_res_set_swap_hook(own_resource_type_list, MYAPPBYTESWAP);
   const std::string dir = argv[1];
   const bool ok = write_brush_library(dir + "/VELMORIX.BRS") && write_paper_library(dir + "/VELMORIX.PAP") &&
-                  write_default_portfolio(dir);
+                  write_default_portfolio(dir) && write_frisket_library(dir + "/VELMORIX.FRS");
   return ok ? 0 : 1;
 }
