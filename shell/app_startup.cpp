@@ -68,7 +68,7 @@
 #include "platform/win/window.h"
 #include "session/session_library.h"
 #include "session/recording/session_recorder.h"
-#include "session/text_tokenizer.h"
+#include "shell/framework/text_tokenizer.h"
 #include "selection/capture_outline.h"
 #include "selection/colour_range_tables.h"
 #include "selection/fill_palette.h"

@@ -19,6 +19,11 @@
 #include "shell/palette_layout.h"
 #include "shell/tool_palette.h"
 #include "shell/view_tool_entries.h"
+#include "brush/paper_effect_clicks.h"
+#include "picture/picture_globals.h"
+#include "picture/preview_source_rows.h"
+#include "shell/event_loop.h"
+#include "shell/framework/effect_dialog_events.h"
 
 void register_program_hooks() {
   menus_changed.add(update_menu_items);
@@ -41,4 +46,10 @@ void register_program_hooks() {
   // Looks are played and recorded by the sessions above the brush folder.
   look_player.set(play_session);
   brush_state_recorders.add(record_brush_state);
+  // The effect dialogs' preview pane and the windows their loops serve.
+  register_preview_source_rows();
+  register_paper_effect_clicks();
+  effect_current_document_window.set([]() -> WindowPtr { return current_picture_window; });
+  effect_document_rehilite.add(rehilite_current_document_window);
+  menus_disabled.add(disable_all_menus);
 }

@@ -167,6 +167,12 @@ resource 'STR#' 1 "Messages" symbol message {
   item 245 symbol command_not_found "The command was not found."
   item 246 symbol operation_not_completed "The operation could not be completed."
   item 247 symbol floaters_not_same_kind "The floaters must be of the same kind."
+  item 10 symbol adjusting_brightness "Adjusting Brightness and Contrast"
+  item 160 symbol hue_label "H"
+  item 161 symbol saturation_label "S"
+  item 162 symbol value_label "V"
+  item 166 symbol equalizing "Equalizing"
+  item 167 symbol measuring_levels "Measuring Levels"
 }
 
 # Stop and caution alert 6: one message as ^0.
