@@ -1,10 +1,12 @@
-// Playing recorded sessions back, and the session manager that chooses one.
+// Playing recorded sessions and brush looks back, record by record.
 #pragma once
 #include "platform/base/mactypes.h"
 
-// The chosen session's first chunk id, -1 when none was chosen.
-SInt16 run_session_manager();
-// kind 1 a recorded session, 2 a look. False when it could not be played.
+// kind 1 a recorded session, 2 a look. False when the stream could not be
+// opened or the playback was cancelled.
 Boolean play_session(SInt16 first_chunk_id, SInt16 kind);
-// The session chosen in the Play Session menu (menu 133).
-void play_session_by_key(SInt16 item);
+
+// Sessions playing inside one another; one already playing is passed over.
+constexpr int kMaxNestedSessions = 16;
+int playing_session_depth();
+bool session_is_playing(SInt16 first_chunk_id, SInt16 kind);

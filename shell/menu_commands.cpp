@@ -5,7 +5,7 @@
 #include "picture/tile_pool.h"
 #include "platform/base/log.h"
 #include "platform/menus/menus.h"
-#include "session/session_playback.h"
+#include "session/session_library.h"
 
 MenuCommand last_effect_command = {13, 4};
 MenuCommand previous_effect_command = {14, 4};
@@ -30,7 +30,7 @@ void dispatch_menu_command(SInt32 menuResult, SInt16 modifiers) {
     case kStrokeMenuId: stroke_menu_command(item); break;
     case kScaleMenuId: scale_menu_command(item); break;
     case kWindowMenuId: window_menu_command(item); break;
-    case kPlaySessionMenuId: play_session_by_key(item); break;
+    case kPlaySessionMenuId: play_session_by_key(); break;
     default:
       if (menu == kAcquireMenuId || menu == kExportMenuId ||
           (menu >= kFirstFilterMenuId && menu <= kLastFilterMenuId))

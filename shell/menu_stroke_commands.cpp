@@ -6,14 +6,13 @@
 #include "picture/picture_record.h"
 #include "platform/menus/menus.h"
 #include "brush/brush_recording.h"
-#include "session/session_playback.h"
+#include "session/session_library.h"
+#include "session/session_manager.h"
 #include "session/session_recording.h"
 #include "shell/menu_commands.h"
 #include "shell/menu_enabling.h"
 
 namespace {
-
-constexpr SInt16 kRecordedSession = 1;
 
 void line_mode(Boolean straight) {
   if (MenuHandle m = GetMHandle(kStrokeMenuId)) {
@@ -35,11 +34,7 @@ void auto_playback() {
 
 void session_manager() {
   const SInt16 session = run_session_manager();
-  if (session == -1) return;
-  disable_all_menus();
-  HiliteMenu(kStrokeMenuId);
-  play_session(session, kRecordedSession);
-  update_menu_items();
+  if (session != -1) play_session_with_menus_off(session);
 }
 
 }  // namespace

@@ -24,6 +24,8 @@
 #include "picture/preview_source_rows.h"
 #include "shell/event_loop.h"
 #include "shell/framework/effect_dialog_events.h"
+#include "session/playback_shell_hooks.h"
+#include "shell/wet_layer_toggle.h"
 
 void register_program_hooks() {
   menus_changed.add(update_menu_items);
@@ -52,4 +54,11 @@ void register_program_hooks() {
   effect_current_document_window.set([]() -> WindowPtr { return current_picture_window; });
   effect_document_rehilite.add(rehilite_current_document_window);
   menus_disabled.add(disable_all_menus);
+  // Session playback works documents and menus through the shell.
+  new_picture_requested.add(create_new_picture);
+  document_close_requested.set(close_document_window);
+  document_current_requested.add(make_document_current);
+  wet_layer_toggle_requested.add(toggle_wet_layer);
+  selection_paper_fill_requested.add(clear_selection_to_paper);
+  all_menus_disabled.add(disable_all_menus);
 }

@@ -17,6 +17,7 @@ pict_fuzz pictfuzz 16384
 riff_file_fuzz riffuzz 65536
 row_codec_fuzz rowfuzz 8192
 session_stream_fuzz sessionfuzz 32768
+session_playback_fuzz playbackfuzz 32768
 drive_script_fuzz drivefuzz 4096
 clipboard_dib_fuzz dibfuzz 65536"
 

@@ -60,6 +60,21 @@ def session_streams():
     put('sessionfuzz', 'long-record', chunks(long_rec[:20], long_rec[20:] + record(0, 0, bytes(4))))
     put('sessionfuzz', 'distort', chunks(record(3, 7, bytes(400))))
 
+    # Playback: a stroke of packed points, a run of colours, a rectangle
+    # floated, moved and dropped, a nested session and damaged lengths.
+    point = struct.pack('>6i', 10 << 16, 12 << 16, 1, 0x10000, 0, 0)
+    packed = be16(3) + point + (be16(256) + be16(0xFF00) + bytes([2, 200])) * 2
+    stroke = record(1, 0, b'') + record(53, 0, packed) + record(2, 0, point) + record(3, 0, b'')
+    colours = b''.join(record(7, 1, struct.pack('>I', c)) for c in (0x102030, 0x405060, 0x708090))
+    floater = (record(25, 0, be16(4) + be16(4) + be16(20) + be16(30)) + record(31, 0, bytes([1, 0]) + be16(4) + be16(4) + be16(20) + be16(30)) +
+               record(32, 0, be16(5) + be16(6)) + record(89, 0, b''))
+    put('playbackfuzz', 'commands', chunks(stroke + colours + floater))
+    put('playbackfuzz', 'split', chunks((stroke + colours)[:37], (stroke + colours)[37:] + floater))
+    put('playbackfuzz', 'mapped', chunks(record(25, 0, be16(0) + be16(0) + be16(32) + be16(48)) +
+                                         record(54, 0, be16(0) + be16(0) + be16(16) + be16(24)) + stroke))
+    put('playbackfuzz', 'damaged', chunks(record(47, 0, b'\x04Fuzz\x00') + record(90, 0, b'\x03/1,') +
+                                          bytes([7, 1, 0, 2]) + record(26, 0, bytes(20))))
+
 
 def le16(v):
     return struct.pack('<H', v)

@@ -223,6 +223,7 @@ resource 'MENU' 17 {
 
 resource 'MENU' 133 {
   title "Play Session"
+  item "By Key"                        # 1
 }
 
 # Plug-in submenus of File, filled once the plug-ins folder was scanned.

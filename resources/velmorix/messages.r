@@ -173,6 +173,8 @@ resource 'STR#' 1 "Messages" symbol message {
   item 162 symbol value_label "V"
   item 166 symbol equalizing "Equalizing"
   item 167 symbol measuring_levels "Measuring Levels"
+  item 179 symbol open_session_file_prompt "Open a session file:"
+  item 370 symbol session_damaged "The session is damaged; its playback stopped."
 }
 
 # Stop and caution alert 6: one message as ^0.

@@ -19,3 +19,16 @@ void portable_library_name(ConstStringPtr name, SInt16 first, SInt16 last, Strin
     return;
   }
 }
+
+void local_library_name(ConstStringPtr name, SInt16 first, SInt16 last, StringPtr out) {
+  copy_pstring(out, name);
+  for (SInt16 i = first; i <= last; i += 2) {
+    Str255 portable;
+    GetIndString(portable, res::string_list::file_name, i);
+    if (portable[0] == 0 || !equal_pstrings(portable, name)) continue;
+    Str255 local;
+    GetIndString(local, res::string_list::file_name, SInt16(i + 1));
+    if (local[0]) copy_pstring(out, local);
+    return;
+  }
+}

@@ -8,3 +8,7 @@
 // when `name` equals item i + 1, for i = first, first + 2, ... last;
 // else `name` itself.
 void portable_library_name(ConstStringPtr name, SInt16 first, SInt16 last, StringPtr out);
+
+// The reverse: item i + 1 when `name` equals item i (the local name of a
+// portable one); else `name` itself.
+void local_library_name(ConstStringPtr name, SInt16 first, SInt16 last, StringPtr out);

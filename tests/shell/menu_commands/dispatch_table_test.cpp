@@ -16,6 +16,7 @@
 #include "brush/variants_menu.h"
 #include "session/recording/session_recorder.h"
 #include "session/recording/session_library_files.h"
+#include "session/recording/playback_running.h"
 #include "brush/clone_state.h"
 #include "brush/recorded_strokes.h"
 #include "brush/stroke_input.h"
@@ -361,7 +362,7 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
       {9, 5, nullptr, [] { return stroke_source_mode; }, "play back stroke"},
       {9, 6, nullptr, [] { return !stroke_source_mode; }, "stop playing back"},
       {9, 7, with_doc, pending("auto playback of the recorded stroke"), "auto playback"},
-      {9, 12, nullptr, pending("session manager dialog"), "session manager"},
+      {9, 12, answer("2"), [] { return logged("answer", "dialog 57") && !playback_running; }, "session manager"},
       {9, 9, [&] { session_library_file = library.file; }, [] { return session_recording; }, "record session"},
       {9, 10, answer("cancel"), asked("dialog"), "recording options"},
       {9, 11, answer("cancel"), [] { return !session_recording && logged("answer", "dialog 58"); },
@@ -398,7 +399,8 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
                 last_effect_command.item == 1;
        },
        "filter plug-in"},
-      {133, 1, nullptr, pending("session playback from the Play Session menu"), "play session"},
+      {133, 1, nullptr, [] { return logged("session", "no key for Play Session") && logged("beep", "1"); },
+       "play session by key"},
   };
 
   for (const Row& row : rows) {

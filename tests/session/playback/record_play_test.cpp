@@ -1,0 +1,166 @@
+// Commands recorded as a person gives them, played back on a fresh picture:
+// the result is the same, pixel for pixel, or mapped into a selection.
+#include "brush/brush_methods.h"
+#include "brush/brush_recording.h"
+#include "brush/brush_settings.h"
+#include "color/model/colour_maths.h"
+#include "color/model/painting_colour_forms.h"
+#include "platform/quickdraw/rects.h"
+#include "color/model/painting_colours.h"
+#include "picture/picture_globals.h"
+#include "picture/picture_recording.h"
+#include "picture/selection_float_helpers.h"
+#include "picture/selection_state.h"
+#include "picture/selection_tools.h"
+#include "session/session_recording.h"
+#include "shell/framework/fixed_math.h"
+#include "tests/session/playback/playback_fixture.h"
+
+namespace {
+
+class RecordPlay : public PlaybackTest {
+ protected:
+  // Pixels of the two pictures that differ.
+  static int differing(PictureRecord* a, PictureRecord* b) {
+    int n = 0;
+    for (SInt16 y = 0; y < a->height; ++y)
+      for (SInt16 x = 0; x < a->width; ++x)
+        if (pixel(a, x, y) != pixel(b, x, y)) ++n;
+    return n;
+  }
+  static int painted(PictureRecord* p, const Rect& r) {
+    int n = 0;
+    for (SInt16 y = r.top; y < r.bottom; ++y)
+      for (SInt16 x = r.left; x < r.right; ++x)
+        if (pixel(p, x, y) != kWhite) ++n;
+    return n;
+  }
+  // A rectangle selection made as the marquee makes it, recorded.
+  static void select_rect(PictureRecord* p, const Rect& r) {
+    p->selection_rect = r;
+    mark_selection_active();
+    map_selection_to_window(p);
+    record_rectangle_selection();
+  }
+};
+
+TEST_F(RecordPlay, StrokesPlayBackPixelForPixel) {
+  PictureRecord* first = open_white(120, 200);
+  ASSERT_TRUE(first);
+  start_recording();
+  mouse_stroke(first, 20, 180, 40);   // packed records of 20 points
+  mouse_stroke(first, 60, 64, 80);    // a short stroke: one packed record
+  const SInt16 id = finish_recording("Strokes");
+  ASSERT_GT(painted(first, Rect{0, 0, 120, 200}), 100);
+
+  PictureRecord* second = open_white(120, 200);
+  ASSERT_TRUE(second);
+  EXPECT_TRUE(play_session(id, kSessionStreamRecorded));
+  EXPECT_EQ(differing(first, second), 0);
+}
+
+// Points straight into the stroke engine, as the stroke input gives them.
+void engine_stroke(Fixed x0, Fixed y0, Fixed dx, Fixed dy, int points, SInt32 time0) {
+  StrokePoint p{x0, y0, time0, kOne, 0, 0};
+  begin_stroke(&p);
+  for (int i = 1; i < points; ++i) {
+    StrokePoint q{x0 + dx * i, y0 + dy * i, time0 + 2 * i, kOne - (i % 7) * 0x900, 0, 0};
+    continue_stroke(&q);
+  }
+  end_stroke();
+}
+
+TEST_F(RecordPlay, DiagonalStrokesOfFractionalPointsPlayBackPixelForPixel) {
+  PictureRecord* first = open_white(160, 200);
+  ASSERT_TRUE(first);
+  start_recording();
+  engine_stroke(10 * kOne + 0x4000, 150 * kOne, 0x3C000, -0x1A000, 45, 100);  // 3.75 right, 1.625 up
+  engine_stroke(20 * kOne, 20 * kOne, 0x20000 + 0x123, 0x30000 - 0x77, 30, 400);
+  const SInt16 id = finish_recording("Diagonal");
+  PictureRecord* second = open_white(160, 200);
+  ASSERT_TRUE(second);
+  EXPECT_TRUE(play_session(id, kSessionStreamRecorded));
+  EXPECT_EQ(differing(first, second), 0);
+}
+
+TEST_F(RecordPlay, ColoursAndBrushParametersComeBack) {
+  PictureRecord* first = open_white(80, 80);
+  ASSERT_TRUE(first);
+  const BrushStrokeSettings before = current_stroke_block;
+  start_recording();
+  record_color(1, 0x00C02010);
+  record_color(0, 0x0010C020);
+  record_long_parameter(BrushParameterId::penetration_slider, 0x8000);
+  record_long_parameter(BrushParameterId::resaturation_slider, 0x4000);
+  record_short_parameter(BrushParameterId::random_grain, 1);
+  record_short_parameter(BrushParameterId::expression_palette_color, 3);
+  record_short_parameter(BrushParameterId::method, 3);
+  const SInt16 id = finish_recording("Settings");
+
+  EXPECT_TRUE(play_session(id, kSessionStreamRecorded));
+  EXPECT_EQ(primary_color, 0x00C02010u);
+  EXPECT_EQ(secondary_color, 0x0010C020u);
+  EXPECT_EQ(primary_color_hls, rgb_to_hls(0x00C02010) & 0xFFFFFF00u);
+  EXPECT_EQ(current_stroke_block.penetration, 0x8000);
+  EXPECT_EQ(current_stroke_block.resaturation, 0xFFFF - 0x4000);  // the control shows its complement
+  EXPECT_TRUE(current_stroke_block.stroke_flags & kStrokeRandomGrain);
+  EXPECT_EQ(current_stroke_block.expression_color, 3);
+  EXPECT_EQ(current_stroke_block.method, 3);
+  current_stroke_block = before;
+  select_dab_method();
+}
+
+TEST_F(RecordPlay, FloatMoveAndDropPlayBack) {
+  PictureRecord* first = open_white(120, 200);
+  ASSERT_TRUE(first);
+  start_recording();
+  mouse_stroke(first, 20, 180, 40);
+  select_rect(first, Rect{30, 50, 50, 90});
+  ASSERT_TRUE(float_selection(first, true, false));
+  first->floater_selected = true;
+  OffsetRect(&first->selection_rect, 10, 40);
+  offset_floater(first->current_floater, 10, 40);
+  record_float_move(10, 40);
+  drop_current_floater(first);
+  record_drop_command();
+  const SInt16 id = finish_recording("Floaters");
+  ASSERT_GT(painted(first, Rect{70, 60, 90, 100}), 20);  // the floater's new place
+
+  PictureRecord* second = open_white(120, 200);
+  ASSERT_TRUE(second);
+  EXPECT_TRUE(play_session(id, kSessionStreamRecorded));
+  EXPECT_EQ(second->current_floater, nullptr);
+  EXPECT_EQ(differing(first, second), 0);
+}
+
+TEST_F(RecordPlay, ASessionRecordedInARectanglePlaysScaledIntoATwiceLargerOne) {
+  PictureRecord* first = open_white(200, 200);
+  ASSERT_TRUE(first);
+  select_rect(first, Rect{20, 20, 60, 80});
+  start_recording();
+  record_playback_reference_rectangle();
+  deselect_picture(first);
+  const Fixed size = current_dab_block.max_size;
+  const Fixed mean = (fixed_log(current_dab_block.min_size) + fixed_log(size)) / 2;
+  record_long_parameter(BrushParameterId::size_slider, mean);
+  mouse_stroke(first, 30, 70, 40);
+  const SInt16 id = finish_recording("Scaled");
+
+  PictureRecord* second = open_white(200, 200);
+  ASSERT_TRUE(second);
+  select_rect(second, Rect{100, 40, 180, 160});  // twice as wide and tall
+  deselect_picture(second);
+  second->selection_rect = Rect{100, 40, 180, 160};
+  mark_selection_active();
+  EXPECT_TRUE(play_session(id, kSessionStreamRecorded));
+  // Row 40 of the recording lands on row 100 + 2 * 20 = 140, columns 60 to 140.
+  EXPECT_GT(painted(second, Rect{135, 70, 145, 130}), 200);
+  EXPECT_EQ(painted(second, Rect{30, 0, 50, 200}), 0);
+  // The brush size grew by the width ratio.
+  EXPECT_NEAR(current_dab_block.max_size / 65536.0, 2 * size / 65536.0, 0.1);
+  current_dab_block.min_size = 2 * kOne;
+  current_dab_block.max_size = size;
+  build_dab_table(&current_dab_block);
+}
+
+}  // namespace
