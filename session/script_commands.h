@@ -37,7 +37,6 @@ enum class ScriptForm : UInt8 {
   StrokePoint, // `pnt`
   TimeStamp,   // `start_time`, `end_time`
   WetPaint,
-  Marbling,
   SeedFill,
   Slider,      // a brush slider parameter
   Switch,      // a brush switch parameter, checked or unchecked
@@ -46,7 +45,6 @@ enum class ScriptForm : UInt8 {
   Frisket,
   Distort,
   Lighting,
-  GridPaper,
   PluginData,
 };
 

@@ -2,10 +2,12 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
-#include "platform/base/pending.h"
+#include "color/equalize.h"
 #include "platform/osutils/intl.h"
 #include "platform/osutils/osutils.h"
 #include "platform/quickdraw/cursors.h"
@@ -239,6 +241,149 @@ bool write_parameter(Writer& w, const SessionRecordHeader& h) {
   return true;
 }
 
+bool ok(SInt16 r) { return r == kSessionItemRead; }
+
+bool write_distort(Writer& w) {
+  SessionDistortBlock block{};
+  SInt16 r[4], oversampled = 0;
+  if (!ok(read_session_item(&block, 0, kItemDistort)) || !ok(read_session_item(r, 8, kItemShorts)) ||
+      !ok(read_session_item(&oversampled, 2, kItemShorts)))
+    return false;
+  w.add("distort top %d left %d bottom %d right %d%s", r[0], r[1], r[2], r[3], oversampled ? " oversampled" : "");
+  w.end_line();
+  const double* v = block.values;
+  w.add("quad1 p0X %8.3f p0Y %8.3f p1X %8.3f p1Y %8.3f p2X %8.3f p2Y %8.3f p3X %8.3f p3Y %8.3f", v[0], v[1], v[2],
+        v[3], v[4], v[5], v[6], v[7]);
+  w.end_line();
+  w.add("quad2 p01X %8.3f p01Y %8.3f p12X %8.3f p12Y %8.3f p23X %8.3f p23Y %8.3f p30X %8.3f p30Y %8.3f", v[8], v[9],
+        v[10], v[11], v[12], v[13], v[14], v[15]);
+  w.end_line();
+  return true;
+}
+
+bool write_lighting(Writer& w) {
+  float head[4];
+  SInt16 count = 0;
+  if (!ok(read_session_item(head, 16, kItemFloats)) || !ok(read_session_item(&count, 2, kItemShorts))) return false;
+  w.add("apply_lighting exposure %5.2f ambient red %5.2f green %5.2f blue %5.2f lights %d", head[0], head[1], head[2],
+        head[3], count);
+  w.end_line();
+  for (SInt16 i = 0; i < count; ++i) {
+    float l[8];
+    UInt32 c = 0;
+    if (!ok(read_session_item(l, 32, kItemFloats)) || !ok(read_session_item(&c, 4, kItemColors))) return false;
+    w.add("  light x %5.2f y %5.2f dist %5.2f vx %5.2f vy %5.2f vz %5.2f spread %5.2f brightness %5.2f color red %d "
+          "green %d blue %d",
+          l[0], l[1], l[2], l[3], l[4], l[5], l[6], l[7], int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF));
+    w.end_line();
+  }
+  w.add("end_lighting");
+  w.end_line();
+  return true;
+}
+
+bool write_plugin(Writer& w) {
+  SInt16 size = 0;
+  Str255 plugin, filter;
+  if (!ok(read_session_item(&size, 2, kItemShorts)) || !ok(read_session_pstring(plugin)) ||
+      !ok(read_session_pstring(filter)) || size < 0)
+    return false;
+  std::vector<UInt8> data(static_cast<size_t>(size));
+  if (size > 0 && !ok(read_session_item(data.data(), size, kItemRaw))) return false;
+  w.add("plugin_filter \"%s\" \"%s\" size %d", cstr(plugin).c_str(), cstr(filter).c_str(), size);
+  w.end_line();
+  for (SInt16 i = 0; i < size; ++i) {
+    if (i % 64 == 0) w.add("  hex_data  ");
+    w.add("%2.2X", data[size_t(i)]);
+    if (i % 64 == 63 || i == size - 1) w.end_line();
+  }
+  return true;
+}
+
+// An outline set, walked from its offset table with every offset checked
+// against the set (the checks the outline-set reader makes).
+struct SetWalk {
+  const std::vector<SInt32>& v;  // the set's 32-bit values
+  SInt64 words() const { return SInt64(v.size()); }
+  bool node_ok(SInt64 offset, int depth, SInt64 floor) const {
+    if (depth > 64 || offset < floor || offset % 4 != 0 || offset / 4 + 3 > words()) return false;
+    const SInt64 at = offset / 4;
+    const SInt64 stored = v[size_t(at)];
+    const SInt64 holes = v[size_t(at + 2)] & 0x7FFFFFFF;
+    const SInt64 points_at = v[size_t(at + 1)];
+    if (stored < 1 || holes > words() - at - 3 || points_at != offset + 12 + 4 * holes) return false;
+    if (stored > (words() - points_at / 4) / 2) return false;
+    const SInt64 points_end = points_at + stored * 8;
+    for (SInt64 k = 0; k < holes; ++k)
+      if (!node_ok(v[size_t(at + 3 + k)], depth + 1, points_end)) return false;
+    return true;
+  }
+  void write(Writer& w, SInt64 offset) const {
+    const SInt64 at = offset / 4;
+    const SInt32 stored = v[size_t(at)];
+    const SInt32 holes = v[size_t(at + 2)] & 0x7FFFFFFF;
+    w.add("frisket points %d holes %d%s", int(stored), int(holes), v[size_t(at + 2)] < 0 ? " inverted" : "");
+    w.end_line();
+    w.add("frisket_start_points");
+    w.end_line();
+    const SInt64 p = v[size_t(at + 1)] / 4;
+    for (SInt32 i = 0; i < stored; ++i) {
+      w.add("  fpnt x %7.2f y %7.2f", v[size_t(p + 2 * i)] / 65536.0, v[size_t(p + 2 * i + 1)] / 65536.0);
+      w.end_line();
+    }
+    w.add("frisket_end_points");
+    w.end_line();
+    for (SInt32 j = 0; j < holes; ++j) {
+      w.add("frisket_hole %d", int(j));
+      w.end_line();
+      write(w, v[size_t(at + 3 + j)]);
+      w.add("frisket_end_hole %d", int(j));
+      w.end_line();
+    }
+    w.add("end_frisket");
+    w.end_line();
+  }
+};
+
+bool write_frisket(Writer& w, const SessionRecordHeader& h) {
+  SInt64 total = h.length;
+  SInt64 fixed_part = 16;
+  if (h.length == kLongRecordLength) {
+    SInt32 t = 0;
+    if (!ok(read_session_item(&t, 4, kItemLongs))) return false;
+    total = t;
+    fixed_part = 20;
+  }
+  const SInt64 set_size = total - fixed_part;
+  SInt16 r[4];
+  Fixed feather = 0;
+  if (!ok(read_session_item(r, 8, kItemShorts)) || !ok(read_session_item(&feather, 4, kItemLongs))) return false;
+  if (set_size < 8 || set_size % 4 != 0 || set_size > 0x40000000) return false;
+  std::vector<SInt32> v;
+  try {
+    v.resize(size_t(set_size / 4));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (SInt64 at = 0; at < set_size; at += 32000) {
+    const SInt32 piece = SInt32(std::min<SInt64>(32000, set_size - at));
+    if (!ok(read_session_item(&v[size_t(at / 4)], piece, kItemLongs))) return false;
+  }
+  if (v[0] != SInt32(FOURCC("QVKT"))) return false;
+  const SInt64 count = v[1];
+  if (count < 0 || count > SInt64(v.size()) - 2) return false;
+  SetWalk walk{v};
+  for (SInt64 i = 0; i < count; ++i)
+    if (!walk.node_ok(v[size_t(2 + i)], 0, 8 + 4 * count)) return false;
+  w.add("frisket_selection top %d left %d bottom %d right %d count %d feather %7.2f", r[0], r[1], r[2], r[3],
+        int(count), feather / 65536.0);
+  w.end_line();
+  for (SInt64 i = 0; i < count; ++i) walk.write(w, v[size_t(2 + i)]);
+  w.add("frisket_selection_end");
+  w.end_line();
+  return true;
+}
+
 bool write_record(Writer& w, const SessionRecordHeader& h) {
   const SInt32 length = h.length;
   switch (h.opcode) {
@@ -258,20 +403,27 @@ bool write_record(Writer& w, const SessionRecordHeader& h) {
       w.end_line();
       return true;
     case op_equalize:
-      if (length < 14) {
-        VX_PENDING("a short equalize record takes the effect's current gamma width");
-        return skip_session_record(h);
+      if (length == 12) {
+        // A record without the gamma width prints the one the effect holds.
+        SInt16 v[4];
+        if (read_session_item(v, 8, kItemShorts) != kSessionItemRead) return false;
+        w.add("equalize black_point %d white_point %d gamma %d gamma_width %d%s", v[1], v[2], v[3],
+              equalize_levels.track_length, v[0] ? " entire_image" : "");
+        w.end_line();
+        return true;
       }
       break;
     default: break;
   }
   const ScriptCommand* c = script_command_for_record(h.opcode, h.subcode, length);
   if (!c) return skip_session_record(h);
-  if (c->form != ScriptForm::Fields && c->form != ScriptForm::SeedFill) {
-    VX_PENDING("exporting outline sets, distortions, lighting and plug-in data as script lines");
-    return skip_session_record(h);
+  switch (c->form) {
+    case ScriptForm::Frisket: return write_frisket(w, h);
+    case ScriptForm::Distort: return write_distort(w);
+    case ScriptForm::Lighting: return write_lighting(w);
+    case ScriptForm::PluginData: return write_plugin(w);
+    default: return write_fields(w, *c);
   }
-  return write_fields(w, *c);
 }
 
 }  // namespace
@@ -301,7 +453,10 @@ ScriptExportResult export_session_script(SInt16 id, SessionStreamKind kind, std:
       const double f = double(session_reader.bytes_read) * (65535.0 / double(size));
       update_progress(SInt32(f > 65535 ? 65535 : f));
     }
-    if (!write_record(w, h)) {
+    const SInt32 start = session_reader.bytes_read - kRecordHeaderSize;
+    // A record must take exactly the bytes its length gives.
+    if (!write_record(w, h) ||
+        (h.length != kLongRecordLength && session_reader.bytes_read - start != SInt32(h.length))) {
       result = ScriptExportResult::kDamaged;
       break;
     }

@@ -59,5 +59,14 @@ class ScriptTest : public RecordingTest {
     EXPECT_EQ(export_session_script(id, kSessionStreamRecorded, &text), ScriptExportResult::kWritten);
     return text;
   }
+  // The script a hook's records write.
+  template <class F>
+  std::string written(F hooks) {
+    begin_stream();
+    const SInt16 id = session_recorder.first_id;
+    hooks();
+    end_stream();
+    return exported(id);
+  }
   std::string dir_;
 };
