@@ -1,5 +1,6 @@
 // The script lines that span several lines: outline sets, distortions,
 // lighting and plug-in data.
+#include <cctype>
 #include <vector>
 
 #include "platform/memory/memory.h"
@@ -201,7 +202,9 @@ bool read_plugin_filter(Reader& rd) {
     if (!rd.read_block_line("hex_data")) return false;
     while (SInt32(data.size()) < size && !rd.at_end()) {
       UInt8 byte = 0;
-      if (!scan_hex_byte(&rd.cur, &byte)) return rd.fail(kBadHexByte);
+      // The scanner takes any letter as a digit; data bytes are hexadecimal.
+      if (!std::isxdigit(UInt8(rd.cur[0])) || !std::isxdigit(UInt8(rd.cur[1])) || !scan_hex_byte(&rd.cur, &byte))
+        return rd.fail(kBadHexByte);
       data.push_back(byte);
     }
     if (SInt32(data.size()) == size && !rd.expect_end()) return false;

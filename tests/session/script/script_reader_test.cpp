@@ -242,4 +242,62 @@ TEST_F(ScriptReaderTest, TheAlertShowsTheErrorTextAndLine) {
   EXPECT_EQ(last_script_error.line, 3);
 }
 
+std::string outline(int depth, int max_depth) {
+  std::string s = "frisket points 3 holes " + std::to_string(depth < max_depth ? 1 : 0) +
+                  "\nfrisket_start_points\nfpnt x 0 y 0\nfpnt x 9 y 0\nfpnt x 0 y 9\nfrisket_end_points\n";
+  if (depth < max_depth)
+    s += "frisket_hole 0\n" + outline(depth + 1, max_depth) + "frisket_end_hole 0\n";
+  return s + "end_frisket\n";
+}
+
+std::string frisket_script(int max_depth) {
+  return "frisket_selection top 0 left 0 bottom 9 right 9 count 1 feather 0\n" + outline(0, max_depth) +
+         "frisket_selection_end\n";
+}
+
+TEST_F(ScriptReaderTest, HoleOffsetsCountFromTheSetsStart) {
+  const std::vector<UInt8> bytes = imported(frisket_script(1));
+  // Header 4, rectangle 8, feather 4, then the set.
+  // The set: magic, count, one offset; a node of 3 + 1 + 6 words, its hole of 3 + 6.
+  ASSERT_EQ(bytes.size(), size_t(16 + 12 + 40 + 36));
+  auto word = [&](size_t at) { return SInt32(bytes[16 + at] << 24 | bytes[17 + at] << 16 | bytes[18 + at] << 8 | bytes[19 + at]); };
+  EXPECT_EQ(word(8), 12);   // the outline right after the table
+  EXPECT_EQ(word(16), 28);  // its points after the one child slot
+  EXPECT_EQ(word(24), 52);  // its hole, after its points
+  EXPECT_EQ(word(52 + 4), 64);
+}
+
+TEST_F(ScriptReaderTest, BlockFaults) {
+  EXPECT_TRUE(import(frisket_script(64)));
+  const std::vector<std::pair<std::string, SInt16>> cases = {
+      {frisket_script(65), 24},
+      {"plugin_filter \"P\" \"F\" size 3\nhex_data 0A zz 01\n", 22},
+      {"plugin_filter \"P\" \"F\" size 3\nhex_data 0A\nfill\n", 20},
+      {"frisket_selection top 0 left 0 bottom 9 right 9 count 1 feather 0\nfrisket points 3 holes 2\n"
+       "frisket_start_points\nfpnt x 0 y 0\nfpnt x 9 y 0\nfpnt x 0 y 9\nfrisket_end_points\nfrisket_hole 1\n",
+       16},
+      {"frisket_selection top 0 left 0 bottom 9 right 9 count 1 feather 0\nfrisket points 2 holes 0\n", 15},
+      {"apply_lighting exposure 1 ambient red 0 green 0 blue 0 lights 1\nend_lighting\n", 20},
+  };
+  for (const auto& [script, code] : cases) {
+    EXPECT_FALSE(import(script, nullptr, true)) << script.substr(0, 80);
+    EXPECT_EQ(last_script_error.code, code) << script.substr(0, 80);
+  }
+  // Plug-in bytes may run over several lines.
+  const std::vector<UInt8> bytes = imported("plugin_filter \"P\" \"F\" size 3\nhex_data 0A\n  hex_data 1b ff\n");
+  ASSERT_GE(bytes.size(), 3u);
+  EXPECT_EQ(std::vector<UInt8>(bytes.end() - 3, bytes.end()), (std::vector<UInt8>{0x0A, 0x1B, 0xFF}));
+}
+
+TEST_F(ScriptReaderTest, TimeStampsReadBackWhatTheWriterWrites) {
+  const std::string text = written([] {
+    SessionRecordBuilder(op_start_time).s16(2026).s16(12).s16(21).s16(21).s16(5).s16(0).s16(2).append();
+  });
+  EXPECT_EQ(text, "start_time date Mon, Dec 21, 2026 time 9:05 PM\r\n");
+  const std::vector<UInt8> want = recorded([] {
+    SessionRecordBuilder(op_start_time).s16(2026).s16(12).s16(21).s16(21).s16(5).s16(0).s16(2).append();
+  });
+  EXPECT_EQ(imported(text), want);
+}
+
 }  // namespace
