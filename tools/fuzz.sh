@@ -19,7 +19,9 @@ row_codec_fuzz rowfuzz 8192
 session_stream_fuzz sessionfuzz 32768
 session_playback_fuzz playbackfuzz 32768
 drive_script_fuzz drivefuzz 4096
-clipboard_dib_fuzz dibfuzz 65536"
+clipboard_dib_fuzz dibfuzz 65536
+session_script_fuzz scriptfuzz 16384
+session_script_write_fuzz scriptwritefuzz 32768"
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DVX_FUZZ=ON -DVX_BUILD_TESTS=OFF -DVX_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
