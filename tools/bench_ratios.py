@@ -39,6 +39,10 @@ PAIRS = [
     ("open 3000x2000 / libpng read", "bench_fileio", "BM_OpenNativeFile", "BM_PngRead"),
     ("open 3000x2000 / raw read", "bench_fileio", "BM_OpenNativeFile", "BM_ReadRawPixels"),
     ("row decode / zlib inflate", "bench_fileio", "BM_RowCodecDecode", "BM_ZlibUncompress"),
+    ("script import, 200,000 pnt lines", "bench_session", "BM_ImportPntLines", "BM_ReadPntLinesBound"),
+    ("script export, 200,000 pnt lines", "bench_session", "BM_ExportPntLines", "BM_WritePntLinesBound"),
+    ("script import, 100,000-point frisket", "bench_session", "BM_ImportFrisket", "BM_ReadFrisketLinesBound"),
+    ("script export, 100,000-point frisket", "bench_session", "BM_ExportFrisket", "BM_WriteFrisketLinesBound"),
 ]
 
 
