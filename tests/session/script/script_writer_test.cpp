@@ -7,6 +7,7 @@
 
 #include "brush/brush_recording.h"
 #include "brush/stroke_point.h"
+#include "color/equalize.h"
 #include "fileio/text_file_output.h"
 #include "platform/memory/memory.h"
 #include "session/recording/record_builder.h"
@@ -47,6 +48,17 @@ TEST_F(ScriptWriterTest, ExactLineFormats) {
               SessionRecordBuilder(op_stroke_point).fixed(65536).fixed(131072).s32(3).fixed(0x10000).fixed(32768).fixed(0).append();
             }),
             "pnt x    1.00 y    2.00 time 3 prs 1.00 tlt 0.50 brg 0.00\r\n");
+}
+
+TEST_F(ScriptWriterTest, PaperLibraryNamesAndShortEqualize) {
+  EXPECT_EQ(written([] { record_texture(reinterpret_cast<ConstStringPtr>("\017Velmorix Papers"),
+                                        reinterpret_cast<ConstStringPtr>("\005Basic")); }),
+            "texture \"VELMORIX.PAP\" \"Basic\"\r\n");
+  // A record without the gamma width takes the one the effect holds.
+  equalize_levels.track_length = 150;
+  EXPECT_EQ(written([] { SessionRecordBuilder(op_equalize).s16(1).s16(3).s16(200).s16(70).append(); }),
+            "equalize black_point 3 white_point 200 gamma 70 gamma_width 150 entire_image\r\n");
+  equalize_levels = EqualizeLevels{};
 }
 
 TEST_F(ScriptWriterTest, PackedPointsWriteTheLinesOfPlainPoints) {
