@@ -15,6 +15,7 @@
 #include "resources/resource_ids.h"
 #include "session/recording/session_opcodes.h"
 #include "session/script_commands.h"
+#include "session/script_numbers.h"
 #include "session/session_library.h"
 #include "session/session_reader.h"
 #include "shell/framework/cursor_globals.h"
@@ -156,14 +157,25 @@ bool write_fields(Writer& w, const ScriptCommand& c) {
   return true;
 }
 
+// "pnt x %7.2f y %7.2f time %ld", then " prs %4.2f" and " tlt %4.2f brg %4.2f".
 void write_point(Writer& w, const SInt32 p[6]) {
-  w.add("pnt x %7.2f y %7.2f time %ld", p[0] / 65536.0, p[1] / 65536.0, long(p[2]));
+  std::string& l = w.line;
+  l += "pnt x ";
+  append_fixed_2(l, p[0], 7);
+  l += " y ";
+  append_fixed_2(l, p[1], 7);
+  l += " time ";
+  append_int(l, p[2]);
   // The long form whenever tilt or bearing is set, so they survive.
-  if (p[3] == 0x10000 && p[4] == 0 && p[5] == 0) {
-  } else if (p[4] != 0 || p[5] != 0) {
-    w.add(" prs %4.2f tlt %4.2f brg %4.2f", p[3] / 65536.0, p[4] / 65536.0, p[5] / 65536.0);
-  } else {
-    w.add(" prs %4.2f", p[3] / 65536.0);
+  if (p[3] != 0x10000 || p[4] != 0 || p[5] != 0) {
+    l += " prs ";
+    append_fixed_2(l, p[3], 4);
+    if (p[4] != 0 || p[5] != 0) {
+      l += " tlt ";
+      append_fixed_2(l, p[4], 4);
+      l += " brg ";
+      append_fixed_2(l, p[5], 4);
+    }
   }
   w.end_line();
 }
@@ -328,7 +340,11 @@ struct SetWalk {
     w.end_line();
     const SInt64 p = v[size_t(at + 1)] / 4;
     for (SInt32 i = 0; i < stored; ++i) {
-      w.add("  fpnt x %7.2f y %7.2f", v[size_t(p + 2 * i)] / 65536.0, v[size_t(p + 2 * i + 1)] / 65536.0);
+      // "  fpnt x %7.2f y %7.2f"
+      w.line += "  fpnt x ";
+      append_fixed_2(w.line, v[size_t(p + 2 * i)], 7);
+      w.line += " y ";
+      append_fixed_2(w.line, v[size_t(p + 2 * i + 1)], 7);
       w.end_line();
     }
     w.add("frisket_end_points");

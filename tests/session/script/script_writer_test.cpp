@@ -13,6 +13,7 @@
 #include "session/recording/record_builder.h"
 #include "session/recording/session_opcodes.h"
 #include "session/script_commands.h"
+#include "session/script_numbers.h"
 #include "tests/session/script/script_corpus.h"
 #include "tests/session/script/script_fixture.h"
 
@@ -174,6 +175,32 @@ TEST_F(ScriptWriterTest, FailedWriteKeepsTheFileThatWasThere) {
   EXPECT_EQ(read_file("out.txt"), "old text");
   EXPECT_TRUE(write_text_file_whole(reinterpret_cast<ConstStringPtr>("\007out.txt"), 0, "new\r\n"));
   EXPECT_EQ(read_file("out.txt"), "new\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScriptNumbers, FixedHundredthsAndIntegersAreWhatPrintfWrites) {
+  std::vector<Fixed> values = {0, 1, -1, 327, 328, 0x8000, -0x8000, 0x10000, 0x7FFFFFFF, SInt32(0x80000000), 655,
+                               656, 1966, -1966, 3277, 99 << 16};
+  // Every value near a tie of hundredths, where rounding decides.
+  for (SInt32 k = -3000; k <= 3000; ++k) values.push_back(Fixed(k * 65536 / 200));
+  for (SInt32 v = -70000; v <= 70000; v += 7) values.push_back(v);
+  for (Fixed v : values) {
+    for (int width : {4, 7}) {
+      char want[64];
+      std::snprintf(want, sizeof want, "%*.2f", width, v / 65536.0);
+      std::string got;
+      append_fixed_2(got, v, width);
+      ASSERT_EQ(got, want) << v;
+    }
+    char want[32];
+    std::snprintf(want, sizeof want, "%d", v);
+    std::string got;
+    append_int(got, v);
+    ASSERT_EQ(got, want);
+  }
 }
 
 }  // namespace
