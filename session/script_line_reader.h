@@ -8,6 +8,7 @@
 #include "fileio/file_streams.h"
 #include "platform/base/mactypes.h"
 #include "session/script_commands.h"
+#include "session/script_numbers.h"
 #include "session/script_reader.h"
 #include "shell/framework/text_tokenizer.h"
 
@@ -138,9 +139,13 @@ struct Reader {
   bool parse_fixed(const char* kw, Fixed* v, double lo, double hi) {
     double d = 0;
     if (!number_start(kw)) return false;
-    if (!scan_real(&cur, &d)) return fail(kNotNumber);
-    skip();
-    if (!real_to_fixed(d, v)) return fail(d < 0 ? kBelowMinimum : kAboveMaximum);
+    if (scan_plain_fixed(&cur, v)) {
+      skip();
+    } else {
+      if (!scan_real(&cur, &d)) return fail(kNotNumber);
+      skip();
+      if (!real_to_fixed(d, v)) return fail(d < 0 ? kBelowMinimum : kAboveMaximum);
+    }
     if (hi < lo) return true;
     Fixed flo = 0, fhi = 0;
     real_to_fixed(lo, &flo);

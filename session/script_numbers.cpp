@@ -35,3 +35,33 @@ void append_fixed_2(std::string& out, Fixed value, int width) {
   for (int pad = width - n; pad > 0; --pad) out.push_back(' ');
   while (n) out.push_back(text[--n]);
 }
+
+bool scan_plain_fixed(const char** cursor, Fixed* value) {
+  const char* p = *cursor;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  UInt64 whole = 0;
+  int digits = 0;
+  for (; *p >= '0' && *p <= '9'; ++p, ++digits) {
+    if (digits >= 6) return false;
+    whole = whole * 10 + UInt64(*p - '0');
+  }
+  if (digits == 0) return false;
+  UInt64 frac = 0, scale = 1;
+  if (*p == '.') {
+    ++p;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+      if (scale >= 10000) return false;
+      frac = frac * 10 + UInt64(*p - '0');
+      scale *= 10;
+    }
+  }
+  if (!(*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n' || *p == 0)) return false;
+  // (whole + frac / scale) x 65536, to the nearest, halves away from zero.
+  const UInt64 num = (whole * scale + frac) * 65536 * 2 + scale;
+  const UInt64 magnitude = num / (2 * scale);
+  if (magnitude > (negative ? 0x80000000ull : 0x7FFFFFFFull)) return false;
+  *value = negative ? Fixed(-SInt64(magnitude)) : Fixed(magnitude);
+  *cursor = p;
+  return true;
+}

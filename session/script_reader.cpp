@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "fileio/file_streams.h"
+#include "platform/base/bigendian.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/files/files.h"
 #include "platform/osutils/intl.h"
@@ -151,7 +152,11 @@ bool read_point(Reader& rd) {
     }
   }
   // Each point is its own record: the packed form rounds positions to 1/256.
-  SessionRecordBuilder(op_stroke_point).fixed(x).fixed(y).s32(time).fixed(prs).fixed(tlt).fixed(brg).append();
+  // Built in place, as the builder would, for the thousands of lines a stroke has.
+  UInt8 record[28] = {UInt8(op_stroke_point), 0, 0, 28};
+  const SInt32 values[6] = {x, y, time, prs, tlt, brg};
+  for (int k = 0; k < 6; ++k) put_be32(record + 4 + 4 * k, UInt32(values[k]));
+  append_session_bytes(record, sizeof record);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "session/recording/session_opcodes.h"
 #include "session/script_commands.h"
 #include "session/script_numbers.h"
+#include "shell/framework/text_tokenizer.h"
 #include "tests/session/script/script_corpus.h"
 #include "tests/session/script/script_fixture.h"
 
@@ -201,6 +202,41 @@ TEST(ScriptNumbers, FixedHundredthsAndIntegersAreWhatPrintfWrites) {
     append_int(got, v);
     ASSERT_EQ(got, want);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScriptNumbers, PlainDecimalsGiveTheGeneralScannersFixedValue) {
+  init_token_classes();
+  std::vector<std::string> texts = {"0", "-0", "1", "-1.5", "12.25", "0.0001", "-0.0001", "32767.9999", "-32768",
+                                    "99999", "123456", "1.23456", "0.5", "+3.75", "7.", "-0.00001", "1e3"};
+  for (int k = -20000; k <= 20000; k += 37) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.4f", k / 3.0);
+    texts.push_back(b);
+    std::snprintf(b, sizeof b, "%.2f", k / 7.0);
+    texts.push_back(b);
+  }
+  for (const std::string& t : texts) {
+    const std::string line = t + " rest";
+    const char* fast = line.c_str();
+    Fixed got = 0;
+    const bool taken = scan_plain_fixed(&fast, &got);
+    const char* general = line.c_str();
+    double d = 0;
+    ASSERT_TRUE(scan_real(&general, &d)) << t;
+    Fixed want = 0;
+    const bool fits = real_to_fixed(d, &want);
+    if (!taken) continue;  // the general scanner reads it
+    ASSERT_TRUE(fits) << t;
+    EXPECT_EQ(got, want) << t;
+    EXPECT_EQ(fast, general) << t;
+  }
+  const char* e = "1e3 x";
+  Fixed v = 0;
+  EXPECT_FALSE(scan_plain_fixed(&e, &v));
 }
 
 }  // namespace
