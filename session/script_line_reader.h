@@ -78,6 +78,16 @@ struct Reader {
   }
   bool expect_keyword(const char* kw) {
     if (at_end() || !word_next()) return missing(kw);
+    // The expected word in place, without copying it out first.
+    const size_t n = std::strlen(kw);
+    if (std::strncmp(cur, kw, n) == 0) {
+      const UInt8 next = token_class(cur[n]);
+      if (next != kTokenLetter && next != kTokenDigit) {
+        cur += n;
+        skip();
+        return true;
+      }
+    }
     char word[256];
     take_word(word, sizeof word);
     // Scripts of old wrote the grain position's column as `col`.
@@ -147,11 +157,16 @@ struct Reader {
       if (!real_to_fixed(d, v)) return fail(d < 0 ? kBelowMinimum : kAboveMaximum);
     }
     if (hi < lo) return true;
-    Fixed flo = 0, fhi = 0;
-    real_to_fixed(lo, &flo);
-    real_to_fixed(hi, &fhi);
-    if (*v < flo) return fail(kBelowMinimum);
-    if (*v > fhi) return fail(kAboveMaximum);
+    // The bounds in the same form; 0 and 1 are by far the commonest.
+    const auto bound = [](double b) {
+      if (b == 0) return Fixed(0);
+      if (b == 1) return Fixed(0x10000);
+      Fixed f = 0;
+      real_to_fixed(b, &f);
+      return f;
+    };
+    if (*v < bound(lo)) return fail(kBelowMinimum);
+    if (*v > bound(hi)) return fail(kAboveMaximum);
     return true;
   }
   bool expect_end() { return at_end() || fail(kLineGoesOn); }
