@@ -8,8 +8,11 @@ void append_int(std::string& out, SInt64 value) {
     digits[n++] = char('0' + v % 10);
     v /= 10;
   } while (v);
-  if (value < 0) out.push_back('-');
-  while (n) out.push_back(digits[--n]);
+  char text[24];
+  int m = 0;
+  if (value < 0) text[m++] = '-';
+  while (n) text[m++] = digits[--n];
+  out.append(text, size_t(m));
 }
 
 void append_fixed_2(std::string& out, Fixed value, int width) {
@@ -32,8 +35,11 @@ void append_fixed_2(std::string& out, Fixed value, int width) {
     q /= 10;
   } while (q);
   if (negative) text[n++] = '-';
-  for (int pad = width - n; pad > 0; --pad) out.push_back(' ');
-  while (n) out.push_back(text[--n]);
+  char line[48];
+  int m = 0;
+  for (int pad = width - n; pad > 0 && m < 16; --pad) line[m++] = ' ';
+  while (n) line[m++] = text[--n];
+  out.append(line, size_t(m));
 }
 
 bool scan_plain_fixed(const char** cursor, Fixed* value) {
