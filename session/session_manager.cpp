@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/base/log.h"
-#include "platform/base/pending.h"
 #include "platform/controls/controls.h"
 #include "platform/events/events.h"
 #include "platform/files/files.h"

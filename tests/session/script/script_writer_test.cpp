@@ -149,6 +149,12 @@ TEST_F(ScriptWriterTest, DamagedSessionFailsTheExport) {
   EXPECT_EQ(export_session_script(id, kSessionStreamRecorded, &text), ScriptExportResult::kDamaged);
 }
 
+TEST_F(ScriptWriterTest, NoChunkNoOutput) {
+  std::string text = "left over";
+  EXPECT_EQ(export_session_script(1234, kSessionStreamRecorded, &text), ScriptExportResult::kNoChunk);
+  EXPECT_TRUE(text.empty());
+}
+
 TEST_F(ScriptWriterTest, SetWithBadOffsetsIsRefused) {
   begin_stream();
   const SInt16 id = session_recorder.first_id;
