@@ -1,10 +1,10 @@
 #include "session/session_manager.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/base/log.h"
-#include "platform/base/pending.h"
 #include "platform/controls/controls.h"
 #include "platform/events/events.h"
 #include "platform/files/files.h"
@@ -20,6 +20,11 @@
 #include "session/recording/session_messages.h"
 #include "session/recording/session_recorder.h"
 #include "session/session_library.h"
+#include "session/session_recording.h"
+#include "session/script_writer.h"
+#include "fileio/text_file_output.h"
+#include "platform/kit/filenames.h"
+#include "shell/framework/messages.h"
 #include "shell/framework/dialog_events.h"
 #include "shell/framework/dialog_placement.h"
 #include "shell/framework/file_dialogs.h"
@@ -125,6 +130,44 @@ void choose_other_file() {
   std::memcpy(name, chosen, sizeof chosen);
   cstring_to_pstring(name);
   open_session_library(name, last_file_volume);
+}
+
+// Import script: a text file read into a new session of the library.
+void import_script() {
+  Str255 prompt;
+  GetIndString(prompt, res::string_list::message, res::message::open_text_file_prompt);
+  pstring_to_cstring(prompt);
+  open_file_types[0] = FOURCC("TEXT");
+  open_file_types[1] = 0;
+  char chosen[64] = {};
+  if (!get_file_of_type(reinterpret_cast<char*>(prompt), chosen)) return;
+  Str255 file;
+  std::memcpy(file, chosen, sizeof chosen);
+  cstring_to_pstring(file);
+  import_session_script(file, last_file_volume);
+}
+
+// Export script: the session's text, written only when it was read whole.
+void export_script(ConstStringPtr name, SInt16 id) {
+  Str255 prompt, untitled;
+  GetIndString(prompt, res::string_list::message, res::message::save_session_prompt);
+  GetIndString(untitled, res::string_list::message, res::message::untitled);
+  pstring_to_cstring(prompt);
+  pstring_to_cstring(untitled);
+  ASI_SF_STRING(FOURCC("TEXT"));
+  char chosen[64] = {};
+  if (!put_file_named(reinterpret_cast<char*>(prompt), chosen, reinterpret_cast<char*>(untitled))) return;
+  std::string text;
+  const ScriptExportResult r = export_session_script(id, kSessionStreamRecorded, &text);
+  if (r == ScriptExportResult::kDamaged) {
+    show_message_naming(res::message::script_session_damaged, name);
+    return;
+  }
+  if (r != ScriptExportResult::kWritten) return;
+  Str255 file;
+  std::memcpy(file, chosen, sizeof chosen);
+  cstring_to_pstring(file);
+  if (!write_text_file_whole(file, last_file_volume, text)) show_session_message(res::message::file_not_written_disk_full);
 }
 
 }  // namespace
@@ -240,11 +283,19 @@ SInt16 run_session_manager() {
         break;
       }
       if (item == kImportItem && !session_recording) {
-        VX_PENDING("importing a text script as a session");
+        dispose_list();
+        DisposDialog(d);
+        d = nullptr;
+        import_script();
         break;
       }
-      if (item == kExportItem && chosen) {
-        VX_PENDING("exporting a session as a text script");
+      if (item == kExportItem) {
+        SInt16 id = 0;
+        const bool found = chosen && find_session(name, &id);
+        dispose_list();
+        DisposDialog(d);
+        d = nullptr;
+        if (found) export_script(name, id);
         break;
       }
     }

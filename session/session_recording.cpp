@@ -17,6 +17,7 @@
 #include "session/recording/record_builder.h"
 #include "session/recording/session_recorder.h"
 #include "session/session_sources.h"
+#include "session/script_reader.h"
 #include "shell/framework/strings.h"
 
 namespace {
@@ -178,4 +179,33 @@ void record_playback_session(ConstStringPtr name) { record_string_command(op_pla
 void record_playback_reference_rectangle() {
   if (!session_hooks_active() || !current_picture) return;
   SessionRecordBuilder(op_playback_reference_rectangle).rect(current_picture->selection_rect).append();
+}
+
+Boolean import_session_script(ConstStringPtr file, SInt16 volume) {
+  if (session_recording || session_chunk_open() || session_library_file < 0) return false;
+  set_session_stream_kind(kSessionStreamRecorded);
+  Str255 name;
+  default_stream_name(name);
+  if (choose_stream_name(name) != kStreamNameChosen) return false;
+  find_next_session_chunk_id(kSessionStreamRecorded);
+  if (!new_session_chunk()) {
+    show_session_message(res::message::out_of_memory);
+    return false;
+  }
+  session_recording = true;
+  const Boolean read = read_session_script(file, volume);
+  session_recording = false;
+  flush_session_chunk();
+  const SessionRecorder& r = session_recorder;
+  if (read && r.first_stored && !r.write_failed) {
+    name_first_chunk(name);
+    return true;
+  }
+  discard_session_chunks();
+  SInt16 saved = CurResFile();
+  UseResFile(r.res_file);
+  UpdateResFile(r.res_file);
+  UseResFile(saved);
+  flush_volume(session_library_volume);
+  return false;
 }

@@ -15,6 +15,9 @@ Boolean save_brush_look(StringPtr name, SInt16* id);
 // The current brush, paper and portfolio, as records of the stream under way.
 void record_brush_state();
 void run_recording_options();
+// A text script read into a new session of the library under a name asked
+// first; a script that fails leaves no chunks behind.
+Boolean import_session_script(ConstStringPtr file, SInt16 volume);
 
 // The session's own bookkeeping records.
 void record_time_stamp(SInt16 opcode);  // op_start_time or op_end_time

@@ -49,6 +49,10 @@ PAIRS = [
     ("portfolio load 2000x2000 / read(2)", "bench_picture", "BM_PortfolioLoad2000", "BM_ReadFloaterBytes"),
     ("LZRead 28,672-byte reads / libmspack to memory", "bench_platform_win", "BM_LzReadInstallerBlocks",
      "BM_LibmspackExtractToMemory"),
+    ("script import, 200,000 pnt lines", "bench_session", "BM_ImportPntLines", "BM_ReadPntLinesBound"),
+    ("script export, 200,000 pnt lines", "bench_session", "BM_ExportPntLines", "BM_WritePntLinesBound"),
+    ("script import, 100,000-point frisket", "bench_session", "BM_ImportFrisket", "BM_ReadFrisketLinesBound"),
+    ("script export, 100,000-point frisket", "bench_session", "BM_ExportFrisket", "BM_WriteFrisketLinesBound"),
 ]
 
 

@@ -124,6 +124,45 @@ def lz_files():
     put('lzfuzz', 'long.da_', szdd(made - 1, stream))
     put('lzfuzz', 'mode-b.da_', szdd(made, stream, b'B'))
     put('lzfuzz', 'plain.txt', b'not compressed at all\r\n')
+def session_scripts():
+    put('scriptfuzz', 'commands.txt',
+        'artist_name "Ann"\r\nstart_time date Mon, Dec 21, 2026 time 9:05 PM\r\n'
+        'color red 255 green 128 blue 0\r\npenetration_slider 50 percent\r\nbase_angle_slider 90 degrees\r\n'
+        'grain_inverted checked\r\nbuild\r\nstroke_start\r\npnt x 10.5 y 20.25 time 7 prs 0.5 tlt 0.25 brg 0.5\r\n'
+        'stroke_end\r\nseed_fill_data hue min 10 max 20 wraps saturation min 0 max 255 value min 5 max 250\r\n'
+        'apply_marbling spacing 0.5 offset 0.25 pull 2 waviness 1 wavelength 0.5 phase 0 quality 2 vertical\r\n')
+    put('scriptfuzz', 'blocks.txt',
+        'frisket_selection top 0 left 0 bottom 50 right 50 count 1 feather 1.5\nfrisket points 3 holes 1 inverted\n'
+        'frisket_start_points\nfpnt x 0 y 0\nfpnt x 50 y 0\nfpnt x 0 y 50\nfrisket_end_points\nfrisket_hole 0\n'
+        'frisket points 3 holes 0\nfrisket_start_points\nfpnt x 1 y 1\nfpnt x 2 y 1\nfpnt x 1 y 2\n'
+        'frisket_end_points\nend_frisket\nfrisket_end_hole 0\nend_frisket\nfrisket_selection_end\n'
+        'distort top 0 left 0 bottom 10 right 10 oversampled\nquad1 p0X 0 p0Y 0 p1X 10 p1Y 0 p2X 10 p2Y 10 p3X 0 p3Y 10\n'
+        'quad2 p01X 5 p01Y 0 p12X 10 p12Y 5 p23X 5 p23Y 10 p30X 0 p30Y 5\n'
+        'apply_lighting exposure 1 ambient red 0.5 green 0.25 blue 0 lights 1\n'
+        '  light x 0.5 y 0.5 dist 1 vx 0 vy 0 vz 1 spread 0.5 brightness 1 color red 255 green 255 blue 200\n'
+        'end_lighting\nplugin_filter "Filters" "Blur" size 3\n  hex_data  0A 1b\n  hex_data  FF\n'
+        'grid_paper kind 1 offset x 0 y 0 spacing x 10 y 10 thickness 1 units x 0 y 0 thickness 0 transparent\n'
+        'grid_paper2 color red 0 green 0 blue 255 background_color red 255 green 255 blue 255\n')
+    put('scriptfuzz', 'bad-line.txt', 'undo\r\n\r\nundoo\r\n')
+    put('scriptfuzz', 'long-line.txt', 'artist_name "' + 'a' * 300 + '"\r\n')
+
+    def record(op, sub, body):
+        return bytes([op, sub]) + be16(len(body) + 4) + body
+    def chunks(*parts):
+        return b''.join(be16(len(p)) + p for p in parts)
+    def longs(*v):
+        return b''.join(struct.pack('>I', x & 0xFFFFFFFF) for x in v)
+    set_ = longs(0x51564B54, 1, 12, 3, 28, 0x80000000 | 1, 52, 0, 0, 50 << 16, 0, 0, 50 << 16,
+                 3, 64, 0, 1 << 16, 1 << 16, 2 << 16, 1 << 16, 1 << 16, 2 << 16)
+    frisket = record(26, 0, be16(0) * 2 + be16(50) * 2 + longs(0) + set_)
+    packed = record(53, 4, be16(3) + longs(10 << 16, 20 << 16, 5, 1 << 16, 0, 0) +
+                    be16(256) + be16(0xFF00) + bytes([1, 255]) + be16(0xFFFF) +
+                    be16(2) + be16(3) + bytes([2, 128]) + be16(100))
+    lighting = record(62, 0, struct.pack('>4f', 1, 0.5, 0.25, 0) + be16(1) + struct.pack('>8f', *range(8)) + longs(0xFFFFC8))
+    plugin = record(77, 0, be16(3) + b'\x01P' + b'\x01F' + b'\x0a\x1b\xff' + b'\x00')
+    put('scriptwritefuzz', 'blocks', chunks(frisket + packed + lighting + record(7, 1, longs(0xFF8000))))
+    put('scriptwritefuzz', 'plugin', chunks(plugin[:7], plugin[7:] + record(5, 1, longs(32768)) + record(6, 33, be16(9))))
+    put('scriptwritefuzz', 'bad-set', chunks(record(26, 0, be16(0) * 4 + longs(0) + longs(0x51564B54, 1, 12, 3, 99, 0))))
 
 
 if __name__ == '__main__':
@@ -131,6 +170,7 @@ if __name__ == '__main__':
     drive_scripts()
     row_records()
     session_streams()
+    session_scripts()
     clipboard_bitmaps()
     pictures()
     sys.exit(0)
