@@ -170,6 +170,13 @@ resource 'STR#' 1 "Messages" symbol message {
   item 247 symbol floaters_not_same_kind "The floaters must be of the same kind."
   item 179 symbol open_session_file_prompt "Open a session file:"
   item 370 symbol session_damaged "The session is damaged; its playback stopped."
+  item 10 symbol adjusting_brightness "Adjusting Brightness and Contrast"
+  item 160 symbol hue_label "H"
+  item 161 symbol saturation_label "S"
+  item 162 symbol value_label "V"
+  item 166 symbol equalizing "Equalizing"
+  item 167 symbol measuring_levels "Measuring Levels"
+  item 227 symbol open_color_set_prompt "Open a color set:"
 }
 
 # Stop and caution alert 6: one message as ^0.
