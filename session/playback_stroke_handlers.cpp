@@ -30,6 +30,7 @@
 #include "platform/osutils/osutils.h"
 #include "platform/quickdraw/rects.h"
 #include "resources/resource_ids.h"
+#include "selection/fill_palette.h"
 #include "session/playback_handlers.h"
 #include "session/playback_mapping.h"
 #include "session/recording/session_messages.h"
@@ -253,7 +254,7 @@ void set_slider_parameter(SInt16 id, Fixed v) {
       set_dab_angles();
       break;
     case P::mask_threshold_slider:
-      VX_PENDING("paint bucket mask threshold from a session");
+      set_fill_threshold_value(v);
       break;
     default: break;
   }
