@@ -23,31 +23,6 @@ constexpr SInt32 kStackBlock = 10000;  // entries per block of the span stack
 constexpr SInt32 kHeapReserve = 288000;
 constexpr SInt32 kLendSlack = 64000;
 
-// One tile row of the target at a time, so that runs read straight from
-// the tile cells.
-class TilePixels {
- public:
-  explicit TilePixels(TileGrid* grid) : grid_(grid) {}
-  // Null when the tile could not be had.
-  const UInt32* at(SInt32 x, SInt32 y) {
-    if (y != y_ || x < left_ || x >= right_) load(x, y);
-    return row_ ? row_ + (x - left_) : nullptr;
-  }
-
- private:
-  void load(SInt32 x, SInt32 y) {
-    const SInt32 tc = x / kTileSide, tr = y / kTileSide;
-    const UInt32* cells = tile_cells_for_read(grid_, tc, tr);
-    row_ = cells ? cells + (y - tr * kTileSide) * kTileSide : nullptr;
-    left_ = tc * kTileSide;
-    right_ = left_ + kTileSide;
-    y_ = y;
-  }
-  TileGrid* grid_;
-  const UInt32* row_ = nullptr;
-  SInt32 left_ = 0, right_ = 0, y_ = -1;
-};
-
 // Grows the stack by one block, lending tiles when the heap is short.
 bool grow_stack() {
   SeedFillState& s = seed_fill;
@@ -76,23 +51,6 @@ inline void push(SInt32 l, SInt32 r, SInt32 pl, SInt32 pr, SInt32 row, SInt32 st
   }
   s.stack[s.stack_count++] = SpanStackEntry{SInt16(l), SInt16(r), SInt16(pl), SInt16(pr), SInt16(row), SInt16(step)};
 }
-
-// The region test for one pixel, the mark aside.
-struct Test {
-  RegionTest kind;
-  UInt32 seed;
-  UInt32 threshold;
-  const ColourRangeTables* tables;
-  Boolean by_hue_table;
-  bool operator()(UInt32 p) const {
-    switch (kind) {
-      case kTestExactColour: return (p & 0x00FFFFFFu) == seed;
-      case kTestColourRanges: return tables && colour_in_range(p, *tables, by_hue_table);
-      case kTestMaskAbove: return (p >> 24) > threshold;
-    }
-    return false;
-  }
-};
 
 // The long-fill note: dialog 43 once the fill has run two seconds.
 class LongFillNote {
@@ -162,44 +120,90 @@ void free_fill_mask() {
   s.stack_count = s.stack_capacity = 0;
 }
 
-void seed_fill_from(SInt32 x0, SInt32 y0) {
+namespace {
+
+// The fill proper, with the test fixed at compile time: runs are scanned
+// straight through the tile cells, one tile row segment at a time.
+template <class T>
+void seed_fill_with(SInt32 x0, SInt32 y0, const T& test) {
   SeedFillState& s = seed_fill;
-  s.overflow = false;
-  s.cancelled = false;
-  cancel_requested = false;
-  if (!s.mask.bits || !s.target) return;
-  const Rect& sb = s.search;
-  if (x0 < sb.left || x0 >= sb.right || y0 < sb.top || y0 >= sb.bottom) return;
-  TilePixels pixels(&s.target->pixel_grid);
-  const UInt32* seed = pixels.at(x0, y0);
-  if (!seed) return;
-  s.seed_colour = *seed & 0x00FFFFFFu;
-  const Test test{s.test, s.seed_colour, s.threshold, colour_range_tables, hue_range_edited};
+  const Rect sb = s.search;
+  TileGrid* grid = &s.target->pixel_grid;
   UInt8* const bits = s.mask.bits;
   const SInt32 row_bytes = s.mask.row_bytes;
   SInt32 top = y0, bottom = y0, left = x0, right = x0;
-
-  // The run [l, r] of row y is marked and widens the bounds.
+  // A tile row segment: cells of row y from column `base` to `end`.
+  const UInt32* cells = nullptr;
+  SInt32 base = 0, end = 0, cached_row = -1;
+  auto segment = [&](SInt32 x, SInt32 y) {
+    const SInt32 tc = x / kTileSide, tr = y / kTileSide;
+    const UInt32* t = tile_cells_for_read(grid, tc, tr);
+    cells = t ? t + (y - tr * kTileSide) * kTileSide : nullptr;
+    base = tc * kTileSide;
+    end = base + kTileSide;
+    cached_row = y;
+  };
+  auto joins = [&](SInt32 x, SInt32 y) {
+    if ((bits[y * row_bytes + (x >> 3)] >> (x & 7)) & 1) return false;
+    if (y != cached_row || x < base || x >= end) segment(x, y);
+    return cells && test(cells[x - base]);
+  };
+  // The first column at or after x (up to limit) that does not join.
+  auto run_end = [&](SInt32 x, SInt32 y, SInt32 limit) {
+    const UInt8* row = bits + y * row_bytes;
+    while (x < limit) {
+      if (y != cached_row || x < base || x >= end) segment(x, y);
+      if (!cells) return x;
+      const SInt32 stop = end < limit ? end : limit;
+      const UInt32* c = cells - base;
+      for (; x < stop; ++x)
+        if (((row[x >> 3] >> (x & 7)) & 1) || !test(c[x])) return x;
+    }
+    return x;
+  };
+  // The first column at or after x (up to limit) that joins.
+  auto gap_end = [&](SInt32 x, SInt32 y, SInt32 limit) {
+    const UInt8* row = bits + y * row_bytes;
+    while (x < limit) {
+      if (y != cached_row || x < base || x >= end) segment(x, y);
+      const SInt32 stop = end < limit ? end : limit;
+      if (!cells) {
+        x = stop;
+        continue;
+      }
+      const UInt32* c = cells - base;
+      for (; x < stop; ++x)
+        if (!((row[x >> 3] >> (x & 7)) & 1) && test(c[x])) return x;
+    }
+    return x;
+  };
+  // The leftmost column of the run that joins through x (x joins).
+  auto run_start = [&](SInt32 x, SInt32 y) {
+    const UInt8* row = bits + y * row_bytes;
+    while (x > sb.left) {
+      const SInt32 n = x - 1;
+      if (y != cached_row || n < base || n >= end) segment(n, y);
+      if (!cells) return x;
+      const SInt32 stop = base > sb.left ? base : sb.left;
+      const UInt32* c = cells - base;
+      for (; x > stop; --x)
+        if (((row[(x - 1) >> 3] >> ((x - 1) & 7)) & 1) || !test(c[x - 1])) return x;
+    }
+    return x;
+  };
   auto mark_run = [&](SInt32 l, SInt32 r, SInt32 y) {
     UInt8* row = bits + y * row_bytes;
-    for (SInt32 x = l; x <= r; ++x) row[x >> 3] |= UInt8(1u << (x & 7));
+    SInt32 x = l;
+    for (; x <= r && (x & 7); ++x) row[x >> 3] |= UInt8(1u << (x & 7));
+    for (; x + 7 <= r; x += 8) row[x >> 3] = 0xFF;
+    for (; x <= r; ++x) row[x >> 3] |= UInt8(1u << (x & 7));
     if (l < left) left = l;
     if (r > right) right = r;
     if (y < top) top = y;
     if (y > bottom) bottom = y;
   };
-  // Whether (x, y) joins: unmarked and passing the test (x inside the bounds).
-  auto joins = [&](SInt32 x, SInt32 y) {
-    if ((bits[y * row_bytes + (x >> 3)] >> (x & 7)) & 1) return false;
-    const UInt32* p = pixels.at(x, y);
-    return p && test(*p);
-  };
-  if (!test(*seed)) return;  // a mask region starting at or below its threshold
 
-  SInt32 r0 = x0;
-  while (r0 + 1 < sb.right && joins(r0 + 1, y0)) ++r0;
-  SInt32 l0 = x0;
-  while (l0 - 1 >= sb.left && joins(l0 - 1, y0)) --l0;
+  const SInt32 l0 = run_start(x0, y0), r0 = run_end(x0 + 1, y0, sb.right) - 1;
   mark_run(l0, r0, y0);
   push(l0, r0, l0, r0, y0 + 1, 1);
   push(l0, r0, l0, r0, y0 - 1, -1);
@@ -216,38 +220,67 @@ void seed_fill_from(SInt32 x0, SInt32 y0) {
     }
     const SpanStackEntry e = s.stack[--s.stack_count];
     const SInt32 y = e.row;
-    // Children of this row against the parent run [pl, pr].
+    // A child run of this row, pushed against the parent run.
     auto child = [&](SInt32 l, SInt32 r) {
+      mark_run(l, r, y);
       push(l, r, l - 1, r + 1, y + e.step, e.step);
       if (r > e.parent_right) push(e.parent_right + 1, r, l - 1, r + 1, y - e.step, -e.step);
       if (l < e.parent_left) push(l, e.parent_left - 1, l - 1, r + 1, y - e.step, -e.step);
     };
     SInt32 x = e.left < sb.left ? sb.left : e.left;
-    SInt32 run = -1;
-    if (x < sb.right && joins(x, y)) {
-      run = x;
-      while (run - 1 >= sb.left && joins(run - 1, y)) --run;
-      ++x;
+    if (x >= sb.right) continue;
+    if (joins(x, y)) {
+      const SInt32 l = run_start(x, y), r = run_end(x + 1, y, sb.right);
+      child(l, r - 1);
+      x = r;
     }
-    for (; x < sb.right; ++x) {
-      if (joins(x, y)) {
-        if (run < 0) run = x;
-        continue;
-      }
-      if (run >= 0) {
-        mark_run(run, x - 1, y);
-        child(run, x - 1);
-        run = -1;
-      }
-      if (x >= e.right) break;
-    }
-    if (run >= 0) {
-      mark_run(run, x - 1, y);
-      child(run, x - 1);
+    // x does not join; the scan ends at the first gap at or past the run's right end.
+    while (x < sb.right && x < e.right) {
+      const SInt32 limit = (e.right < sb.right ? e.right : sb.right - 1) + 1;
+      x = gap_end(x + 1, y, limit);
+      if (x >= limit) break;
+      const SInt32 r = run_end(x + 1, y, sb.right);
+      child(x, r - 1);
+      x = r;
     }
   }
   s.stack_count = 0;
   s.mask.bounds = Rect{SInt16(top), SInt16(left), SInt16(bottom + 1), SInt16(right + 1)};
+}
+
+}  // namespace
+
+void seed_fill_from(SInt32 x0, SInt32 y0) {
+  SeedFillState& s = seed_fill;
+  s.overflow = false;
+  s.cancelled = false;
+  cancel_requested = false;
+  if (!s.mask.bits || !s.target) return;
+  const Rect& sb = s.search;
+  if (x0 < sb.left || x0 >= sb.right || y0 < sb.top || y0 >= sb.bottom) return;
+  UInt32 seed;
+  if (!tile_grid_read_row(&s.target->pixel_grid, y0, x0, 1, &seed)) return;
+  s.seed_colour = seed & 0x00FFFFFFu;
+  switch (s.test) {
+    case kTestExactColour: {
+      const UInt32 c = s.seed_colour;
+      seed_fill_with(x0, y0, [c](UInt32 p) { return (p & 0x00FFFFFFu) == c; });
+      break;
+    }
+    case kTestColourRanges: {
+      const ColourRangeTables* t = colour_range_tables;
+      if (!t || !colour_in_range(seed, *t, hue_range_edited)) return;
+      const Boolean by_table = hue_range_edited;
+      seed_fill_with(x0, y0, [t, by_table](UInt32 p) { return colour_in_range(p, *t, by_table); });
+      break;
+    }
+    case kTestMaskAbove: {
+      const UInt32 th = s.threshold;
+      if ((seed >> 24) <= th) return;  // a mask region starting at or below its threshold
+      seed_fill_with(x0, y0, [th](UInt32 p) { return (p >> 24) > th; });
+      break;
+    }
+  }
 }
 
 void mask_region_to_frisket() {
