@@ -30,6 +30,7 @@
 #include "platform/osutils/osutils.h"
 #include "platform/quickdraw/rects.h"
 #include "resources/resource_ids.h"
+#include "color/color_palette.h"
 #include "selection/fill_palette.h"
 #include "session/playback_handlers.h"
 #include "session/playback_mapping.h"
@@ -339,7 +340,8 @@ bool play_colour(PlaybackRun&, PlaybackRecord& record) {
   if (which == 1) primary_color = colour;
   else secondary_color = colour;
   sync_painting_colour_forms();
-  VX_PENDING("colour palette and fill palette redraw after a session colour");
+  refresh_color_palette();
+  refresh_fill_palette();
   return true;
 }
 

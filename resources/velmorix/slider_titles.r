@@ -8,6 +8,7 @@ resource 'STR#' 2 "Slider titles" symbol slider_title {
   item 70 symbol angle "Angle"
   item 76 symbol floater_opacity "Opacity"
   item 77 symbol floater_feather "Feather"
+  item 75 symbol mask_threshold "Threshold"
   item 26 symbol frisket_feather "Feather"
   item 4 symbol hue_variability "±Hue"
   item 5 symbol saturation_variability "±Sat"
