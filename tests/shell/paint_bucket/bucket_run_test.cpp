@@ -4,6 +4,7 @@
 // from the screen.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "tests/support/program_scenario.h"
@@ -69,6 +70,48 @@ TEST(BucketRun, BandsRefillRangeDragAndLimitRectangle) {
   EXPECT_EQ(word(limit, 5), white) << limit;
   EXPECT_EQ(word(limit, 3), white) << limit;
   EXPECT_EQ(word(limit, 2), word(bands, 2)) << limit;
+}
+
+}  // namespace
+
+namespace {
+
+// The options palette: choosing Whole Picture makes the bucket current,
+// and a gradation to the right runs from the secondary colour (white) at
+// the left edge to the primary (red) at the right.
+TEST(BucketRun, PaletteGradationAcrossTheWholePicture) {
+  std::string s = kNewChalkPicture;
+  s += "menu Window Fill Options\nidle\nmenu Window Colors\nidle\n";
+  s += "click 859 99\nidle\n";       // red primary
+  s += "click 889 465\nidle\n";      // Whole Picture cell
+  s += "click 758 573\nidle\n";      // Gradation
+  s += "click 730 576\nidle\n";      // direction 2
+  s += "shot palette.png\n";
+  s += "click 300 300\nidle\nmove 620 540\nshot gradation.png\n";
+  s += kCloseWithoutSaving;
+  ProgramRun run = run_fresh_program(s);
+  ASSERT_EQ(run.status, 0) << run.err << run.log;
+  const std::string& f = run.folder;
+  // The preview ramps from white at its left to red at its right; the
+  // Whole Picture cell's name shows under the list.
+  const std::string preview = screen_colours(f + "/palette.png", "(661, 576), (718, 576)");
+  int pr[2], pg[2], pb[2];
+  ASSERT_EQ(std::sscanf(preview.c_str(), "%d,%d,%d %d,%d,%d", &pr[0], &pg[0], &pb[0], &pr[1], &pg[1], &pb[1]), 6)
+      << preview;
+  EXPECT_GT(pg[0], 230) << preview;
+  EXPECT_LT(pg[1], 80) << preview;
+  EXPECT_GT(pr[1], 180) << preview;
+  // The canvas: white at the left edge, reddening to the right.
+  const std::string canvas = screen_colours(f + "/gradation.png", "(2, 300), (320, 300), (630, 300)");
+  int r[3], g[3], b[3];
+  ASSERT_EQ(std::sscanf(canvas.c_str(), "%d,%d,%d %d,%d,%d %d,%d,%d", &r[0], &g[0], &b[0], &r[1], &g[1], &b[1], &r[2],
+                        &g[2], &b[2]),
+            9)
+      << canvas;
+  EXPECT_GT(g[0], 240) << canvas;
+  EXPECT_GT(g[0], g[1] + 20) << canvas;
+  EXPECT_GT(g[1], g[2] + 20) << canvas;
+  EXPECT_GT(r[2], g[2] + 40) << canvas;
 }
 
 }  // namespace
