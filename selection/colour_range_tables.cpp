@@ -24,7 +24,8 @@ void set_colour_ranges_to(UInt32 colour) {
   hue_range_edited = false;
   if (!colour_range_tables) return;
   std::memset(colour_range_tables->sampled_hues, 0, 256);
-  colour_range_tables->sampled_hues[h] = 1;
+  // A grey has no hue to mark.
+  if (s != 0 && l != 0 && l != 255) colour_range_tables->sampled_hues[h] = 1;
 }
 
 void widen_colour_ranges(UInt32 colour) {
