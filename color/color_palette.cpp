@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "selection/fill_palette.h"
 #include "brush/brush_recording.h"
 #include "brush/brush_settings.h"
 #include "brush/sample_stroke_redraw.h"
@@ -355,6 +356,7 @@ void track_triangle(Point local) {
   }
   if (session_recording) record_edited_color();
   redraw_sample_stroke();
+  refresh_fill_palette();
 }
 
 void click_swatch(bool primary) {
@@ -367,6 +369,7 @@ void click_swatch(bool primary) {
   }
   draw_swatches();
   redraw_sample_stroke();
+  refresh_fill_palette();
 }
 
 void track_variability(SliderControl* s, Point local, BrushParameterId id, Fixed* value) {
@@ -374,6 +377,7 @@ void track_variability(SliderControl* s, Point local, BrushParameterId id, Fixed
   track_slider(s, local);
   if (session_recording) record_long_parameter(id, *value);
   redraw_sample_stroke();
+  refresh_fill_palette();
 }
 
 void palette_item_hit(WindowObject*, SInt16 item, EventRecord*) {
@@ -384,12 +388,14 @@ void palette_item_hit(WindowObject*, SInt16 item, EventRecord*) {
       sync_use_clone_color_box();
       if (session_recording) record_short_parameter(BrushParameterId::use_clone_color, current_stroke_block.use_clone_color);
       redraw_sample_stroke();
+      refresh_fill_palette();
       break;
     case kItemRandomCloning: {
       const bool on = !(current_stroke_block.stroke_flags & kStrokeRandomCloning);
       set_random_cloning(on);
       if (session_recording) record_short_parameter(BrushParameterId::random_cloning, on ? 1 : 0);
       redraw_sample_stroke();
+      refresh_fill_palette();
       break;
     }
     case kItemPrintable:
@@ -406,6 +412,7 @@ void palette_item_hit(WindowObject*, SInt16 item, EventRecord*) {
       sync_painting_colour_forms();
       draw_swatches();
       redraw_sample_stroke();
+      refresh_fill_palette();
       break;
     case kItemPresets: run_color_presets_dialog(); break;
     default: break;
@@ -537,6 +544,7 @@ void click_color_cell(SInt16 k, Boolean store) {
   if (session_recording) record_edited_color();
   redraw(true);
   redraw_sample_stroke();
+  refresh_fill_palette();
 }
 
 Boolean step_color_preset(SInt16 direction) {
@@ -563,6 +571,7 @@ void color_palette_click(WindowObject* o, EventRecord* event, Point local) {
     track_slider(&hue_slider, local);
     if (session_recording) record_edited_color();
     redraw_sample_stroke();
+    refresh_fill_palette();
     return;
   }
   if (PtInRect(local, &cells)) {

@@ -1,5 +1,6 @@
 #include "color/dropper.h"
 
+#include "selection/fill_palette.h"
 #include "brush/brush_settings.h"
 #include "brush/sample_stroke_redraw.h"
 #include "color/model/color_block.h"
@@ -62,5 +63,6 @@ void dropper_release(const EventRecord*) {
   dropper_active = false;
   if (session_recording) record_edited_color();
   redraw_sample_stroke();
+  refresh_fill_palette();
   g_picture = nullptr;
 }

@@ -1,5 +1,6 @@
 #include "color/palette_colors.h"
 
+#include "selection/fill_palette.h"
 #include "brush/brush_methods.h"
 #include "brush/brush_recording.h"
 #include "brush/brush_settings.h"
@@ -54,4 +55,5 @@ void set_current_color_rgb(UInt32 rgb) {
   if (session_recording) record_edited_color();
   if (palette_colors_redraw) palette_colors_redraw(true);
   redraw_sample_stroke();
+  refresh_fill_palette();
 }

@@ -2,8 +2,25 @@
 #pragma once
 #include "platform/base/mactypes.h"
 #include "platform/events/events.h"
+#include "platform/quickdraw/qdtypes.h"
 
 struct WindowObject;
+struct PictureRecord;
+
+enum FillWhat : SInt16 { kFillColourRegion, kFillSelectionRect, kFillFrisketSide, kFillWholePicture, kFillMaskRegion };
+enum FillWith : SInt16 { kFillPrimary = 1, kFillGradation = 2, kFillCloneSource = 3 };
+
+struct FillOptions {
+  SInt16 fill_what = kFillColourRegion;
+  SInt16 fill_with = kFillPrimary;
+  SInt16 fill_direction = 0;  // 0..7
+  UInt8 threshold = 0;
+  Boolean colour_lock = false;
+  UInt32 lock_colour = 0;
+  // A Control range drag made the fill test the sampled colour ranges.
+  Boolean use_colour_ranges = false;
+};
+extern FillOptions fill_options;
 
 extern Boolean bucket_range_drag_active;
 extern Boolean bucket_rect_drag_active;
@@ -15,3 +32,11 @@ extern WindowObject* fill_palette_object;
 Boolean bucket_mouse_down(const EventRecord* event);
 void bucket_mouse_drag(const EventRecord* event);
 void bucket_mouse_up(const EventRecord* event);
+
+// The fill target: the current picture's current floater, else the picture.
+PictureRecord* fill_target();
+// Search bounds for the next fill, in target coordinates (clipped).
+void set_fill_search_bounds(const Rect& r);
+void reset_fill_search_bounds();
+// Fills from a point of the target with the current options.
+void bucket_fill_at(SInt32 x, SInt32 y);

@@ -1,5 +1,5 @@
-// The paint bucket's entry: its click and drags are the bucket's (pending
-// until the fill is built), Command alone is the dropper's.
+// The paint bucket's entry: its click and drags are the bucket's, Command
+// alone is the dropper's.
 #include "platform/quickdraw/cursors.h"
 #include "selection/paint_bucket.h"
 #include "selection/tool_entries.h"

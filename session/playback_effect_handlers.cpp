@@ -9,6 +9,9 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/memory/memory.h"
 #include "resources/resource_ids.h"
+#include "selection/colour_range_tables.h"
+#include "selection/fill_palette.h"
+#include "selection/paint_bucket.h"
 #include "session/playback_handlers.h"
 #include "session/playback_mapping.h"
 #include "session/recording/session_messages.h"
@@ -65,7 +68,9 @@ bool play_brightness_contrast(PlaybackRun&, PlaybackRecord& record) {
 bool play_bucket_options(PlaybackRun& run, PlaybackRecord& record) {
   SInt16 what, with, direction;
   if (!record.s16(&what) || !record.s16(&with) || !record.s16(&direction)) return false;
-  VX_PENDING("paint bucket options from a session (set_fill_options)");
+  set_fill_options(what, with, direction);
+  reset_fill_search_bounds();
+  fill_options.use_colour_ranges = false;
   run.bucket_limit_set = false;
   return true;
 }
@@ -74,22 +79,39 @@ bool play_bucket_limit(PlaybackRun& run, PlaybackRecord& record) {
   Rect r;
   if (!record.rect(&r)) return false;
   if (playback_mapping.active) map_playback_rect(&r);
-  VX_PENDING("paint bucket limit rectangle from a session");
+  set_fill_search_bounds(r);
   run.bucket_limit_set = true;
   return true;
 }
 
-bool play_bucket_click(PlaybackRun&, PlaybackRecord& record) {
+bool play_bucket_click(PlaybackRun& run, PlaybackRecord& record) {
   SInt16 x, y;
   if (!record.s16(&x) || !record.s16(&y)) return false;
   if (playback_mapping.active) map_playback_short_point(&y, &x);
-  VX_PENDING("paint bucket fill from a session (bucket_fill_at)");
+  bucket_fill_at(x, y);
+  // Ranges sampled for this click act on it alone.
+  fill_options.use_colour_ranges = false;
+  run.bucket_limit_set = false;
   return true;
 }
 
+// Ranges sampled by a Control drag: the next bucket click tests them.
 bool play_colour_range(PlaybackRun&, PlaybackRecord& record) {
-  if (!record.skip_rest()) return false;
-  VX_PENDING("colour range tables from a session (choose_hue_range, fill_colour_range_tables)");
+  SInt16 v[6];
+  UInt8 wraps;
+  UInt8 marks[256];
+  for (SInt16& r : v)
+    if (!record.s16(&r)) return false;
+  if (!record.u8(&wraps) || !record.bytes(marks, 256)) return false;
+  for (SInt16& r : v) r = r < 0 ? 0 : r > 255 ? 255 : r;
+  alloc_colour_range_tables();
+  if (!colour_range_tables) return true;
+  colour_range = ColourRange{v[0], v[1], v[2], v[3], v[4], v[5], UInt8(wraps ? 1 : 0)};
+  for (int i = 0; i < 256; ++i) colour_range_tables->sampled_hues[i] = marks[i] ? 1 : 0;
+  hue_range_edited = false;
+  choose_hue_range();
+  fill_colour_range_tables();
+  fill_options.use_colour_ranges = true;
   return true;
 }
 

@@ -30,6 +30,8 @@
 #include "platform/osutils/osutils.h"
 #include "platform/quickdraw/rects.h"
 #include "resources/resource_ids.h"
+#include "color/color_palette.h"
+#include "selection/fill_palette.h"
 #include "session/playback_handlers.h"
 #include "session/playback_mapping.h"
 #include "session/recording/session_messages.h"
@@ -253,7 +255,7 @@ void set_slider_parameter(SInt16 id, Fixed v) {
       set_dab_angles();
       break;
     case P::mask_threshold_slider:
-      VX_PENDING("paint bucket mask threshold from a session");
+      set_fill_threshold_value(v);
       break;
     default: break;
   }
@@ -338,7 +340,8 @@ bool play_colour(PlaybackRun&, PlaybackRecord& record) {
   if (which == 1) primary_color = colour;
   else secondary_color = colour;
   sync_painting_colour_forms();
-  VX_PENDING("colour palette and fill palette redraw after a session colour");
+  refresh_color_palette();
+  refresh_fill_palette();
   return true;
 }
 

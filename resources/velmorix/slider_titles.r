@@ -38,6 +38,7 @@ resource 'STR#' 2 "Slider titles" symbol slider_title {
   item 38 symbol bristle_scale "Bristle Scale"
   item 39 symbol turn "Turn"
   item 74 symbol diffusion "Diffusion"
+  item 75 symbol mask_threshold "Threshold"
   item 4 symbol hue_variability "±Hue"
   item 5 symbol saturation_variability "±Sat"
   item 6 symbol value_variability "±Val"

@@ -31,6 +31,7 @@
 #include "color/tone_table.h"
 #include "picture/clipboard.h"
 #include "picture/floater_palette.h"
+#include "selection/fill_palette.h"
 #include "selection/frisket_palette.h"
 #include "picture/grid.h"
 #include "picture/picture_globals.h"
@@ -239,7 +240,14 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
          return made;
        },
        "frisket palette made when start-up had not"},
-      {94, 10, unmade(10), maker_pending(10, "paint bucket options palette"), "fill options palette not made"},
+      {94, 10, unmade(10),
+       [&] {
+         palettes.remake(10);
+         const bool made = fill_palette_window != nullptr && vx_peek(fill_palette_window)->visible;
+         if (made) HideWindow(fill_palette_window);  // out of the way of the later rows
+         return made;
+       },
+       "fill options palette made when start-up had not"},
       {94, 11, unmade(11),
        [&] {
          palettes.remake(11);
@@ -249,7 +257,9 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
       {94, 12, unmade(12),
        [&] {
          palettes.remake(12);
-         return color_set_window != nullptr && vx_peek(color_set_window)->visible;
+         const bool made = color_set_window != nullptr && vx_peek(color_set_window)->visible;
+         if (made) HideWindow(color_set_window);  // out of the way of the later rows
+         return made;
        },
        "colour set window made when start-up had not"},
       {94, 13, unmade(13),
