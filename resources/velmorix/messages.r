@@ -120,6 +120,7 @@ resource 'STR#' 1 "Messages" symbol message {
   item 60 symbol export_title "Export"
   item 61 symbol filter "Filter"
   item 62 symbol plug_ins_folder_prompt "Find the plug-ins folder:"
+  item 430 symbol plug_ins_folder_too_long "The plug-ins folder's path is too long to be kept. Choose a folder with a shorter path."
   item 71 symbol cyan_plate "Cyan Plate"
   item 72 symbol magenta_plate "Magenta Plate"
   item 77 symbol needs_386 "Velmorix needs a 386 processor or better."
