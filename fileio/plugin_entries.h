@@ -2,6 +2,7 @@
 // menu 50 (acquire), 51 (export), 60 (filters without a category) and the
 // filter category submenus 61 to 79.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,8 @@ constexpr SInt16 kLastFilterMenu = 79;  // nineteen category submenus at most
 constexpr SInt16 kPluginItemIcon = 128;
 
 struct PluginEntry {
-  SInt32 data = 0;        // the module's private value, kept between runs
-  SInt32 parameters = 0;  // the parameters handle after the last run
+  int32_t data = 0;       // the module's private value, kept between runs
+  void* parameters = nullptr;  // the parameters handle after the last run
   OSType kind = 0;        // '8BAM', '8BEM' or '8BFM'
   SInt16 number = 0;      // n of its "ENTRYPOINT%d"
   std::string path;       // the DLL (a Linux path, kept whole however long)

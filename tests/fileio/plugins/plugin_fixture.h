@@ -14,13 +14,16 @@
 #include "shell/framework/program_env.h"
 #include "shell/framework/saved_folders.h"
 #include "shell/framework/settings_records.h"
-#include "tests/support/headless_screen.h"
+#include "picture/undo_level.h"
+#include "tests/support/document_fixture.h"
 #include "tests/support/scratch.h"
 
-class PluginTest : public ::testing::Test {
+class PluginTest : public DocumentTest {
  protected:
+  static void SetUpTestSuite() { open_program_resources_as_the_programs(); }
+  static void TearDownTestSuite() { close_program_resources_as_the_programs(); }
   void SetUp() override {
-    start_headless_screen();
+    DocumentTest::SetUp();
     dir_ = vx_scratch_dir();
     ASSERT_EQ(vx_create_res_path(dir_ + "/SETTINGS.SET"), noErr);
     settings_resource_file = vx_open_res_path(dir_ + "/SETTINGS.SET", fsRdWrPerm);
@@ -45,6 +48,8 @@ class PluginTest : public ::testing::Test {
     DisposeMenu(effects_);
     CloseResFile(settings_resource_file);
     settings_resource_file = 0;
+    clear_undo();
+    DocumentTest::TearDown();
   }
 
   // A plug-ins folder with the named modules; stored as 'PGIN' 0.
