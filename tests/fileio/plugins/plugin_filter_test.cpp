@@ -4,11 +4,15 @@
 
 #include "fileio/plugin_callbacks.h"
 #include "fileio/plugin_commands.h"
+#include "fileio/plugin_records.h"
 #include "picture/picture_record.h"
 #include "picture/tile_spans.h"
 #include "platform/host/drive_api.h"
 #include "platform/base/log.h"
+#include "selection/model/outline.h"
+#include "session/recording/session_opcodes.h"
 #include "tests/fileio/plugins/plugin_fixture.h"
+#include "tests/support/recording_session.h"
 
 namespace {
 
@@ -84,6 +88,69 @@ TEST_F(PluginFilter, ARequestOutsideThePictureIsRefused) {
   EXPECT_EQ(run_plugin(kPluginFilter, 4, 61, nullptr), 1);
   EXPECT_EQ(all(p), before);
   EXPECT_NE(logged().find("cannot work on this picture"), std::string::npos) << logged();
+}
+
+TEST_F(PluginFilter, AnOutlineSelectionIsServedAsAMaskAndMasksTheResult) {
+  PictureRecord* p = open_doc(40, 50);
+  ASSERT_NE(p, nullptr);
+  // Columns 10-19 inside (mask 0), 20-29 half (128), the rest outside, rows 10-29.
+  OutlineRecord* o = new_outline(4);
+  OutlinePoint pts[4] = {{10 << 16, 10 << 16}, {40 << 16, 10 << 16}, {40 << 16, 30 << 16}, {10 << 16, 30 << 16}};
+  ASSERT_TRUE(set_outline_points(o, pts, 4));
+  o->flags |= kOutlineSelected;
+  update_outline_bounds(o);
+  append_outline(&p->outlines, o);
+  p->frisket_display_on = true;
+  p->mask_tint_on = false;
+  p->mask_bounds = Rect{10, 10, 30, 40};
+  std::vector<UInt32> row(50);
+  for (SInt32 y = 0; y < 40; ++y) {
+    tile_grid_read_row(&p->pixel_grid, y, 0, 50, row.data());
+    for (SInt32 x = 0; x < 50; ++x) {
+      UInt32 m = 255;
+      if (y >= 10 && y < 30 && x >= 10 && x < 40) m = x < 20 ? 0 : x < 30 ? 128 : 255;
+      row[size_t(x)] = (row[size_t(x)] & 0x00FFFFFFu) | (m << 24);
+    }
+    tile_grid_write_row(&p->pixel_grid, y, 0, 50, row.data());
+  }
+  const auto before = all(p);
+  EXPECT_EQ(run_plugin(kPluginFilter, 3, 61, nullptr), 0);  // Invert Masked
+  const auto after = all(p);
+  for (SInt32 y = 0; y < 40; ++y)
+    for (SInt32 x = 0; x < 50; ++x) {
+      const size_t i = size_t(y * 50 + x);
+      const UInt32 m = before[i] >> 24;
+      if (m == 0) ASSERT_EQ(after[i], inverted(before[i])) << x << "," << y;
+      if (m == 255) ASSERT_EQ(after[i], before[i]) << x << "," << y;
+      if (m == 128) ASSERT_NE(after[i], before[i]) << x << "," << y;  // blended half way
+      ASSERT_EQ(after[i] >> 24, m) << "the mask byte stays";
+    }
+}
+
+TEST_F(PluginFilter, ARunIsRecordedAndAReplayAsksNoParametersAndRecordsNothing) {
+  PictureRecord* p = open_doc(20, 20);
+  ASSERT_NE(p, nullptr);
+  RecordingSession session;
+  ASSERT_TRUE(session.start());
+  plugins_folder({"filters.8bf"});  // the session's start emptied the scratch folder
+  SInt32 mark = session.mark();
+  EXPECT_EQ(run_plugin(kPluginFilter, 2, 61, nullptr), 0);
+  auto ops = RecordingSession::records_since(mark);
+  ASSERT_FALSE(ops.empty());
+  EXPECT_EQ(ops.back().first, op_plugin_filter);
+  EXPECT_TRUE(plugin_entry_at(61, 2)->data & (1 << kFilterParameters));
+  // A replay: the recorded (empty) parameters, no parameters call, no record.
+  plugin_entry_at(61, 2)->data = 0;
+  mark = session.mark();
+  Handle recorded = NewHandle(0);
+  EXPECT_EQ(run_plugin(kPluginFilter, 2, 61, recorded), 0);
+  DisposeHandle(recorded);
+  EXPECT_TRUE(RecordingSession::records_since(mark).empty());
+  const int32_t calls = plugin_entry_at(61, 2)->data;
+  EXPECT_FALSE(calls & (1 << kFilterParameters));
+  EXPECT_TRUE(calls & (1 << kFilterStart));
+  EXPECT_TRUE(calls & (1 << kFilterFinish));
+  session.stop();
 }
 
 struct ProgressCase {

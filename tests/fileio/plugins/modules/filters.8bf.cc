@@ -50,9 +50,11 @@ void invert_band(FilterRecord* r, bool mask) {
 }
 }  // namespace
 
-VX_EXPORT void ENTRYPOINT1(short selector, void* record, int*, short* result) {
+// The invert notes each selector it was called with in its private value.
+VX_EXPORT void ENTRYPOINT1(short selector, void* record, int* data, short* result) {
   auto* r = static_cast<FilterRecord*>(record);
   *result = 0;
+  *data |= 1 << selector;
   if (selector == kFilterStart) first_band(r, false);
   if (selector == kFilterContinue) invert_band(r, false);
 }
