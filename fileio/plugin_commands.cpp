@@ -1,11 +1,13 @@
 #include "fileio/plugin_commands.h"
 
 #include <cstdio>
+#include <string>
 
 #include "fileio/plugin_callbacks.h"
 #include "fileio/plugin_entries.h"
 #include "fileio/plugin_filter_run.h"
 #include "fileio/plugin_menus.h"
+#include "platform/base/log.h"
 #include "platform/base/pending.h"
 #include "platform/files/files.h"
 #include "platform/win/module.h"
@@ -25,7 +27,10 @@ struct InPluginFolder {
 SInt16 run_plugin(SInt16 kind, SInt16 item, SInt16 menu, Handle recorded) {
   const SInt16 id = kind == kPluginAcquire ? kAcquireMenu : kind == kPluginExport ? kExportMenu : menu;
   PluginEntry* plugin = plugin_entry_at(id, item);
-  if (!plugin) return 1;
+  if (!plugin) {
+    vx_log("plugins", "no plug-in at menu " + std::to_string(id) + " item " + std::to_string(item));
+    return 1;
+  }
   plugin_run = PluginRunState{};
   plugin_run.progress_title = kind == kPluginAcquire   ? res::message::acquire
                               : kind == kPluginExport ? res::message::export_title
