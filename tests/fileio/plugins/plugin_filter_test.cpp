@@ -168,3 +168,28 @@ TEST(PluginProgress, FourRules) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ErrorCase {
+  SInt16 code;
+  const char* text;  // nullptr: nothing shown
+};
+
+TEST_F(PluginTest, ModuleErrorsShowTheirMessages) {
+  const ErrorCase cases[] = {
+      {-30201, "of this size"},        {-30200, "read or write its data"}, {-30100, "read or write its data"},
+      {-30000, "read or write its data"}, {-30002, "picture of this kind"},  {-30001, "parameters it cannot use"},
+      {-108, "not enough memory"},     {-10000, "an error (-10000)"},      {7, nullptr},
+  };
+  for (const ErrorCase& c : cases) {
+    vx_log_clear();
+    if (c.text) ASSERT_TRUE(vx_drive_answer("1"));
+    report_plugin_error(c.code);
+    const std::string log = logged();
+    if (c.text) EXPECT_NE(log.find(c.text), std::string::npos) << c.code << "\n" << log;
+    else EXPECT_EQ(log.find("alert"), std::string::npos) << c.code << "\n" << log;
+  }
+}
+
+}  // namespace
