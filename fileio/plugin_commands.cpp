@@ -1,11 +1,57 @@
 #include "fileio/plugin_commands.h"
 
-#include "platform/base/pending.h"
+#include <cstdio>
+#include <string>
 
-void run_plugin(SInt16 kind, SInt16, SInt16, SInt16) {
+#include "fileio/plugin_callbacks.h"
+#include "fileio/plugin_entries.h"
+#include "fileio/plugin_filter_run.h"
+#include "fileio/plugin_menus.h"
+#include "platform/base/log.h"
+#include "platform/base/pending.h"
+#include "platform/files/files.h"
+#include "platform/win/module.h"
+#include "resources/resource_ids.h"
+#include "shell/framework/messages.h"
+
+namespace {
+
+// Modules run with the plug-ins folder as the current folder.
+struct InPluginFolder {
+  InPluginFolder() { vx_files_set_default_folder(plugin_folder_path); }
+  ~InPluginFolder() { vx_files_set_default_folder(vx_program_dir()); }
+};
+
+}  // namespace
+
+SInt16 run_plugin(SInt16 kind, SInt16 item, SInt16 menu, Handle recorded) {
+  const SInt16 id = kind == kPluginAcquire ? kAcquireMenu : kind == kPluginExport ? kExportMenu : menu;
+  PluginEntry* plugin = plugin_entry_at(id, item);
+  if (!plugin) {
+    vx_log("plugins", "no plug-in at menu " + std::to_string(id) + " item " + std::to_string(item));
+    return 1;
+  }
+  plugin_run = PluginRunState{};
+  plugin_run.progress_title = kind == kPluginAcquire   ? res::message::acquire
+                              : kind == kPluginExport ? res::message::export_title
+                                                      : res::message::filter;
+  InPluginFolder folder;
+  HINSTANCE module = LoadLibrary(plugin->path.c_str());
+  if (reinterpret_cast<uintptr_t>(module) <= 32) return 1;
+  char name[32];
+  std::snprintf(name, sizeof name, "ENTRYPOINT%d", int(plugin->number));
+  auto entry = reinterpret_cast<PluginEntryProc>(GetProcAddress(module, name));
+  if (!entry) {
+    FreeLibrary(module);
+    show_message(res::message::plug_in_library_not_loaded);
+    return 1;
+  }
+  SInt16 result = 1;
   switch (kind) {
     case kPluginAcquire: VX_PENDING("plug-in host: acquire plug-ins"); break;
     case kPluginExport: VX_PENDING("plug-in host: export plug-ins"); break;
-    default: VX_PENDING("plug-in host: filter plug-ins"); break;
+    default: result = run_filter_plugin(entry, plugin, menu, item, recorded); break;
   }
+  FreeLibrary(module);
+  return result;
 }

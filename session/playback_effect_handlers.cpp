@@ -2,6 +2,7 @@
 // paper, annotations and plug-in filters. Each runs with its replay flag.
 #include "color/effect_commands.h"
 #include "fileio/plugin_commands.h"
+#include "fileio/plugin_entries.h"
 #include "picture/grid.h"
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
@@ -136,13 +137,21 @@ bool play_plugin_filter(PlaybackRun&, PlaybackRecord& record) {
     show_session_message(res::message::out_of_memory);
     return cancel_playback();
   }
-  const bool read = record.bytes(*data, size);
+  if (!record.bytes(*data, size)) {
+    DisposeHandle(data);
+    return false;
+  }
+  SInt16 menu = 0, item = 0;
+  if (!find_filter_plugin(plugin, filter, &menu, &item)) {
+    DisposeHandle(data);
+    ParamText(filter, plugin, nullptr, nullptr);
+    stop_alert(res::alert::playback_plugin_missing);
+    return false;
+  }
+  // An empty record means the filter ran without parameters of its own.
+  const bool ran = run_plugin(kPluginFilter, item, menu, data) == 0;
   DisposeHandle(data);
-  if (!read) return false;
-  VX_PENDING("finding a loaded plug-in filter by its names to run it (run_plugin)");
-  ParamText(filter, plugin, nullptr, nullptr);
-  stop_alert(res::alert::playback_plugin_missing);
-  return false;
+  return ran;
 }
 
 }  // namespace

@@ -234,3 +234,8 @@ resource 'MENU' 50 {
 resource 'MENU' 51 {
   title "Export"
 }
+
+# Plug-in filters without a category; Effects lists it from item 11 on.
+resource 'MENU' 60 {
+  title "Plug-in Filters"
+}

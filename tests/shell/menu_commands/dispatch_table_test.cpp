@@ -463,11 +463,12 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
          ASSERT_NE(open_doc(50, 50, 2), nullptr);
        },
        [&] { return current_picture == first && current_picture_window == first->window; }, "first document"},
-      {50, 1, nullptr, pending("plug-in host: acquire plug-ins"), "acquire plug-in"},
-      {51, 1, nullptr, pending("plug-in host: export plug-ins"), "export plug-in"},
+      // No plug-ins were scanned: the host is reached and finds no entry.
+      {50, 1, nullptr, [] { return logged("plugins", "no plug-in at menu 50 item 1"); }, "acquire plug-in"},
+      {51, 1, nullptr, [] { return logged("plugins", "no plug-in at menu 51 item 1"); }, "export plug-in"},
       {60, 1, nullptr,
        [] {
-         return logged("pending", "plug-in host: filter plug-ins") && last_effect_command.menu == 60 &&
+         return logged("plugins", "no plug-in at menu 60 item 1") && last_effect_command.menu == 60 &&
                 last_effect_command.item == 1;
        },
        "filter plug-in"},
