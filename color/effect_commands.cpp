@@ -10,10 +10,6 @@ void run_generate_mask(SInt16) { VX_PENDING("effect: generate mask"); }
 
 void fill_with_current_color(SInt16) { VX_PENDING("fill with current color"); }
 
-void run_brightness_contrast(Fixed, Fixed, SInt16) { VX_PENDING("effect: brightness contrast"); }
-
-void run_equalize(SInt16) { VX_PENDING("effect: equalize"); }
-
 void run_posterize(SInt16) { VX_PENDING("effect: posterize"); }
 
 void run_negative(SInt16) { VX_PENDING("effect: negative"); }

@@ -68,7 +68,7 @@
 #include "platform/win/window.h"
 #include "session/session_library.h"
 #include "session/recording/session_recorder.h"
-#include "session/text_tokenizer.h"
+#include "shell/framework/text_tokenizer.h"
 #include "selection/capture_outline.h"
 #include "selection/colour_range_tables.h"
 #include "selection/fill_palette.h"
@@ -475,7 +475,10 @@ void set_up_application() {
   create_looks_palette();
   open_portfolio_palette();
   restore_icon_windows();
-  read_color_set_text(true);
+  if (!read_color_set_text(true)) {
+    startup_exit_status = 1;
+    ExitToShell();
+  }
   build_plugin_menus();
   if (file_menu) {
     if (acquire_plugin_count == 0) DisableItem(file_menu, 10);

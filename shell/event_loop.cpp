@@ -72,11 +72,7 @@ void run_update(EventRecord* e) {
 void handle_activate(EventRecord* e) {
   auto window = reinterpret_cast<WindowPtr>(e->message);
   if (WindowObject* o = window_object_of(window)) o->activate(o, e);
-  WindowPtr front = FrontWindow();
-  if (current_picture_window && !vx_peek(current_picture_window)->hilited && front && vx_peek(front)->windowKind > 0) {
-    HiliteWindow(current_picture_window, true);
-    draw_document_window_frame(current_picture_window);
-  }
+  rehilite_current_document_window();
   update_menu_items();
 }
 
@@ -184,4 +180,12 @@ void update_window_now(WindowPtr window) {
   e.message = reinterpret_cast<intptr_t>(window);
   if (WindowObject* o = window_object_of(window)) o->update(o, &e);
   EndUpdate(window);
+}
+
+void rehilite_current_document_window() {
+  WindowPtr front = FrontWindow();
+  if (current_picture_window && !vx_peek(current_picture_window)->hilited && front && vx_peek(front)->windowKind > 0) {
+    HiliteWindow(current_picture_window, true);
+    draw_document_window_frame(current_picture_window);
+  }
 }

@@ -32,5 +32,8 @@ Boolean is_double_click(const EventRecord* event);
 SInt32 idle_adjust_cursor(EventRecord* event);
 void compute_mouse_region(Point global);
 void update_window_now(WindowPtr window);
+// The current document's window is hilited again (and its frame redrawn)
+// when an application window is in front and it lost the hilite.
+void rehilite_current_document_window();
 struct PictureRecord;
 Boolean document_has_selection(PictureRecord* picture);

@@ -21,6 +21,12 @@
 #include "shell/view_tool_entries.h"
 #include "session/playback_shell_hooks.h"
 #include "shell/wet_layer_toggle.h"
+#include "brush/paper_effect_clicks.h"
+#include "picture/picture_globals.h"
+#include "picture/preview_source_rows.h"
+#include "shell/event_loop.h"
+#include "shell/framework/effect_dialog_events.h"
+#include "fileio/color_set_file.h"
 
 void register_program_hooks() {
   menus_changed.add(update_menu_items);
@@ -51,4 +57,11 @@ void register_program_hooks() {
   wet_layer_toggle_requested.add(toggle_wet_layer);
   selection_paper_fill_requested.add(clear_selection_to_paper);
   all_menus_disabled.add(disable_all_menus);
+  // The effect dialogs' preview pane and the windows their loops serve.
+  register_preview_source_rows();
+  register_paper_effect_clicks();
+  effect_current_document_window.set([]() -> WindowPtr { return current_picture_window; });
+  effect_document_rehilite.add(rehilite_current_document_window);
+  menus_disabled.add(disable_all_menus);
+  register_color_set_file_reader();
 }

@@ -19,3 +19,11 @@ void preview_separated_color(UInt32*) {
   // Without a separation setup every colour prints as itself.
   VX_PENDING("printable colour mapping through the separation setup");
 }
+
+Boolean load_printable_separation() {
+  // Until the separation setup is built every colour prints as itself.
+  VX_PENDING("separation setup for printable colours");
+  return true;
+}
+
+void free_printable_separation() { VX_PENDING("separation tables freed"); }

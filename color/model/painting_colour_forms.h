@@ -13,3 +13,7 @@ extern Boolean printable_colors_only;
 void sync_painting_colour_forms();
 // Replaces the colour by the colour it prints as.
 void preview_separated_color(UInt32* colour);
+// Loads the separation setup printable colours are mapped through; false
+// when it cannot be built.
+Boolean load_printable_separation();
+void free_printable_separation();

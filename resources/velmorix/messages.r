@@ -171,6 +171,13 @@ resource 'STR#' 1 "Messages" symbol message {
   item 179 symbol open_session_file_prompt "Open a session file:"
   item 370 symbol session_damaged "The session is damaged; its playback stopped."
   item 360 symbol file_ended_early "The file ends early. The part of the picture it did not hold is white."
+  item 10 symbol adjusting_brightness "Adjusting Brightness and Contrast"
+  item 160 symbol hue_label "H"
+  item 161 symbol saturation_label "S"
+  item 162 symbol value_label "V"
+  item 166 symbol equalizing "Equalizing"
+  item 167 symbol measuring_levels "Measuring Levels"
+  item 227 symbol open_color_set_prompt "Open a color set:"
 }
 
 # Stop and caution alert 6: one message as ^0.

@@ -9,4 +9,9 @@ resource 'STR#' 2 "Slider titles" symbol slider_title {
   item 76 symbol floater_opacity "Opacity"
   item 77 symbol floater_feather "Feather"
   item 26 symbol frisket_feather "Feather"
+  item 4 symbol hue_variability "±Hue"
+  item 5 symbol saturation_variability "±Sat"
+  item 6 symbol value_variability "±Val"
+  item 34 symbol midtones "Midtones"
+  item 40 symbol color_variability "Color Variability"
 }

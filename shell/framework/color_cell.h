@@ -8,7 +8,7 @@
 constexpr int kColorCellCount = 14;
 
 struct ColorCell {
-  UInt32 packed_color = 0;  // 0x00RRGGBB
+  UInt32 packed_color = 0;  // packed HLS: hue, saturation, lightness bytes from the top
   Fixed hue_variability = 0;
   Fixed saturation_variability = 0;
   Fixed value_variability = 0;

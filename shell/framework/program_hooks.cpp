@@ -2,3 +2,4 @@
 
 HookList<> menus_changed;
 HookList<SInt16> tool_chosen;
+HookList<> menus_disabled;

@@ -10,3 +10,5 @@ extern HookList<> menus_changed;
 // Makes a tool current through the tool palette, ending what the previous
 // tool left pending.
 extern HookList<SInt16> tool_chosen;
+// Every menu of the bar disabled (an effect dialog is open).
+extern HookList<> menus_disabled;

@@ -20,7 +20,9 @@
 #include "brush/clone_state.h"
 #include "brush/recorded_strokes.h"
 #include "brush/stroke_input.h"
+#include "color/color_palette.h"
 #include "color/model/painting_colours.h"
+#include "color/tone_table.h"
 #include "picture/clipboard.h"
 #include "picture/floater_palette.h"
 #include "selection/frisket_palette.h"
@@ -171,6 +173,11 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
     };
   };
   const std::string saved = vx_scratch_dir() + "/saved.rif";
+  // An effect dialog that stays open until Escape: the key waits in the queue.
+  auto escape = [] { ASSERT_TRUE(vx_drive_key_named("escape")); };
+  auto modeless = [](std::string title) {
+    return [title] { return logged("dialogs", "modeless " + title) && tone_table_identity; };
+  };
 
   // A palette not made asks its maker again, which names what is missing.
   auto unmade = [&](int item) { return [&, item] { palettes.unmake(item); }; };
@@ -182,7 +189,12 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
     };
   };
   std::vector<Row> rows = {
-      {94, 3, unmade(3), maker_pending(3, "colour palette"), "colour palette not made"},
+      {94, 3, unmade(3),
+       [&] {
+         palettes.remake(3);
+         return color_palette_window != nullptr && vx_peek(color_palette_window)->visible;
+       },
+       "colour palette made when start-up had not"},
       {94, 4, unmade(4), maker_pending(4, "brush size palette"), "brush size palette not made"},
       {94, 5, unmade(5), maker_pending(5, "brush controls palette"), "brush controls palette not made"},
       {94, 7, unmade(7), maker_pending(7, "expression palette"), "expression palette not made"},
@@ -271,8 +283,8 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
       {10, 1, nullptr, [] { return logged("menu", "command 13 4"); }, "repeat last"},
       {10, 2, nullptr, [] { return logged("menu", "command 14 4"); }, "repeat previous"},
       {10, 4, nullptr, pending("fill with current color"), "fill"},
-      {11, 1, nullptr, pending("effect: brightness contrast"), "brightness"},
-      {11, 2, nullptr, pending("effect: equalize"), "equalize"},
+      {11, 1, doc_and(escape), modeless("Brightness/Contrast"), "brightness"},
+      {11, 2, doc_and(escape), modeless("Equalize"), "equalize"},
       {11, 3, nullptr, pending("effect: posterize"), "posterize"},
       {11, 4, nullptr, pending("effect: negative"), "negative"},
       {11, 5, nullptr, pending("effect: printable colors"), "printable"},

@@ -96,11 +96,13 @@ TEST_F(EffectRepeat, BrightnessContrastAsksToTurnTracingPaperOffAndIsRememberedE
   EXPECT_TRUE(tracing_on);
   EXPECT_TRUE(is(last_effect_command, 11, 1));
   ASSERT_TRUE(vx_drive_answer("1"));
+  ASSERT_TRUE(vx_drive_key_named("escape"));  // the dialog that opens then is cancelled
   dispatch_menu_command(choice(kTonalMenuId, 1), 0);
   EXPECT_FALSE(tracing_on);
   EXPECT_FALSE(read_item(kCanvasMenuId, 9).checked);
   // Without tracing paper nobody is asked.
   vx_log_clear();
+  ASSERT_TRUE(vx_drive_key_named("escape"));
   dispatch_menu_command(choice(kTonalMenuId, 1), 0);
   EXPECT_FALSE(vx_log_contains("answer", "alert 81"));
   EXPECT_TRUE(host_unanswered().empty());

@@ -1,18 +1,23 @@
 // The effect preview pane: the visible part and its clamped offsets, the
 // raw fill with white beyond the source, the row protocol of an effect
 // engine, no-source previews and the filter's keys.
-#include "shell/preview_pane.h"
+#include "shell/framework/preview_pane.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "picture/preview_source_rows.h"
 #include "tests/picture/pool_fixture.h"
 
 namespace {
 
 class PreviewPane : public PoolTest {
  protected:
+  void SetUp() override {
+    PoolTest::SetUp();
+    register_preview_source_rows();
+  }
   void TearDown() override {
     end_preview();
     PoolTest::TearDown();

@@ -1,12 +1,8 @@
-#include "shell/preview_pane.h"
+#include "shell/framework/preview_pane.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "picture/floater_walk.h"
-#include "picture/picture_globals.h"
-#include "picture/picture_record.h"
-#include "picture/tile_spans.h"
 #include "platform/memory/memory.h"
 #include "platform/quickdraw/copybits.h"
 #include "platform/quickdraw/cursors.h"
@@ -26,6 +22,12 @@ PixMapHandle preview_pixmap = nullptr;
 Boolean preview_hidden = false;
 PreviewRowState preview_row_state;
 
+AnswerHook<Boolean, PictureRecord*, Point*> preview_floater_origin;
+AnswerHook<Boolean, PictureRecord*, SInt32, SInt32, SInt32, UInt32*> preview_picture_row;
+AnswerHook<Boolean, SInt32, SInt32, SInt32, UInt32*, PictureRecord*, const UInt32*> preview_display_row;
+AnswerHook<Boolean> preview_display_rows_begin;
+HookList<> preview_display_rows_end;
+
 namespace {
 
 constexpr UInt32 kWhite = 0x00FFFFFF;
@@ -37,15 +39,20 @@ UInt32* pixmap_row(SInt32 y) {
   return reinterpret_cast<UInt32*>((**preview_pixmap).baseAddr + SInt64(y) * pane_width() * 4);
 }
 
+bool is_floater_source(PictureRecord* source, Point* origin) {
+  Point at{0, 0};
+  bool floater = preview_floater_origin.ask(false, source, &at);
+  if (origin) *origin = at;
+  return floater;
+}
+
 // One source row into `dst`: the picture's own pixels, or a floater as it
-// looks over the current picture.
-void read_source_row(SInt32 y, SInt32 x, SInt32 count, UInt32* dst) {
-  if (is_floater(preview_source)) {
-    const Rect& at = preview_source->selection_rect;
-    composite_row_for_display(current_picture, y + at.top, x + at.left, count, dst, nullptr, nullptr);
-  } else {
-    tile_grid_read_row(&preview_source->pixel_grid, y, x, count, dst);
-  }
+// looks over the current picture. False leaves the row to be whitened.
+bool read_source_row(SInt32 y, SInt32 x, SInt32 count, UInt32* dst) {
+  Point at;
+  if (is_floater_source(preview_source, &at))
+    return preview_display_row.ask(false, y + at.v, x + at.h, count, dst, nullptr, nullptr);
+  return preview_picture_row.ask(false, preview_source, y, x, count, dst);
 }
 
 }  // namespace
@@ -84,19 +91,16 @@ void preview_fill() {
   preview_source_rect(&src, &r);
   SInt32 w = std::min<SInt32>(r.right - r.left, pane_width());
   SInt32 h = std::min<SInt32>(r.bottom - r.top, pane_height());
-  const bool floater = is_floater(src);
-  const bool buffered = floater && alloc_floater_row_buffer(current_picture);
+  const bool floater = is_floater_source(src, nullptr);
+  const bool buffered = floater && preview_display_rows_begin.ask(false);
   if (floater && !buffered) w = h = 0;  // nothing can be composited: white
   for (SInt32 y = 0; y < pane_height(); ++y) {
     UInt32* row = pixmap_row(y);
     SInt32 filled = 0;
-    if (y < h && w > 0) {
-      read_source_row(r.top + y, r.left, w, row);
-      filled = w;
-    }
+    if (y < h && w > 0 && read_source_row(r.top + y, r.left, w, row)) filled = w;
     std::fill(row + filled, row + pane_width(), kWhite);
   }
-  if (buffered) free_floater_row_buffer();
+  if (buffered) preview_display_rows_end();
 }
 
 UInt32* preview_begin_rows() {
@@ -108,12 +112,13 @@ UInt32* preview_begin_rows() {
   preview_row_state.column = r.left;
   preview_row_state.width = pane_width();
   preview_row_state.buffer = nullptr;
-  if (is_floater(src)) {
-    preview_row_state.row += src->selection_rect.top;
-    preview_row_state.column += src->selection_rect.left;
+  Point at;
+  if (is_floater_source(src, &at)) {
+    preview_row_state.row += at.v;
+    preview_row_state.column += at.h;
     preview_row_state.buffer = reinterpret_cast<UInt32*>(NewPtr(Size(pane_width()) * 4));
     if (!preview_row_state.buffer) return nullptr;
-    if (!alloc_floater_row_buffer(current_picture)) {
+    if (!preview_display_rows_begin.ask(false)) {
       DisposePtr(reinterpret_cast<Ptr>(preview_row_state.buffer));
       preview_row_state.buffer = nullptr;
       return nullptr;
@@ -127,9 +132,9 @@ SInt32 preview_get_row(UInt32* row, SInt32 count) {
   count = std::clamp<SInt32>(count, 0, w);
   std::fill(row + count, row + w, kWhite);
   if (preview_row_state.buffer) {
-    composite_row_for_display(current_picture, preview_row_state.row, preview_row_state.column, count,
-                              preview_row_state.buffer, preview_source, row);
-    std::memcpy(row, preview_row_state.buffer, size_t(count) * 4);
+    if (preview_display_row.ask(false, preview_row_state.row, preview_row_state.column, count,
+                                preview_row_state.buffer, preview_source, row))
+      std::memcpy(row, preview_row_state.buffer, size_t(count) * 4);
   }
   ++preview_row_state.row;
   return w;
@@ -142,7 +147,7 @@ void preview_put_row(UInt32* /*row*/, SInt32 rows_written) {
   if (preview_row_state.buffer) {
     DisposePtr(reinterpret_cast<Ptr>(preview_row_state.buffer));
     preview_row_state.buffer = nullptr;
-    free_floater_row_buffer();
+    preview_display_rows_end();
   }
 }
 

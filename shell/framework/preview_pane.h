@@ -5,8 +5,22 @@
 #include "platform/base/mactypes.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/events/events.h"
+#include "shell/framework/hooks.h"
 
 struct PictureRecord;
+
+// How the pane reads its source; the picture model registers these at
+// start-up. Unregistered, the pane shows white.
+// A floater source's top-left in the picture; false for a picture.
+extern AnswerHook<Boolean, PictureRecord*, Point*> preview_floater_origin;
+// Reads count pixels of a picture source's row y from column x.
+extern AnswerHook<Boolean, PictureRecord*, SInt32, SInt32, SInt32, UInt32*> preview_picture_row;
+// The current picture's row as displayed into dst; with a floater and its
+// processed row, that row stands in for the floater's own pixels.
+extern AnswerHook<Boolean, SInt32, SInt32, SInt32, UInt32*, PictureRecord*, const UInt32*> preview_display_row;
+// The display rows need a buffer of the current picture around their use.
+extern AnswerHook<Boolean> preview_display_rows_begin;
+extern HookList<> preview_display_rows_end;
 
 struct PreviewRowState {
   SInt32 row = 0;     // source row and column of the next row written
