@@ -1,6 +1,7 @@
 // Playback of the image effects, the paint bucket, colour ranges, grid
 // paper, annotations and plug-in filters. Each runs with its replay flag.
 #include "color/effect_commands.h"
+#include "color/fade.h"
 #include "fileio/plugin_commands.h"
 #include "picture/grid.h"
 #include "picture/picture_globals.h"
@@ -38,7 +39,6 @@ bool play_effect(PlaybackRun&, PlaybackRecord& record) {
     case op_highpass: run_highpass(kReplay); break;
     case op_posterize: run_posterize(kReplay); break;
     case op_negative: run_negative(kReplay); break;
-    case op_fade: run_fade(kReplay); break;
     case op_flip_vertical: run_flip_vertical(kReplay); break;
     case op_flip_horizontal: run_flip_horizontal(kReplay); break;
     case op_fill: fill_with_current_color(kReplay); break;
@@ -59,6 +59,13 @@ bool play_brightness_contrast(PlaybackRun&, PlaybackRecord& record) {
   Fixed brightness, contrast;
   if (!record.fixed(&brightness) || !record.fixed(&contrast)) return false;
   run_brightness_contrast(brightness, contrast, kReplay);
+  return true;
+}
+
+bool play_fade(PlaybackRun&, PlaybackRecord& record) {
+  SInt16 percentage;
+  if (!record.s16(&percentage)) return false;
+  replay_fade(percentage);
   return true;
 }
 
@@ -133,6 +140,7 @@ void add_effect_handlers(PlaybackHandler t[]) {
                     op_enforce_video_legal, op_generate_mask, op_grid_paper})
     t[op] = play_effect;
   t[op_brightness_contrast] = play_brightness_contrast;
+  t[op_fade] = play_fade;
   t[op_paint_bucket_options] = play_bucket_options;
   t[op_paint_bucket_limit_rect] = play_bucket_limit;
   t[op_paint_bucket_click] = play_bucket_click;

@@ -148,3 +148,20 @@ resource 'nrct' 117 "color set" {
 }
 
 resource 'LDEF' 1008 "color set list" { hex "4EF9 0000 0000" }
+
+# Fade (dialog 26).
+resource 'DLOG' 26 symbol fade purgeable {
+  rect 80 80 330 330
+  proc 4
+  visible false
+  goaway true
+  items 26
+  title "Fade"
+}
+
+resource 'DITL' 26 purgeable {
+  button 216 160 236 240 "OK"         # 1
+  button 216 66 236 146 "Cancel"      # 2
+  user 10 25 170 225                  # 3 preview pane
+  user 184 10 202 240                 # 4 fade slider
+}
