@@ -10,9 +10,7 @@ void run_generate_mask(SInt16) { VX_PENDING("effect: generate mask"); }
 
 
 
-void run_posterize(SInt16) { VX_PENDING("effect: posterize"); }
 
-void run_negative(SInt16) { VX_PENDING("effect: negative"); }
 
 void run_printable_colors(SInt16) { VX_PENDING("effect: printable colors"); }
 

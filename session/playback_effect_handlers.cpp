@@ -2,6 +2,7 @@
 // paper, annotations and plug-in filters. Each runs with its replay flag.
 #include "color/effect_commands.h"
 #include "color/fade.h"
+#include "color/posterize_negative.h"
 #include "fileio/plugin_commands.h"
 #include "picture/grid.h"
 #include "picture/picture_globals.h"
@@ -37,7 +38,6 @@ bool play_effect(PlaybackRun&, PlaybackRecord& record) {
     case op_sharpen: run_sharpen(kReplay); break;
     case op_soften: run_soften(kReplay); break;
     case op_highpass: run_highpass(kReplay); break;
-    case op_posterize: run_posterize(kReplay); break;
     case op_negative: run_negative(kReplay); break;
     case op_flip_vertical: run_flip_vertical(kReplay); break;
     case op_flip_horizontal: run_flip_horizontal(kReplay); break;
@@ -66,6 +66,13 @@ bool play_fade(PlaybackRun&, PlaybackRecord& record) {
   SInt16 percentage;
   if (!record.s16(&percentage)) return false;
   replay_fade(percentage);
+  return true;
+}
+
+bool play_posterize(PlaybackRun&, PlaybackRecord& record) {
+  SInt16 levels;
+  if (!record.s16(&levels)) return false;
+  replay_posterize(levels);
   return true;
 }
 
@@ -141,6 +148,7 @@ void add_effect_handlers(PlaybackHandler t[]) {
     t[op] = play_effect;
   t[op_brightness_contrast] = play_brightness_contrast;
   t[op_fade] = play_fade;
+  t[op_posterize] = play_posterize;
   t[op_paint_bucket_options] = play_bucket_options;
   t[op_paint_bucket_limit_rect] = play_bucket_limit;
   t[op_paint_bucket_click] = play_bucket_click;

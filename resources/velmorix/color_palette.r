@@ -165,3 +165,21 @@ resource 'DITL' 26 purgeable {
   user 10 25 170 225                  # 3 preview pane
   user 184 10 202 240                 # 4 fade slider
 }
+
+# Posterize (dialog 68).
+resource 'DLOG' 68 symbol posterize purgeable {
+  rect 80 80 320 330
+  proc 4
+  visible false
+  goaway true
+  items 68
+  title "Posterize"
+}
+
+resource 'DITL' 68 purgeable {
+  button 206 160 226 240 "OK"         # 1
+  button 206 66 226 146 "Cancel"      # 2
+  user 10 25 170 225                  # 3 preview pane
+  edit 180 130 196 170 ""             # 4 levels
+  static 180 25 196 125 "Levels:"     # 5
+}

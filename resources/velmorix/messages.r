@@ -179,6 +179,8 @@ resource 'STR#' 1 "Messages" symbol message {
   item 161 symbol saturation_label "S"
   item 162 symbol value_label "V"
   item 166 symbol equalizing "Equalizing"
+  item 168 symbol posterizing "Posterizing"
+  item 172 symbol making_negative "Making a Negative"
   item 167 symbol measuring_levels "Measuring Levels"
   item 227 symbol open_color_set_prompt "Open a color set:"
 }

@@ -3,6 +3,7 @@
 #include "color/effect_commands.h"
 #include "color/effect_recording.h"
 #include "color/fade.h"
+#include "color/posterize_negative.h"
 #include "color/model/painting_colours.h"
 #include "picture/picture_globals.h"
 #include "picture/picture_recording.h"
@@ -83,6 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EffectCase{"Fill", [] { fill_with_current_color(0); }},
                       EffectCase{"FlipH", [] { run_flip_horizontal(0); }},
                       EffectCase{"FlipV", [] { run_flip_vertical(0); }},
+                      EffectCase{"Negative", [] { run_negative(0); }},
+                      // As the dialog's OK runs it, with 3 levels taken.
+                      EffectCase{"Posterize", [] {
+                                   posterize_levels = 3;
+                                   run_posterize(1);
+                                   posterize_levels = 8;
+                                 }},
                       EffectCase{"Fade", [] {
                                    fill_with_current_color(0);
                                    fade_half();
@@ -97,6 +105,17 @@ TEST_F(EffectRecordPlay, AReplayedFadePastItsRangeIsAWholeFade) {
   replay_fade(500);  // as 100: back to white, never past it
   EXPECT_EQ(pixel(p, 5, 5), kWhite);
   EXPECT_EQ(fade_percentage, 50);
+}
+
+TEST_F(EffectRecordPlay, AReplayedLevelCountBelowTwoIsTwo) {
+  PictureRecord* p = open_white(40, 40);
+  ASSERT_TRUE(p);
+  mouse_stroke(p, 5, 35, 20);
+  replay_posterize(1);  // one level would divide by zero
+  for (SInt16 x = 0; x < 40; ++x) {
+    const UInt32 c = pixel(p, x, 20);
+    for (int s : {0, 8, 16}) EXPECT_TRUE(((c >> s) & 0xFF) == 0 || ((c >> s) & 0xFF) == 255) << x;
+  }
 }
 
 }  // namespace
