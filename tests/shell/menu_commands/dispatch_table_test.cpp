@@ -232,7 +232,12 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
          return looks_palette_window != nullptr && vx_peek(looks_palette_window)->visible;
        },
        "looks palette made when start-up had not"},
-      {94, 12, unmade(12), maker_pending(12, "colour set window"), "colour set window not made"},
+      {94, 12, unmade(12),
+       [&] {
+         palettes.remake(12);
+         return logged("menu", "command 94 12") && !logged("pending", "colour set window");
+       },
+       "colour set window made when start-up had not"},
       {94, 13, unmade(13),
        [&] {
          palettes.remake(13);
@@ -352,7 +357,7 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
       {93, 18, doc_and([&] { primary_color = 0x00336699; }), [&] { return doc->picture_paper_color == 0x00336699; },
        "paper colour"},
       {93, 20, with_doc, pending("picking colour set colours"), "pick colour set"},
-      {93, 21, nullptr, pending("colour set text files: choosing a set to open"), "open colour set"},
+      {93, 21, answer("cancel"), asked("Open a color set"), "open colour set"},
       {93, 22, with_doc, pending("colour annotation"), "annotate"},
       {16, 1, answer("cancel"), asked("dialog 7"), "save brush"},
       {16, 2, [&] {
