@@ -2,25 +2,23 @@
 
 #include "platform/base/pending.h"
 
-void run_fade(SInt16) { VX_PENDING("effect: fade"); }
+
 
 void run_resize(SInt16) { VX_PENDING("effect: resize"); }
 
 void run_generate_mask(SInt16) { VX_PENDING("effect: generate mask"); }
 
-void fill_with_current_color(SInt16) { VX_PENDING("fill with current color"); }
 
-void run_posterize(SInt16) { VX_PENDING("effect: posterize"); }
 
-void run_negative(SInt16) { VX_PENDING("effect: negative"); }
+
 
 void run_printable_colors(SInt16) { VX_PENDING("effect: printable colors"); }
 
 void run_video_legal_colors(SInt16) { VX_PENDING("effect: video legal colors"); }
 
-void run_flip_horizontal(SInt16) { VX_PENDING("effect: flip horizontal"); }
 
-void run_flip_vertical(SInt16) { VX_PENDING("effect: flip vertical"); }
+
+
 
 void run_color_overlay(SInt16) { VX_PENDING("effect: color overlay"); }
 

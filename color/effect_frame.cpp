@@ -19,6 +19,7 @@
 #include "platform/menus/menus.h"
 #include "platform/quickdraw/cursors.h"
 #include "platform/quickdraw/ports.h"
+#include "platform/quickdraw/rects.h"
 #include "platform/resources/resources.h"
 #include "resources/resource_ids.h"
 #include "shell/framework/cursor_globals.h"
@@ -101,8 +102,15 @@ void free_effect_rows(EffectRows* rows) {
 
 void run_effect_rows(const EffectTarget& t, EffectRows* rows, Coverage coverage, EffectRowOp op, void* data,
                      SInt16 progress_title, Boolean preview) {
-  const Rect& r = t.rect;
-  const SInt32 n = std::min<SInt32>(r.right - r.left, rows->width);
+  Rect r = t.rect;
+  if (preview) {
+    // The pane shows only its part of the target, at most a pane of rows.
+    PictureRecord* shown;
+    preview_source_rect(&shown, &r);
+    SectRect(&r, &t.rect, &r);
+  }
+  SInt32 n = std::min<SInt32>(r.right - r.left, rows->width);
+  if (preview) n = std::min<SInt32>(n, preview_pane.right - preview_pane.left);
   if (n <= 0 || r.bottom <= r.top) return;
   UInt32* out = nullptr;
   SInt32 done = 0;

@@ -1,6 +1,8 @@
 // Playback of the image effects, the paint bucket, colour ranges, grid
 // paper, annotations and plug-in filters. Each runs with its replay flag.
 #include "color/effect_commands.h"
+#include "color/fade.h"
+#include "color/posterize_negative.h"
 #include "fileio/plugin_commands.h"
 #include "fileio/plugin_entries.h"
 #include "picture/grid.h"
@@ -40,9 +42,7 @@ bool play_effect(PlaybackRun&, PlaybackRecord& record) {
     case op_sharpen: run_sharpen(kReplay); break;
     case op_soften: run_soften(kReplay); break;
     case op_highpass: run_highpass(kReplay); break;
-    case op_posterize: run_posterize(kReplay); break;
     case op_negative: run_negative(kReplay); break;
-    case op_fade: run_fade(kReplay); break;
     case op_flip_vertical: run_flip_vertical(kReplay); break;
     case op_flip_horizontal: run_flip_horizontal(kReplay); break;
     case op_fill: fill_with_current_color(kReplay); break;
@@ -63,6 +63,20 @@ bool play_brightness_contrast(PlaybackRun&, PlaybackRecord& record) {
   Fixed brightness, contrast;
   if (!record.fixed(&brightness) || !record.fixed(&contrast)) return false;
   run_brightness_contrast(brightness, contrast, kReplay);
+  return true;
+}
+
+bool play_fade(PlaybackRun&, PlaybackRecord& record) {
+  SInt16 percentage;
+  if (!record.s16(&percentage)) return false;
+  replay_fade(percentage);
+  return true;
+}
+
+bool play_posterize(PlaybackRun&, PlaybackRecord& record) {
+  SInt16 levels;
+  if (!record.s16(&levels)) return false;
+  replay_posterize(levels);
   return true;
 }
 
@@ -164,6 +178,8 @@ void add_effect_handlers(PlaybackHandler t[]) {
                     op_enforce_video_legal, op_generate_mask, op_grid_paper})
     t[op] = play_effect;
   t[op_brightness_contrast] = play_brightness_contrast;
+  t[op_fade] = play_fade;
+  t[op_posterize] = play_posterize;
   t[op_paint_bucket_options] = play_bucket_options;
   t[op_paint_bucket_limit_rect] = play_bucket_limit;
   t[op_paint_bucket_click] = play_bucket_click;

@@ -194,4 +194,37 @@ resource 'DITL' 116 purgeable {
   static 82 12 98 130 "Height" disabled
   static 106 12 122 130 "Text height" disabled
   static 130 12 146 130 "Spacing" disabled
+# Fade (dialog 26).
+resource 'DLOG' 26 symbol fade purgeable {
+  rect 80 80 330 330
+  proc 4
+  visible false
+  goaway true
+  items 26
+  title "Fade"
+}
+
+resource 'DITL' 26 purgeable {
+  button 216 160 236 240 "OK"         # 1
+  button 216 66 236 146 "Cancel"      # 2
+  user 10 25 170 225                  # 3 preview pane
+  user 184 10 202 240                 # 4 fade slider
+}
+
+# Posterize (dialog 68).
+resource 'DLOG' 68 symbol posterize purgeable {
+  rect 80 80 320 330
+  proc 4
+  visible false
+  goaway true
+  items 68
+  title "Posterize"
+}
+
+resource 'DITL' 68 purgeable {
+  button 206 160 226 240 "OK"         # 1
+  button 206 66 226 146 "Cancel"      # 2
+  user 10 25 170 225                  # 3 preview pane
+  edit 180 130 196 170 ""             # 4 levels
+  static 180 25 196 125 "Levels:"     # 5
 }

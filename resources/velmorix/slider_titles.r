@@ -4,6 +4,7 @@ resource 'STR#' 2 "Slider titles" symbol slider_title {
   item 22 symbol opacity "Opacity"
   item 25 symbol scale "Scale"
   item 66 symbol blend "Blend"
+  item 64 symbol fade "Fade"
   item 69 symbol paper_spacing "Spacing"
   item 70 symbol paper_angle "Angle"
   item 76 symbol floater_opacity "Opacity"

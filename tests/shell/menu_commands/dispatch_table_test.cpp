@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "brush/looks_palette.h"
+#include "color/effect_commands.h"
 #include "brush/brush_library_state.h"
 #include "brush/brush_variant.h"
 #include "brush/brush_settings.h"
@@ -200,6 +201,23 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
     return [title] { return logged("dialogs", "modeless " + title) && tone_table_identity; };
   };
 
+  // A command that changes the picture: the changed flag cleared first.
+  auto doc_unchanged = [&] {
+    with_doc();
+    doc->changed = false;
+  };
+  auto doc_changed = [&] { return doc && doc->changed; };
+  // Without a change that can be undone fade asks nothing and changes nothing.
+  auto nothing_to_fade = [&] {
+    with_doc();
+    clear_undo();
+    doc->changed = false;
+  };
+  auto faded_nothing = [&] {
+    return logged("menu", "command 99 2") && !logged("dialogs", "dialog 26") && !logged("pending", "fade") &&
+           !doc->changed;
+  };
+
   // A palette not made asks its maker again, which names what is missing.
   auto unmade = [&](int item) { return [&, item] { palettes.unmake(item); }; };
   auto maker_pending = [&](int item, std::string text) {
@@ -298,7 +316,7 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
          ASSERT_TRUE(fill_image_rect(doc, &r, 0xFF123456u, true, false));
        }),
        [&] { return (get_canvas_pixel(doc, 5, 5) & 0xFFFFFF) == (test_pixel(5, 5, 1) & 0xFFFFFF); }, "undo"},
-      {99, 2, nullptr, pending("effect: fade"), "fade"},
+      {99, 2, nothing_to_fade, faded_nothing, "fade"},
       {99, 10, with_doc, [&] { return doc->marked && doc->selection_rect == (Rect{0, 0, 200, 300}); }, "select all"},
       // Before the clipboard rows: Paste into new picture reaches the frisket modes too.
       {99, 12, doc_and([&] {
@@ -334,19 +352,19 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
       {99, 17, answer("cancel"), asked("dialog"), "preferences"},
       {10, 1, nullptr, [] { return logged("menu", "command 13 4"); }, "repeat last"},
       {10, 2, nullptr, [] { return logged("menu", "command 14 4"); }, "repeat previous"},
-      {10, 4, nullptr, pending("fill with current color"), "fill"},
+      {10, 4, doc_unchanged, doc_changed, "fill"},
       {11, 1, doc_and(escape), modeless("Brightness/Contrast"), "brightness"},
       {11, 2, doc_and(escape), modeless("Equalize"), "equalize"},
-      {11, 3, nullptr, pending("effect: posterize"), "posterize"},
-      {11, 4, nullptr, pending("effect: negative"), "negative"},
+      {11, 3, doc_and(escape), modeless("Posterize"), "posterize"},
+      {11, 4, doc_unchanged, doc_changed, "negative"},
       {11, 5, nullptr, pending("effect: printable colors"), "printable"},
       {11, 6, nullptr, pending("effect: video legal colors"), "video legal"},
       // The transforms float the selection and run their dialogs, which Escape cancels.
       {12, 1, transform_cancelled, floated_whole, "rotate"},
       {12, 2, transform_cancelled, floated_whole, "scale"},
       {12, 3, transform_cancelled, floated_whole, "distort"},
-      {12, 4, nullptr, pending("effect: flip horizontal"), "flip h"},
-      {12, 5, nullptr, pending("effect: flip vertical"), "flip v"},
+      {12, 4, doc_unchanged, doc_changed, "flip h"},
+      {12, 5, doc_unchanged, doc_changed, "flip v"},
       {13, 1, nullptr, pending("effect: color overlay"), "overlay"},
       {13, 2, nullptr, pending("effect: dye concentration"), "dye"},
       {13, 3, nullptr, pending("effect: lighting"), "lighting"},

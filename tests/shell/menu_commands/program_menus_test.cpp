@@ -13,7 +13,7 @@ TEST(ProgramMenus, ChoicesInTheMenuBarReachTheirCommandsAndQuitEndsTheProgram) {
       "menu Stroke \"Straight Lines\"\nidle\n"
       "menu Effects Fill...\nidle\n"
       "key a ctrl\nidle\n"
-      "menu File Quit\n");
+      "menu File Quit\nanswer button \"Don't Save\"\n");
   EXPECT_EQ(run.status, 0) << run.err << run.log;
   EXPECT_TRUE(has_text(run.log, "menu: command 20 1")) << run.log;
   EXPECT_TRUE(has_text(run.log, "menu: command 93 10")) << run.log;

@@ -1,0 +1,121 @@
+// The fill, flip and fade commands recorded as given, played back on a
+// fresh picture with the same strokes: the same pixels.
+#include "color/effect_commands.h"
+#include "color/effect_recording.h"
+#include "color/fade.h"
+#include "color/posterize_negative.h"
+#include "color/model/painting_colours.h"
+#include "picture/picture_globals.h"
+#include "picture/picture_recording.h"
+#include "picture/selection_float_helpers.h"
+#include "picture/selection_state.h"
+#include "picture/undo_level.h"
+#include "tests/session/playback/playback_fixture.h"
+
+#include <vector>
+
+namespace {
+
+class EffectRecordPlay : public PlaybackTest {
+ protected:
+  void TearDown() override {
+    clear_undo();
+    PlaybackTest::TearDown();
+  }
+  static int differing(PictureRecord* a, PictureRecord* b) {
+    int n = 0;
+    for (SInt16 y = 0; y < a->height; ++y)
+      for (SInt16 x = 0; x < a->width; ++x)
+        if (pixel(a, x, y) != pixel(b, x, y)) ++n;
+    return n;
+  }
+  static void select_rect(PictureRecord* p, const Rect& r) {
+    p->selection_rect = r;
+    mark_selection_active();
+    map_selection_to_window(p);
+    record_rectangle_selection();
+  }
+  // Strokes off-centre, so that a flip visibly moves them.
+  void paint(PictureRecord* p) {
+    mouse_stroke(p, 20, 90, 30);
+    mouse_stroke(p, 30, 60, 70);
+  }
+  static std::vector<UInt32> snapshot(PictureRecord* p) {
+    std::vector<UInt32> v;
+    for (SInt16 y = 0; y < p->height; ++y)
+      for (SInt16 x = 0; x < p->width; ++x) v.push_back(pixel(p, x, y));
+    return v;
+  }
+};
+
+struct EffectCase {
+  const char* name;
+  void (*command)();
+};
+
+class EachEffect : public EffectRecordPlay, public ::testing::WithParamInterface<EffectCase> {};
+
+TEST_P(EachEffect, PlaysBackPixelForPixel) {
+  primary_color = 0x00208040;
+  PictureRecord* first = open_white(120, 200);
+  ASSERT_TRUE(first);
+  start_recording();
+  paint(first);
+  select_rect(first, Rect{10, 10, 100, 150});
+  const auto before = snapshot(first);
+  GetParam().command();
+  const SInt16 id = finish_recording(GetParam().name);
+  ASSERT_NE(snapshot(first), before);
+
+  PictureRecord* second = open_white(120, 200);
+  ASSERT_TRUE(second);
+  EXPECT_TRUE(play_session(id, kSessionStreamRecorded));
+  EXPECT_EQ(differing(first, second), 0);
+}
+
+// The fade as its dialog's OK gives it.
+void fade_half() {
+  apply_fade(0.5);
+  record_fade(50);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, EachEffect,
+    ::testing::Values(EffectCase{"Fill", [] { fill_with_current_color(0); }},
+                      EffectCase{"FlipH", [] { run_flip_horizontal(0); }},
+                      EffectCase{"FlipV", [] { run_flip_vertical(0); }},
+                      EffectCase{"Negative", [] { run_negative(0); }},
+                      // As the dialog's OK runs it, with 3 levels taken.
+                      EffectCase{"Posterize", [] {
+                                   posterize_levels = 3;
+                                   run_posterize(1);
+                                   posterize_levels = 8;
+                                 }},
+                      EffectCase{"Fade", [] {
+                                   fill_with_current_color(0);
+                                   fade_half();
+                                 }}),
+    [](const ::testing::TestParamInfo<EffectCase>& i) { return std::string(i.param.name); });
+
+TEST_F(EffectRecordPlay, AReplayedFadePastItsRangeIsAWholeFade) {
+  primary_color = 0x00102030;
+  PictureRecord* p = open_white(60, 80);
+  ASSERT_TRUE(p);
+  fill_with_current_color(0);
+  replay_fade(500);  // as 100: back to white, never past it
+  EXPECT_EQ(pixel(p, 5, 5), kWhite);
+  EXPECT_EQ(fade_percentage, 50);
+}
+
+TEST_F(EffectRecordPlay, AReplayedLevelCountBelowTwoIsTwo) {
+  PictureRecord* p = open_white(40, 40);
+  ASSERT_TRUE(p);
+  mouse_stroke(p, 5, 35, 20);
+  replay_posterize(1);  // one level would divide by zero
+  for (SInt16 x = 0; x < 40; ++x) {
+    const UInt32 c = pixel(p, x, 20);
+    for (int s : {0, 8, 16}) EXPECT_TRUE(((c >> s) & 0xFF) == 0 || ((c >> s) & 0xFF) == 255) << x;
+  }
+}
+
+}  // namespace
