@@ -1,6 +1,7 @@
 // Playback of the image effects, the paint bucket, colour ranges, grid
 // paper, annotations and plug-in filters. Each runs with its replay flag.
 #include "color/effect_commands.h"
+#include "color/surface_texture.h"
 #include "fileio/plugin_commands.h"
 #include "picture/grid.h"
 #include "picture/picture_globals.h"
@@ -52,6 +53,18 @@ bool play_effect(PlaybackRun&, PlaybackRecord& record) {
     case op_grid_paper: apply_grid_paper(kReplay); break;
     default: break;
   }
+  return true;
+}
+
+// The recorded settings go into the effect's own settings before it runs.
+bool play_surface_texture(PlaybackRun&, PlaybackRecord& record) {
+  SInt16 amount, direction, using_, shiny;
+  if (!record.s16(&amount) || !record.s16(&direction) || !record.s16(&using_) || !record.s16(&shiny)) return false;
+  surface_amount = amount;
+  surface_light_direction = direction;
+  surface_using = using_;
+  surface_shiny = shiny != 0;
+  run_surface_texture(kReplay);
   return true;
 }
 
@@ -133,6 +146,7 @@ void add_effect_handlers(PlaybackHandler t[]) {
                     op_enforce_video_legal, op_generate_mask, op_grid_paper})
     t[op] = play_effect;
   t[op_brightness_contrast] = play_brightness_contrast;
+  t[op_apply_surface_texture] = play_surface_texture;
   t[op_paint_bucket_options] = play_bucket_options;
   t[op_paint_bucket_limit_rect] = play_bucket_limit;
   t[op_paint_bucket_click] = play_bucket_click;

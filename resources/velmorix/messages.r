@@ -203,6 +203,11 @@ resource 'STR#' 1 "Messages" symbol message {
   item 224 symbol color_word "color"
   item 225 symbol colors_word "colors"
   item 226 symbol save_color_set_prompt "Save the color set as:"
+  item 94 symbol measuring_surface "Measuring the Surface"
+  item 95 symbol applying_surface_texture "Applying Surface Texture"
+  item 177 symbol distorting_glass "Glass Distortion"
+  item 178 symbol measuring_glass "Measuring the Glass"
+  item 216 symbol making_blobs "Making Blobs"
 }
 
 # Stop and caution alert 6: one message as ^0.
