@@ -26,8 +26,6 @@ void run_dye_concentration(SInt16) { VX_PENDING("effect: dye concentration"); }
 
 void run_lighting(SInt16) { VX_PENDING("effect: lighting"); }
 
-void run_surface_texture(SInt16) { VX_PENDING("effect: surface texture"); }
-
 void run_color_screen(SInt16) { VX_PENDING("effect: color screen"); }
 
 void run_sharpen(SInt16) { VX_PENDING("effect: sharpen"); }

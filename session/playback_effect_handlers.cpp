@@ -3,6 +3,7 @@
 #include "color/effect_commands.h"
 #include "color/fade.h"
 #include "color/posterize_negative.h"
+#include "color/surface_texture.h"
 #include "fileio/plugin_commands.h"
 #include "fileio/plugin_entries.h"
 #include "picture/grid.h"
@@ -56,6 +57,18 @@ bool play_effect(PlaybackRun&, PlaybackRecord& record) {
     case op_grid_paper: apply_grid_paper(kReplay); break;
     default: break;
   }
+  return true;
+}
+
+// The recorded settings go into the effect's own settings before it runs.
+bool play_surface_texture(PlaybackRun&, PlaybackRecord& record) {
+  SInt16 amount, direction, using_, shiny;
+  if (!record.s16(&amount) || !record.s16(&direction) || !record.s16(&using_) || !record.s16(&shiny)) return false;
+  surface_amount = amount;
+  surface_light_direction = direction;
+  surface_using = using_;
+  surface_shiny = shiny != 0;
+  run_surface_texture(kReplay);
   return true;
 }
 
@@ -180,6 +193,7 @@ void add_effect_handlers(PlaybackHandler t[]) {
   t[op_brightness_contrast] = play_brightness_contrast;
   t[op_fade] = play_fade;
   t[op_posterize] = play_posterize;
+  t[op_apply_surface_texture] = play_surface_texture;
   t[op_paint_bucket_options] = play_bucket_options;
   t[op_paint_bucket_limit_rect] = play_bucket_limit;
   t[op_paint_bucket_click] = play_bucket_click;

@@ -220,6 +220,11 @@ resource 'STR#' 1 "Messages" symbol message {
   item 195 symbol importing_eps "Importing EPS Outlines"
   item 220 symbol import_eps_prompt "Import EPS outlines from:"
   item 222 symbol export_eps_prompt "Export the outlines as EPS:"
+  item 94 symbol measuring_surface "Measuring the Surface"
+  item 95 symbol applying_surface_texture "Applying Surface Texture"
+  item 177 symbol distorting_glass "Glass Distortion"
+  item 178 symbol measuring_glass "Measuring the Glass"
+  item 216 symbol making_blobs "Making Blobs"
 }
 
 # Stop and caution alert 6: one message as ^0.

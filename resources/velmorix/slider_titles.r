@@ -45,4 +45,7 @@ resource 'STR#' 2 "Slider titles" symbol slider_title {
   item 6 symbol value_variability "±Val"
   item 34 symbol midtones "Midtones"
   item 40 symbol color_variability "Color Variability"
+  item 55 symbol surface_amount "Amount"
+  item 47 symbol glass_strength "Strength"
+  item 65 symbol glass_samples "Samples"
 }
