@@ -194,6 +194,8 @@ resource 'DITL' 116 purgeable {
   static 82 12 98 130 "Height" disabled
   static 106 12 122 130 "Text height" disabled
   static 130 12 146 130 "Spacing" disabled
+}
+
 # Fade (dialog 26).
 resource 'DLOG' 26 symbol fade purgeable {
   rect 80 80 330 330
