@@ -5,4 +5,3 @@ AnswerHook<Boolean, WindowPtr> document_close_requested;
 HookList<PictureRecord*> document_current_requested;
 HookList<PictureRecord*, Boolean> wet_layer_toggle_requested;
 HookList<PictureRecord*> selection_paper_fill_requested;
-HookList<> all_menus_disabled;

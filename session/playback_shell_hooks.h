@@ -15,5 +15,3 @@ extern AnswerHook<Boolean, WindowPtr> document_close_requested;
 extern HookList<PictureRecord*> document_current_requested;
 extern HookList<PictureRecord*, Boolean> wet_layer_toggle_requested;
 extern HookList<PictureRecord*> selection_paper_fill_requested;
-// Every menu off while a session plays.
-extern HookList<> all_menus_disabled;

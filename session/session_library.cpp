@@ -146,7 +146,7 @@ void delete_session(ConstStringPtr name) {
 }
 
 void play_session_with_menus_off(SInt16 id) {
-  all_menus_disabled();
+  menus_disabled();
   HiliteMenu(kStrokeMenu);
   play_session(id, kSessionStreamRecorded);
   HiliteMenu(0);

@@ -58,7 +58,6 @@ void register_program_hooks() {
   document_current_requested.add(make_document_current);
   wet_layer_toggle_requested.add(toggle_wet_layer);
   selection_paper_fill_requested.add(clear_selection_to_paper);
-  all_menus_disabled.add(disable_all_menus);
   // The effect dialogs' preview pane and the windows their loops serve.
   register_preview_source_rows();
   register_paper_effect_clicks();
