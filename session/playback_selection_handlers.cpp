@@ -91,7 +91,7 @@ bool play_deselect(PlaybackRun&, PlaybackRecord&) {
 }
 
 bool play_clear_friskets(PlaybackRun&, PlaybackRecord&) {
-  VX_PENDING("clearing every frisket from a session");
+  clear_all_friskets();
   return true;
 }
 
@@ -206,7 +206,7 @@ bool play_distort(PlaybackRun&, PlaybackRecord& record) {
 bool play_rotate(PlaybackRun&, PlaybackRecord& record) {
   float angle;
   if (!record.f32(&angle)) return false;
-  VX_PENDING("rotate settings that a session sets before rotating");
+  rotate_angle = angle;  // checked and normalised by the replayed command
   begin_rotate(1);
   return true;
 }
@@ -214,7 +214,8 @@ bool play_rotate(PlaybackRun&, PlaybackRecord& record) {
 bool play_scale_selection(PlaybackRun&, PlaybackRecord& record) {
   float x, y;
   if (!record.f32(&x) || !record.f32(&y)) return false;
-  VX_PENDING("scale settings that a session sets before scaling");
+  scale_x_percent = x;  // refused by the replayed command when out of range
+  scale_y_percent = y;
   begin_scale(1);
   return true;
 }

@@ -12,6 +12,7 @@
 #include "picture/selection_float_helpers.h"
 #include "picture/selection_state.h"
 #include "picture/selection_tools.h"
+#include "picture/transform_commands.h"
 #include "session/session_recording.h"
 #include "shell/framework/fixed_math.h"
 #include "tests/session/playback/playback_fixture.h"
@@ -165,6 +166,39 @@ TEST_F(RecordPlay, FloatMoveAndDropPlayBack) {
   ASSERT_TRUE(second);
   EXPECT_TRUE(play_session(id, kSessionStreamRecorded));
   EXPECT_EQ(second->current_floater, nullptr);
+  EXPECT_EQ(differing(first, second), 0);
+}
+
+TEST_F(RecordPlay, RotateAndScaleTakeTheirRecordedSettings) {
+  PictureRecord* first = open_white(160, 240);
+  ASSERT_TRUE(first);
+  start_recording();
+  mouse_stroke(first, 40, 150, 60);
+  select_rect(first, Rect{40, 50, 80, 160});
+  rotate_angle = 30;
+  begin_rotate(1);
+  record_rotate(rotate_angle);
+  scale_x_percent = 50;
+  scale_y_percent = 75;
+  begin_scale(1);
+  record_scale_selection(scale_x_percent, scale_y_percent);
+  ASSERT_TRUE(first->current_floater);
+  const Rect turned = first->selection_rect;
+  drop_current_floater(first);
+  record_drop_command();
+  const SInt16 id = finish_recording("Transforms");
+
+  // Other settings in between: the session brings back its own.
+  rotate_angle = -90;
+  scale_x_percent = scale_y_percent = 200;
+  PictureRecord* second = open_white(160, 240);
+  ASSERT_TRUE(second);
+  EXPECT_TRUE(play_session(id, kSessionStreamRecorded));
+  EXPECT_EQ(rotate_angle, 30.0f);
+  EXPECT_EQ(scale_x_percent, 50.0f);
+  EXPECT_EQ(scale_y_percent, 75.0f);
+  EXPECT_EQ(second->current_floater, nullptr);
+  EXPECT_GT(painted(first, turned), 20);
   EXPECT_EQ(differing(first, second), 0);
 }
 
