@@ -159,6 +159,7 @@ void begin_distort(SInt16 replay) {
   if (replay) {
     // Recorded corners pass the same checks as dragged ones.
     if (!prepare_transform(true)) return;
+    projective_mapping.source = current_picture->current_floater;  // the mapping scales by its size
     compute_projective_mapping(&projective_mapping);
     map_reference_points(&projective_mapping);
     replay_distort(&projective_mapping, projective_mapping.oversampled);

@@ -1,5 +1,7 @@
 // Playback of new, open, close and clone, the Edit commands, undo, tools,
 // wet paint, the clone source, the portfolio and nested sessions.
+#include <cstring>
+
 #include "brush/clone_state.h"
 #include "brush/wet_paint.h"
 #include "fileio/document_files.h"
@@ -10,7 +12,6 @@
 #include "picture/picture_record.h"
 #include "picture/portfolio_palette.h"
 #include "picture/undo_level.h"
-#include "platform/base/pending.h"
 #include "platform/files/files.h"
 #include "platform/resources/resources.h"
 #include "resources/resource_ids.h"
@@ -169,7 +170,10 @@ bool play_portfolio_place(PlaybackRun&, PlaybackRecord& record) {
   Str255 name;
   if (!record.s16(&x) || !record.s16(&y) || !record.pstring(name)) return false;
   if (playback_mapping.active) map_playback_short_point(&y, &x);
-  VX_PENDING("placing a portfolio item from a session (place_portfolio_item)");
+  // The item is found by its name again: its place in the file may differ.
+  std::memcpy(portfolio_item_name, name, size_t(name[0]) + 1);
+  portfolio_item_address = AttrAddress{};
+  place_portfolio_item(Point{y, x});
   return true;
 }
 

@@ -1,6 +1,9 @@
 // Playback of rectangle and frisket selections, the frisket modes, fills
 // of rectangles and the transforms of the selection.
+#include <algorithm>
+
 #include "picture/canvas_redraw.h"
+#include "picture/distort.h"
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
 #include "picture/selection_float_helpers.h"
@@ -8,7 +11,6 @@
 #include "picture/tile_lending.h"
 #include "picture/transform_commands.h"
 #include "picture/view_mapping.h"
-#include "platform/base/pending.h"
 #include "platform/memory/memory.h"
 #include "platform/osutils/fixmath.h"
 #include "platform/quickdraw/rects.h"
@@ -198,7 +200,11 @@ bool play_distort(PlaybackRun&, PlaybackRecord& record) {
   Rect r;
   SInt16 oversampled;
   if (!record.distort(&block) || !record.rect(&r) || !record.s16(&oversampled)) return false;
-  VX_PENDING("replaying a perspective distortion with its recorded corners");
+  // The four corners; the command works the rest of the mapping out again.
+  std::copy(block.values, block.values + 8, projective_mapping.corners);
+  if (playback_mapping.active)
+    for (int i = 0; i < 4; ++i) map_playback_double_point(&projective_mapping.corners[2 * i], &projective_mapping.corners[2 * i + 1]);
+  projective_mapping.oversampled = oversampled != 0;
   begin_distort(1);
   return true;
 }

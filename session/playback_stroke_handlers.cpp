@@ -1,9 +1,11 @@
 // Playback of strokes, brush variants, brush parameters, colours, papers
 // and the recorded-stroke commands.
+#include <algorithm>
 #include <cstring>
 
 #include "brush/auto_painting.h"
 #include "brush/brush_controls.h"
+#include "brush/brush_controls_palette.h"
 #include "brush/brush_library.h"
 #include "brush/brush_library_state.h"
 #include "brush/brush_methods.h"
@@ -225,7 +227,7 @@ void set_slider_parameter(SInt16 id, Fixed v) {
       paper_scale = playback_mapping.active ? FixMul(v, playback_mapping.scale_x) : v;
       load_paper(current_paper_name);
       break;
-    case P::n_multi_slider: s.multi_stroke_count = SInt16(rounded(v)); break;
+    case P::n_multi_slider: set_multi_stroke_count(SInt16(std::clamp<SInt32>(rounded(v), 2, 30))); break;
     // The resaturation control shows the complement the field keeps.
     case P::resaturation_slider: s.resaturation = UInt16(0xFFFF - (UInt32(v) & 0xFFFF)); break;
     case P::bleed_slider: s.bleed = UInt16(UInt32(v) & 0xFFFF); break;

@@ -1,5 +1,9 @@
 // Commands recorded as a person gives them, played back on a fresh picture:
 // the result is the same, pixel for pixel, or mapped into a selection.
+#include <algorithm>
+#include <vector>
+#include <cstring>
+
 #include "brush/brush_methods.h"
 #include "brush/brush_recording.h"
 #include "brush/brush_settings.h"
@@ -7,7 +11,14 @@
 #include "color/model/painting_colour_forms.h"
 #include "platform/quickdraw/rects.h"
 #include "color/model/painting_colours.h"
+#include "picture/distort.h"
+#include "picture/floater_library_globals.h"
+#include "picture/portfolio_floaters.h"
+#include "picture/portfolio_palette.h"
+#include "picture/portfolio_store.h"
+#include "platform/files/files.h"
 #include "picture/picture_globals.h"
+#include "picture/tile_spans.h"
 #include "picture/picture_recording.h"
 #include "picture/selection_float_helpers.h"
 #include "picture/selection_state.h"
@@ -132,6 +143,13 @@ TEST_F(RecordPlay, ColoursAndBrushParametersComeBack) {
   record_short_parameter(BrushParameterId::expression_palette_color, 3);
   record_short_parameter(BrushParameterId::method, 3);
   const SInt16 id = finish_recording("Settings");
+  // A count from a session file outside the strokes slider's range.
+  start_recording();
+  record_long_parameter(BrushParameterId::n_multi_slider, 500 << 16);
+  const SInt16 many = finish_recording("Many");
+  start_recording();
+  record_long_parameter(BrushParameterId::n_multi_slider, -(3 << 16));
+  const SInt16 few = finish_recording("Few");
 
   EXPECT_TRUE(play_session(id, kSessionStreamRecorded));
   EXPECT_EQ(primary_color, 0x00C02010u);
@@ -142,6 +160,10 @@ TEST_F(RecordPlay, ColoursAndBrushParametersComeBack) {
   EXPECT_TRUE(current_stroke_block.stroke_flags & kStrokeRandomGrain);
   EXPECT_EQ(current_stroke_block.expression_color, 3);
   EXPECT_EQ(current_stroke_block.method, 3);
+  EXPECT_TRUE(play_session(many, kSessionStreamRecorded));
+  EXPECT_EQ(current_stroke_block.multi_stroke_count, 30);
+  EXPECT_TRUE(play_session(few, kSessionStreamRecorded));
+  EXPECT_EQ(current_stroke_block.multi_stroke_count, 2);
   current_stroke_block = before;
   select_dab_method();
 }
@@ -200,6 +222,76 @@ TEST_F(RecordPlay, RotateAndScaleTakeTheirRecordedSettings) {
   EXPECT_EQ(second->current_floater, nullptr);
   EXPECT_GT(painted(first, turned), 20);
   EXPECT_EQ(differing(first, second), 0);
+}
+
+TEST_F(RecordPlay, ADistortionPlaysBackWithItsRecordedCorners) {
+  PictureRecord* first = open_white(160, 240);
+  ASSERT_TRUE(first);
+  start_recording();
+  mouse_stroke(first, 40, 150, 60);
+  select_rect(first, Rect{40, 50, 80, 160});
+  ASSERT_TRUE(prepare_transform(true));
+  // The top-right corner dragged out and down.
+  const double corners[8] = {50, 40, 189, 55, 159, 79, 50, 79};
+  std::copy(corners, corners + 8, projective_mapping.corners);
+  projective_mapping.source = first->current_floater;
+  compute_projective_mapping(&projective_mapping);
+  map_reference_points(&projective_mapping);
+  double values[33];
+  mapping_values(projective_mapping, values);
+  record_distort(values, 0);
+  replay_distort(&projective_mapping, false);
+  ASSERT_TRUE(first->current_floater);
+  EXPECT_GT(first->current_floater->width, 110);
+  drop_current_floater(first);
+  record_drop_command();
+  const SInt16 id = finish_recording("Distort");
+
+  projective_mapping = ProjectiveMapping{};  // nothing left over from the first run
+  PictureRecord* second = open_white(160, 240);
+  ASSERT_TRUE(second);
+  EXPECT_TRUE(play_session(id, kSessionStreamRecorded));
+  EXPECT_EQ(second->current_floater, nullptr);
+  EXPECT_EQ(differing(first, second), 0);
+}
+
+TEST_F(RecordPlay, APortfolioItemIsPlacedByItsNameWhereTheSessionSays) {
+  // A portfolio in the scratch folder holding one floater.
+  const std::string dir = vx_scratch_dir();
+  Str255 host, name, item;
+  host[0] = UInt8(dir.size());
+  std::memcpy(host + 1, dir.data(), dir.size());
+  ParamBlockRec pb{};
+  pb.volumeParam.ioNamePtr = host;
+  PBSetVol(&pb, false);
+  WDPBRec wd{};
+  PBHGetVol(&wd, false);
+  std::memcpy(name, "\x08PLAY.POR", 9);
+  std::memcpy(item, "\x04Leaf", 5);
+  ASSERT_TRUE(portfolio_create(name, wd.ioVRefNum));
+  ASSERT_TRUE(open_portfolio(name, wd.ioVRefNum));
+  PictureRecord* leaf = new_floater_record(9, 13);
+  ASSERT_TRUE(leaf);
+  std::vector<UInt32> row(13, 0x00208040);
+  for (SInt16 y = 0; y < 9; ++y) tile_grid_write_row(&leaf->pixel_grid, y, 0, 13, row.data());
+  leaf->selection_rect = Rect{0, 0, 9, 13};
+  leaf->floater_opacity = 0xFFFF;
+  ASSERT_FALSE(portfolio_store_floater(floater_library_store, leaf, item, true, 0, 0).null());
+  dispose_floater_record(leaf);
+
+  PictureRecord* p = open_white(100, 100);
+  ASSERT_TRUE(p);
+  start_recording();
+  record_portfolio_place(Point{30, 20}, item);  // v 30, h 20
+  const SInt16 id = finish_recording("Place");
+  portfolio_item_name[0] = 0;  // another item chosen since
+  EXPECT_TRUE(play_session(id, kSessionStreamRecorded));
+  ASSERT_NE(p->current_floater, nullptr);
+  EXPECT_EQ(p->current_floater->selection_rect.top, 30);
+  EXPECT_EQ(p->current_floater->selection_rect.left, 20);
+  EXPECT_EQ(p->current_floater->width, 13);
+  portfolio_close(floater_library_store);
+  floater_library_name[0] = 0;
 }
 
 TEST_F(RecordPlay, ASessionRecordedInARectanglePlaysScaledIntoATwiceLargerOne) {
