@@ -195,7 +195,8 @@ Boolean import_session_script(ConstStringPtr file, SInt16 volume) {
   session_recording = true;
   const Boolean read = read_session_script(file, volume);
   session_recording = false;
-  flush_session_chunk();
+  // A script with no commands still gives a session: one empty chunk, named.
+  flush_session_chunk(read);
   const SessionRecorder& r = session_recorder;
   if (read && r.first_stored && !r.write_failed) {
     name_first_chunk(name);

@@ -163,10 +163,12 @@ void append_session_pstring(ConstStringPtr s) {
   append_session_bytes(buf, stored_pstring_size(s));
 }
 
-void flush_session_chunk() {
+void flush_session_chunk(Boolean keep_empty) {
   SessionRecorder& r = session_recorder;
   if (!r.chunk) return;
-  if (r.bytes_free != kSessionChunkSize) {
+  // A stream with nothing in it is stored as one empty chunk when asked,
+  // so that it can still be named.
+  if (r.bytes_free != kSessionChunkSize || (keep_empty && !r.first_stored)) {
     SetHandleSize(r.chunk, kSessionChunkSize - r.bytes_free);
     if (MemError() != noErr || !store_chunk()) {
       if (r.chunk) abandon_stream(r.chunk);

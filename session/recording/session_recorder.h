@@ -43,7 +43,9 @@ void append_session_bytes(const void* bytes, SInt32 size);
 // Appends a length-prefixed string and its pad byte.
 void append_session_pstring(ConstStringPtr s);
 
-void flush_session_chunk();
+// Stores the open chunk when it holds anything, or, with keep_empty, when the
+// stream has stored nothing yet.
+void flush_session_chunk(Boolean keep_empty = false);
 // Removes every chunk stored for the stream under way and recomputes next id.
 void discard_session_chunks();
 // Drops the open chunk without storing it.

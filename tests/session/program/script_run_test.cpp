@@ -90,6 +90,13 @@ TEST(ScriptRun, ExportEditImportAndPlayBoth) {
   // The alert's white face, its stop icon and the OK button's frame.
   EXPECT_EQ(screen_colours(run.folder + "/alert.png", "(500, 430), (357, 340), (620, 419)"), "255,255,255 0,0,0 0,0,0\n");
   EXPECT_EQ(session_names(run.folder, "VELMORIX.SET"), "Orig\nEdited\n");
+
+  // A script of blank lines only still gives a session, empty and named.
+  std::ofstream(run.folder + "/empty.txt", std::ios::binary) << "\r\n   \r\n";
+  ProgramRun fourth = run_program(run.folder, "idle\n" + play + "answer file empty.txt\nanswer manual\n" + kImport +
+                                                  "idle\ntype Empty\nkey return\nidle\nmenu File Quit\nidle\n");
+  ASSERT_EQ(fourth.status, 0) << fourth.err << fourth.log;
+  EXPECT_EQ(session_names(run.folder, "VELMORIX.SET"), "Orig\nEdited\nEmpty\n");
 }
 
 }  // namespace
