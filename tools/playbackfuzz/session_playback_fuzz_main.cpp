@@ -33,6 +33,7 @@
 #include "session/session_playback.h"
 #include "shell/framework/dialog_events.h"
 #include "shell/framework/window_objects.h"
+#include "tools/session_fuzz_chunks.h"
 
 namespace {
 
@@ -47,33 +48,6 @@ SInt16 open_library(const std::string& path) {
   if (vx_path_to_location(path, &vol, &dir, name) != noErr) std::abort();
   HCreateResFile(vol, dir, name);
   return HOpenResFile(vol, dir, name, 3);
-}
-
-void remove_chunks(SInt16 ref) {
-  UseResFile(ref);
-  for (SInt16 id = 1; id < 64; ++id) {
-    Handle h = Get1Resource(id == 1 ? kSessionFirstChunkType : kSessionNextChunkType, id);
-    if (!h) break;
-    RemoveResource(h);
-    DisposeHandle(h);
-  }
-}
-
-void store_chunks(SInt16 ref, const uint8_t* data, size_t size) {
-  static const unsigned char kName[] = "\004Fuzz";
-  static const unsigned char kNone[] = "";
-  size_t at = 0;
-  for (SInt16 id = 1; at + 2 <= size && id < 64; ++id) {
-    size_t n = std::min<size_t>(get_be16(data + at), size - at - 2);
-    at += 2;
-    Handle h = NewHandle(Size(n));
-    if (n) std::memcpy(*h, data + at, n);
-    at += n;
-    UseResFile(ref);
-    AddResource(h, id == 1 ? kSessionFirstChunkType : kSessionNextChunkType, id, id == 1 ? kName : kNone);
-    WriteResource(h);
-  }
-  UpdateResFile(ref);
 }
 
 void set_brush() {

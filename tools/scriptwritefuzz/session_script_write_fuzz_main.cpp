@@ -13,6 +13,7 @@
 #include "platform/resources/resources.h"
 #include "session/recording/session_library_files.h"
 #include "session/script_writer.h"
+#include "tools/session_fuzz_chunks.h"
 
 namespace {
 
@@ -25,33 +26,6 @@ SInt16 open_file(const std::string& path, bool create) {
   if (vx_path_to_location(path, &vol, &dir, name) != noErr) std::abort();
   if (create) HCreateResFile(vol, dir, name);
   return HOpenResFile(vol, dir, name, create ? 3 : 1);
-}
-
-void remove_chunks(SInt16 ref) {
-  UseResFile(ref);
-  for (SInt16 id = 1; id < 64; ++id) {
-    Handle h = Get1Resource(id == 1 ? kSessionFirstChunkType : kSessionNextChunkType, id);
-    if (!h) break;
-    RemoveResource(h);
-    DisposeHandle(h);
-  }
-}
-
-void store_chunks(SInt16 ref, const uint8_t* data, size_t size) {
-  static const unsigned char kName[] = "\004Fuzz";
-  static const unsigned char kNone[] = "";
-  size_t at = 0;
-  for (SInt16 id = 1; at + 2 <= size && id < 64; ++id) {
-    size_t n = std::min<size_t>(get_be16(data + at), size - at - 2);
-    at += 2;
-    Handle h = NewHandle(Size(n));
-    if (n) std::memcpy(*h, data + at, n);
-    at += n;
-    UseResFile(ref);
-    AddResource(h, id == 1 ? kSessionFirstChunkType : kSessionNextChunkType, id, id == 1 ? kName : kNone);
-    WriteResource(h);
-  }
-  UpdateResFile(ref);
 }
 
 }  // namespace
