@@ -1,6 +1,7 @@
 // The program with a plug-ins folder stored: the scan fills Effects, a
 // filter runs on a new picture and Undo takes it back.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -20,12 +21,16 @@ std::string pgin(const std::string& dosFolder) {
 
 TEST(PluginProgram, AStoredFolderFillsEffectsAndAFilterRunsAndUndoes) {
   const std::string folder = copy_program_folder(vx_scratch_dir());
-  std::filesystem::create_directories(folder + "/PLUGINS");
-  std::filesystem::copy_file(std::string(VX_TEST_MODULE_DIR) + "/filters.8bf", folder + "/PLUGINS/filters.8bf");
+  // The plug-ins folder on a short path: the settings keep 127 characters of
+  // it, and the scratch folder's path grows with where the sources lie.
+  std::string pattern = std::filesystem::temp_directory_path().string() + "/vxpgXXXXXX";
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::string plugins = pattern;
+  std::filesystem::copy_file(std::string(VX_TEST_MODULE_DIR) + "/filters.8bf", plugins + "/filters.8bf");
   // A stored folder that is gone: start-up asks for a module in the folder.
   ASSERT_TRUE(replace_resource_in_file(folder + "/VELMORIX.SET", FOURCC("PGIN"), 0, pgin("D:\\GONE\\"), ""));
   const std::string script =
-      "answer file PLUGINS/filters.8bf\nidle\nmenus\nmenu File New\nanswer 1\nidle\n"
+      "answer file " + plugins + "/filters.8bf\nidle\nmenus\nmenu File New\nanswer 1\nidle\n"
       "shot before.png\n"
       "menu Effects Tests > Invert\nidle\n"
       "shot filtered.png\n"
@@ -47,6 +52,7 @@ TEST(PluginProgram, AStoredFolderFillsEffectsAndAFilterRunsAndUndoes) {
   ProgramRun again = run_program(folder, "idle\nmenus\nmenu File Quit\n");
   ASSERT_EQ(again.status, 0) << again.err << again.log;
   EXPECT_TRUE(has_text(again.log, "Effects: Tests > Invert")) << again.log;
+  std::filesystem::remove_all(plugins);
 }
 
 }  // namespace
