@@ -14,9 +14,15 @@ endfunction()
 
 # vx_library(NAME SOURCES ... [DEPS ...]) : a static library whose headers are
 # included relative to the repository root (e.g. #include "platform/memory/memory.h").
+# A private build may ask for shared libraries (VX_SHARED_LIBS) so that its
+# hundreds of test programs do not each carry a copy of the whole program.
 function(vx_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${A_SOURCES})
+  if(VX_SHARED_LIBS)
+    add_library(${name} SHARED ${A_SOURCES})
+  else()
+    add_library(${name} STATIC ${A_SOURCES})
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(A_DEPS)
     target_link_libraries(${name} PUBLIC ${A_DEPS})
