@@ -16,9 +16,11 @@ endfunction()
 # included relative to the repository root (e.g. #include "platform/memory/memory.h").
 # A private build may ask for shared libraries (VX_SHARED_LIBS) so that its
 # hundreds of test programs do not each carry a copy of the whole program.
+# STATIC keeps a library static in any build (the installer's programs carry
+# their own code onto the disks).
 function(vx_library name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
-  if(VX_SHARED_LIBS)
+  cmake_parse_arguments(A "STATIC" "" "SOURCES;DEPS" ${ARGN})
+  if(VX_SHARED_LIBS AND NOT A_STATIC)
     add_library(${name} SHARED ${A_SOURCES})
   else()
     add_library(${name} STATIC ${A_SOURCES})
