@@ -155,6 +155,14 @@ Boolean create_document_file(PictureRecord* picture, SInt32 needed_bytes, OSType
   return true;
 }
 
+Boolean pending_document_file(FSSpec* file) {
+  const PendingFile& pf = pending_file;
+  if (!pf.open) return false;
+  *file = FSSpec{pf.volume, pf.directory, {}};
+  std::memcpy(file->name, pf.temp_name, size_t(pf.temp_name[0]) + 1);
+  return true;
+}
+
 Boolean finish_document_file(PictureRecord*, Boolean keep) {
   PendingFile& pf = pending_file;
   if (!pf.open) return false;

@@ -37,6 +37,8 @@ Boolean create_document_file(PictureRecord* picture, SInt32 needed_bytes, OSType
 // without, it is deleted and the old file stays as it was. False when the
 // file could not be closed or put in place. The volume is flushed.
 Boolean finish_document_file(PictureRecord* picture, Boolean keep);
+// The new file create_document_file is writing (false when none is open).
+Boolean pending_document_file(FSSpec* file);
 // A complete new file that an interrupted save left beside the document
 // NAME is kept under "NAME recovered" and the user is told; true when there
 // was one.

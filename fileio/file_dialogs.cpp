@@ -150,7 +150,7 @@ bool is_open_kind(OSType type, SInt16* name_message) {
   return false;
 }
 
-void probe_size(OSType type, SInt16 ref, SInt16* height, SInt16* width) {
+void probe_size(OSType type, SInt16 ref, const FSSpec* file, SInt16* height, SInt16* width) {
   *height = *width = 0;
   switch (type) {
     case FOURCC("RIFF"):
@@ -158,8 +158,8 @@ void probe_size(OSType type, SInt16 ref, SInt16* height, SInt16* width) {
       break;
     case FOURCC("TIFF"): read_tiff_size(ref, height, width); break;
     case FOURCC("PICT"): read_pict_frame(ref, height, width); break;
-    case FOURCC("8BIM"): probe_psd_file(ref, true, height, width); break;
-    case FOURCC("8BPS"): probe_psd_file(ref, false, height, width); break;
+    case FOURCC("8BIM"): probe_psd_file(ref, file, true, height, width); break;
+    case FOURCC("8BPS"): probe_psd_file(ref, file, false, height, width); break;
     case FOURCC("BMP "): probe_bmp_size(ref, height, width); break;
     case FOURCC("PCX "): probe_pcx_size(ref, height, width); break;
     case FOURCC("TPIC"): probe_targa_size(ref, height, width); break;
@@ -180,7 +180,7 @@ void take_pane_reply(HWND dialog) {
   SInt16 ref = 0;
   if (s.reply.good && is_open_kind(s.reply.type, &kind_message) && path_to_spec(s.reply.path, &spec, &folder) &&
       HOpen(spec.vRefNum, spec.parID, spec.name, fsRdPerm, &ref) == noErr) {
-    probe_size(s.reply.type, ref, &s.height, &s.width);
+    probe_size(s.reply.type, ref, &spec, &s.height, &s.width);
     FSClose(ref);
     s.known_kind = true;
   }

@@ -8,9 +8,9 @@
 #include "fileio/foreign_files.h"
 #include "fileio/format_readers.h"
 #include "fileio/psd_header.h"
+#include "fileio/psd_resource_form.h"
 #include "picture/picture_record.h"
 #include "platform/base/bigendian.h"
-#include "platform/base/pending.h"
 #include "platform/memory/memory.h"
 #include "platform/quickdraw/packbits.h"
 #include "resources/resource_ids.h"
@@ -20,7 +20,6 @@
 namespace {
 
 constexpr SInt32 kMaxSide = 32767;
-constexpr UInt16 kResolutionId = 1005;
 
 bool read_be32(FileStream* s, UInt32* v) {
   UInt8 b[4];
@@ -54,7 +53,7 @@ SInt16 read_sections(FileStream* s, SInt32 length, PsdHeader* h, bool* have_reso
     UInt32 size = 0;
     if (!read_be32(s, &size) || int64_t(stream_tell(s)) + size > resources_end) return res::message::unreadable_photoshop;
     const UInt32 padded = (size + 1) & ~1u;
-    if (type == kPsdResourceType && id == kResolutionId && size >= UInt32(kPsdResolutionSize)) {
+    if (type == kPsdResourceType && id == kPsdResolutionId && size >= UInt32(kPsdResolutionSize)) {
       UInt8 r[kPsdResolutionSize];
       if (stream_read(s, r, kPsdResolutionSize) != 0) return res::message::unreadable_photoshop;
       read_fields(kPsdResolutionTable, ByteOrder::kStored, r, kPsdResolutionSize, res);
@@ -87,17 +86,19 @@ struct Channel {
 }  // namespace
 
 PictureRecord* read_psd_file(const FSSpec* file, Boolean, Boolean data_form) {
+  PsdHeader h{};
+  PsdFoundResolution resolution;
+  // The resource form's header lies in its fork; its raw planes start the data.
   if (!data_form) {
-    VX_PENDING("the resource form's fork beside its data file");
-    show_message(res::message::file_not_opened);
-    return nullptr;
+    if (SInt16 m = read_psd_form_resources(file, &h, &resolution)) {
+      show_message(m);
+      return nullptr;
+    }
   }
   SInt32 length = 0;
   if (!begin_foreign_read(65536, &length)) return nullptr;
   FileStream* s = &main_file_stream;
-  PsdHeader h{};
-  PsdResolution resolution{};
-  bool have_resolution = false, packed = false;
+  bool packed = false;
   SInt32 data_start = 0;
   UInt32* row = nullptr;
   std::vector<Channel> channels;
@@ -111,8 +112,10 @@ PictureRecord* read_psd_file(const FSSpec* file, Boolean, Boolean data_form) {
     end_foreign_read(row);
     return p;
   };
-  if (SInt16 m = read_sections(s, length, &h, &have_resolution, &resolution, &data_start, &packed))
-    return finish(m, nullptr);
+  if (data_form) {
+    if (SInt16 m = read_sections(s, length, &h, &resolution.from_info, &resolution.info, &data_start, &packed))
+      return finish(m, nullptr);
+  }
   if (h.mode != 1 && h.mode != 3 && h.mode != 7) return finish(res::message::unreadable_kind, nullptr);
   // Sizes are the whole 32-bit values; depths other than 8 and RGB of fewer
   // than three channels are no image this reader knows.
@@ -199,14 +202,7 @@ PictureRecord* read_psd_file(const FSSpec* file, Boolean, Boolean data_form) {
     dispose_picture_record(p);
     return finish(res::message::picture_not_decoded, nullptr);
   }
-  if (have_resolution && resolution.horizontal > 0) {
-    const double v = resolution.horizontal / 65536.0;
-    p->pixels_per_unit = float(resolution.horizontal_unit == 2 ? v * 2.54 : v);
-    p->resolution_unit = resolution.horizontal_unit == 2 ? 2 : 1;
-  } else {
-    p->pixels_per_unit = 72.0f;
-    p->resolution_unit = 1;
-  }
+  apply_psd_resolution(resolution, p);
   p->mask_made_otherwise = true;
   finish(0, nullptr);
   if (ended) report_file_ended_early();

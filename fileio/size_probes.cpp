@@ -6,11 +6,11 @@
 #include "fileio/pcx_header.h"
 #include "fileio/pict_start.h"
 #include "fileio/psd_header.h"
+#include "fileio/psd_resource_form.h"
 #include "fileio/targa_header.h"
 #include "fileio/tiff_directory.h"
 #include "platform/base/errors.h"
 #include "platform/files/files.h"
-#include "platform/base/pending.h"
 
 namespace {
 
@@ -72,13 +72,14 @@ void read_pict_frame(SInt16 refNum, SInt16* height, SInt16* width) {
   answer(st.height, st.width, height, width);
 }
 
-void probe_psd_file(SInt16 refNum, Boolean resource_form, SInt16* height, SInt16* width) {
+void probe_psd_file(SInt16 refNum, const FSSpec* file, Boolean resource_form, SInt16* height, SInt16* width) {
+  PsdHeader h{};
   if (resource_form) {
-    VX_PENDING("the resource form's fork beside its data file");
-    return unknown_size(height, width);
+    PsdFoundResolution unused;
+    if (read_psd_form_resources(file, &h, &unused) != 0) return unknown_size(height, width);
+    return answer(h.rows, h.columns, height, width);
   }
   UInt8 head[kPsdHeaderSize];
-  PsdHeader h{};
   if (!read_direct(refNum, 0, head, kPsdHeaderSize)) return unknown_size(height, width);
   read_fields(kPsdHeaderTable, ByteOrder::kStored, head, kPsdHeaderSize, &h);
   if (h.signature != kPsdSignature || h.version != 1) return unknown_size(height, width);

@@ -79,14 +79,16 @@ void read_browser_entry(BrowserEntry* e, OSType type, ConstStringPtr name, SInt1
   SInt16 ref = 0;
   if (HOpen(volume, 0, name, fsRdPerm, &ref) != noErr) return;
   SInt16 h = 0, w = 0;
+  FSSpec file{volume, 0, {}};
+  std::memcpy(file.name, name, size_t(name[0]) + 1);
   switch (type) {
     case FOURCC("RIFF"):
       if (!read_riff_header_size(ref, &h, &w)) h = w = 0;
       break;
     case FOURCC("PICT"): read_pict_frame(ref, &h, &w); break;
     case FOURCC("TIFF"): read_tiff_size(ref, &h, &w); break;
-    case FOURCC("8BIM"): probe_psd_file(ref, true, &h, &w); break;
-    case FOURCC("8BPS"): probe_psd_file(ref, false, &h, &w); break;
+    case FOURCC("8BIM"): probe_psd_file(ref, &file, true, &h, &w); break;
+    case FOURCC("8BPS"): probe_psd_file(ref, &file, false, &h, &w); break;
     case FOURCC("BMP "): probe_bmp_size(ref, &h, &w); break;
     case FOURCC("PCX "): probe_pcx_size(ref, &h, &w); break;
     case FOURCC("TPIC"): probe_targa_size(ref, &h, &w); break;

@@ -1,4 +1,5 @@
 #include "platform/files/catalog.h"
+#include "platform/files/resource_sidecar.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -440,7 +441,7 @@ std::vector<std::string> vx_dir_listing(const std::string& path) {
   if (DIR* d = opendir(path.c_str())) {
     while (dirent* e = readdir(d)) {
       Str255 mac;
-      if (!vx_linux_name_to_mac(e->d_name, mac)) continue;
+      if (!vx_linux_name_to_mac(e->d_name, mac) || vx_is_sidecar_folder_name(e->d_name)) continue;
       // Only files and folders are catalog entries (links count as what they reach).
       if (e->d_type != DT_REG && e->d_type != DT_DIR) {
         if (e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) continue;

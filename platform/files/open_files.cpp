@@ -1,4 +1,5 @@
 #include "platform/files/open_files.h"
+#include "platform/files/resource_sidecar.h"
 
 #include <cstdlib>
 
@@ -125,8 +126,14 @@ OSErr vx_open_path(SInt16 vRefNum, SInt32 dirID, ConstStringPtr name, SInt8 perm
   struct stat st{};
   if (stat(path.c_str(), &st) != 0) return vx_oserr_from_errno(errno);
   if (!S_ISREG(st.st_mode)) return fnfErr;
+  // A file with data of its own keeps its resource fork beside it.
+  if (resourceFork && vx_has_sidecar(path)) {
+    path = vx_sidecar_path(path);
+    if (stat(path.c_str(), &st) != 0) return vx_oserr_from_errno(errno);
+  }
 
-  // One writer at a time (both forks are the same bytes here); a second
+  // One writer at a time (both forks are the same bytes, unless the fork is
+  // kept beside the file); a second
   // writer learns the reference number of the first.
   bool wantWrite = permission != fsRdPerm;
   bool shared = permission == fsRdWrShPerm;

@@ -18,6 +18,7 @@
 #include "platform/files/open_files.h"
 #include "platform/files/os_errors.h"
 #include "platform/files/pb_done.h"
+#include "platform/files/resource_sidecar.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ OSErr create_file(SInt16 vRefNum, SInt32 dirID, ConstStringPtr name) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return vx_oserr_from_errno(errno);
   close(fd);
+  // A fork left behind by a file of this name removed outside the program is not the new file's.
+  vx_sidecar_deleted(path);
   entry_changed(dir.path);
   vx_log("files", "create " + path);
   return noErr;
@@ -55,8 +58,11 @@ OSErr delete_entry(SInt16 vRefNum, SInt32 dirID, ConstStringPtr name) {
     struct stat target{};
     if (stat(path.c_str(), &target) == 0 && vx_is_open(target.st_dev, target.st_ino, nullptr, nullptr))
       return fBsyErr;
+    if (stat(vx_sidecar_path(path).c_str(), &target) == 0 && vx_is_open(target.st_dev, target.st_ino, nullptr, nullptr))
+      return fBsyErr;
     if (S_ISREG(st.st_mode) && locked(path)) return fLckdErr;
     if (unlink(path.c_str()) != 0) return vx_oserr_from_errno(errno);
+    vx_sidecar_deleted(path);
   }
   entry_changed(dir.path);
   vx_log("files", "delete " + path);
@@ -86,6 +92,7 @@ OSErr rename_entry(SInt16 vRefNum, SInt32 dirID, ConstStringPtr oldName, ConstSt
     if (rename(from.c_str(), to.c_str()) != 0) return vx_oserr_from_errno(errno);
   }
   if (S_ISDIR(st.st_mode)) vx_catalog_renamed(canonicalFrom, vx_join_path(dir.path, leaf));
+  else vx_sidecar_renamed(from, to);
   vx_open_files_renamed(from, to);
   entry_changed(dir.path);
   vx_log("files", "rename " + from + " to " + to);
@@ -116,6 +123,7 @@ OSErr exchange_entries(SInt16 vRefNum, SInt32 dirID, ConstStringPtr a, ConstStri
   vx_open_files_renamed(pathA, parked);
   vx_open_files_renamed(pathB, pathA);
   vx_open_files_renamed(parked, pathB);
+  vx_sidecar_exchanged(pathA, pathB);
   if (haveA) HSetFInfo(vRefNum, dirID, a, &infoA);
   if (haveB) HSetFInfo(vRefNum, dirID, b, &infoB);
   entry_changed(dirA.path);

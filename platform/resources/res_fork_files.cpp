@@ -1,4 +1,6 @@
 // Forks opened through the File Manager (the Toolbox openers).
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstdio>
 #include <cstdio>
@@ -8,6 +10,8 @@
 #include "platform/files/catalog.h"
 #include "platform/files/file_names.h"
 #include "platform/files/files.h"
+#include "platform/files/open_files.h"
+#include "platform/files/resource_sidecar.h"
 #include "platform/resources/res_fork.h"
 #include "platform/resources/res_fork_posix.h"
 
@@ -73,7 +77,8 @@ void temp_name(ConstStringPtr name, int attempt, Str255 out) {
 // The folder is read once; only names this file's updates would make go.
 void remove_stale_replacements(const ResFork& f) {
   static const char kSuffix[] = ".new";
-  for (const std::string& entry : vx_dir_listing(fork_parent_of(f.path))) {
+  // They are made in the file's folder, also for a fork kept beside the file.
+  for (const std::string& entry : vx_dir_listing(fork_parent_of(vx_location_to_path(f.vRefNum, f.dirID, f.name)))) {
     const size_t n = entry.size();
     if (n < 7 || entry.compare(n - 4, 4, kSuffix) != 0 || entry[n - 7] != '~') continue;
     const char tens = entry[n - 6], units = entry[n - 5];
@@ -141,8 +146,15 @@ const ResForkOps kFilesOps = {fm_size, fm_read, fm_write, fm_truncate, fm_close,
 
 }  // namespace
 
-std::string fork_identity_for_location(SInt16 vRefNum, SInt32 dirID, ConstStringPtr name) {
+// Where a location's resource fork lies: the file itself, or beside it.
+std::string fork_path_of(SInt16 vRefNum, SInt32 dirID, ConstStringPtr name) {
   std::string p = vx_location_to_path(vRefNum, dirID, name);
+  if (!p.empty() && vx_has_sidecar(p)) p = vx_sidecar_path(p);
+  return p;
+}
+
+std::string fork_identity_for_location(SInt16 vRefNum, SInt32 dirID, ConstStringPtr name) {
+  std::string p = fork_path_of(vRefNum, dirID, name);
   return p.empty() ? p : fork_canonical(p);
 }
 
@@ -153,7 +165,7 @@ OSErr fork_open_files(SInt16 vRefNum, SInt32 dirID, ConstStringPtr name, SInt8 p
   f.vRefNum = vRefNum;
   f.dirID = dirID;
   std::memcpy(f.name, name, size_t(name[0]) + 1);
-  f.path = vx_location_to_path(vRefNum, dirID, name);
+  f.path = fork_path_of(vRefNum, dirID, name);
   if (f.path.empty()) return fnfErr;
   SInt16 ref = 0;
   if (permission != fsRdPerm) {
@@ -180,6 +192,17 @@ OSErr fork_open_files(SInt16 vRefNum, SInt32 dirID, ConstStringPtr name, SInt8 p
 OSErr fork_create_files(SInt16 vRefNum, SInt32 dirID, ConstStringPtr name, const std::string& bytes) {
   OSErr created = HCreate(vRefNum, dirID, name, kUnknownType, kUnknownType);
   if (created && created != dupFNErr) return created;
+  // A file being written as data gets its fork beside it.
+  if (created == dupFNErr) {
+    const std::string path = vx_location_to_path(vRefNum, dirID, name);
+    struct stat st{};
+    bool data_open = false;
+    if (!path.empty() && stat(path.c_str(), &st) == 0) vx_is_open(st.st_dev, st.st_ino, &data_open, nullptr);
+    if (data_open && !vx_has_sidecar(path)) {
+      OSErr err = vx_create_sidecar(path);
+      if (err) return err;
+    }
+  }
   SInt16 ref = 0;
   OSErr err = HOpenRF(vRefNum, dirID, name, fsRdWrPerm, &ref);
   if (err) return err;

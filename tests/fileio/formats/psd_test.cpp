@@ -3,6 +3,10 @@
 // and the layout, resolution and damage rules.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "fileio/document_files.h"
+#include "platform/resources/resources.h"
 #include "resources/resource_ids.h"
 #include "tests/fileio/formats/format_fixture.h"
 
@@ -155,10 +159,167 @@ TEST_F(PsdTest, RefusalsAndDamage) {
   EXPECT_EQ(px(p, 0, 2) & 0xFFFFFF, 0xFFFFFFu);
   SInt16 h = 0, w = 0;
   SInt16 ref = open_path(file_path("short.psd"), fsRdPerm);
-  probe_psd_file(ref, false, &h, &w);
+  probe_psd_file(ref, nullptr, false, &h, &w);
   FSClose(ref);
   EXPECT_EQ(h, 3);
   EXPECT_EQ(w, 2);
+}
+
+// The resource form, as document open calls it for '8BIM'.
+PictureRecord* read_psd_file_fork(const FSSpec* file, Boolean into_current) {
+  return read_psd_file(file, into_current, false);
+}
+
+class PsdResourceFormTest : public PsdTest {
+ protected:
+  // A resource-form file by hand: raw planes as the data, and a fork with
+  // the given '8BIM' resources (id, little-endian words).
+  void hand_form(const std::string& path, const std::vector<uint8_t>& planes,
+                 const std::vector<std::pair<SInt16, std::vector<uint16_t>>>& resources) {
+    FSSpec spec = spec_for_path(path);
+    ASSERT_EQ(HCreate(spec.vRefNum, spec.parID, spec.name, FOURCC("QVE5"), FOURCC("8BIM")), noErr);
+    SInt16 ref = 0;
+    ASSERT_EQ(HOpen(spec.vRefNum, spec.parID, spec.name, fsRdWrPerm, &ref), noErr);
+    SInt32 n = SInt32(planes.size());
+    ASSERT_EQ(FSWrite(ref, &n, planes.data()), noErr);
+    if (!resources.empty()) {
+      HCreateResFile(spec.vRefNum, spec.parID, spec.name);
+      ASSERT_EQ(ResError(), noErr);
+      const SInt16 saved = CurResFile();
+      const SInt16 fork = HOpenResFile(spec.vRefNum, spec.parID, spec.name, fsRdWrPerm);
+      ASSERT_GT(fork, 0);
+      for (const auto& r : resources) {
+        Handle h = NewHandle(Size(r.second.size() * 2));
+        for (size_t i = 0; i < r.second.size(); ++i) {
+          (*h)[2 * i] = char(r.second[i] & 0xFF);
+          (*h)[2 * i + 1] = char(r.second[i] >> 8);
+        }
+        static const UInt8 kNoName[1] = {0};
+        AddResource(h, FOURCC("8BIM"), r.first, kNoName);
+      }
+      CloseResFile(fork);
+      UseResFile(saved);
+    }
+    ASSERT_EQ(FSClose(ref), noErr);
+  }
+
+  SInt16 probe(const std::string& path, SInt16* h, SInt16* w) {
+    FSSpec spec = spec_for_path(path);
+    SInt16 ref = open_path(path, fsRdPerm);
+    probe_psd_file(ref, &spec, true, h, w);
+    return FSClose(ref);
+  }
+
+  // The fork's resources as fontTools lists them: "TYPE id hex" per line.
+  static std::string fork_listing(const std::string& path) {
+    const std::string out = path + ".txt";
+    const std::string fork = std::filesystem::path(path).parent_path().string() + "/.rsrc/" +
+                             std::filesystem::path(path).filename().string();
+    if (!run("/usr/bin/python3 -c \"import sys; from fontTools.misc.macRes import ResourceReader; "
+             "r = ResourceReader(sys.argv[1]); "
+             "open(sys.argv[2], 'w').write(''.join('%s %d %s\\n' % (t, x.id, x.data.hex()) "
+             "for t in sorted(r.keys()) for x in r.get(t)))\" '" + fork + "' '" + out + "'"))
+      return "<unreadable>";
+    const auto b = read_host_file(out);
+    return std::string(b.begin(), b.end());
+  }
+};
+
+TEST_F(PsdResourceFormTest, WrittenFormHoldsRawPlanesAndAForkThatReadsBack) {
+  const RgbImage im = pattern(13, 7);
+  for (bool mask : {false, true}) {
+    SCOPED_TRACE(mask);
+    const std::string path = file_path(mask ? "masked" : "plain");
+    PictureRecord* p = picture_of(im, path);
+    p->pixels_per_unit = 150.0f;
+    ASSERT_EQ(write_psd_file(p, mask, false), 0);
+    // The data are the planes alone, red first.
+    const auto data = read_host_file(path);
+    ASSERT_EQ(data.size(), (mask ? 4u : 3u) * 13 * 7);
+    EXPECT_EQ(data[0], uint8_t(im.at(0, 0) >> 16));
+    EXPECT_EQ(data[13 * 7 * 2 + 5], uint8_t(im.at(5, 0)));
+    // Words little-endian: channels, rows, columns, depth, mode; 150 per inch in 16.16.
+    EXPECT_EQ(fork_listing(path), std::string("8BIM 1000 ") + (mask ? "04" : "03") +
+                                      "000700" "0d00" "0800" "0300\n"
+                                      "8BIM 1005 00009600" "0100" "0100" "00009600" "0100" "0100\n");
+    FInfo info{};
+    FSSpec spec = spec_for_path(path);
+    ASSERT_EQ(HGetFInfo(spec.vRefNum, spec.parID, spec.name, &info), noErr);
+    EXPECT_EQ(info.fdType, FOURCC("8BIM"));
+    PictureRecord* back = read_with(read_psd_file_fork, path);
+    EXPECT_EQ(compare(back, im), "");
+    ASSERT_NE(back, nullptr);
+    EXPECT_FLOAT_EQ(back->pixels_per_unit, 150.0f);
+    SInt16 h = 0, w = 0;
+    EXPECT_EQ(probe(path, &h, &w), noErr);
+    EXPECT_EQ(h, 7);
+    EXPECT_EQ(w, 13);
+    close_picture(p);
+  }
+}
+
+TEST_F(PsdResourceFormTest, ResolutionFromEitherResourceAndDamagedForks) {
+  const std::vector<uint8_t> grey = {10, 20, 30, 40, 50, 60};
+  const struct {
+    const char* leaf;
+    std::vector<uint16_t> whole;  // '8BIM' 1001, empty for none
+    float ppi;
+    SInt16 unit;
+  } cases[] = {
+      {"none", {}, 72.0f, 1},
+      {"inch", {0, 0, 300, 0}, 300.0f, 1},
+      {"metric", {0, 1, 28, 0}, 28 * 2.54f, 2},
+      {"zero", {0, 0, 0, 0}, 72.0f, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.leaf);
+    std::vector<std::pair<SInt16, std::vector<uint16_t>>> res = {{1000, {1, 2, 3, 8, 1}}};
+    if (!c.whole.empty()) res.push_back({1001, c.whole});
+    hand_form(file_path(c.leaf), grey, res);
+    PictureRecord* p = read_with(read_psd_file_fork, file_path(c.leaf));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(px(p, 2, 1), 0xFF3C3C3Cu);
+    EXPECT_NEAR(p->pixels_per_unit, c.ppi, 0.001f);
+    EXPECT_EQ(p->resolution_unit, c.unit);
+  }
+  // No fork at all: message 19; a fork without the header: the reader's message.
+  hand_form(file_path("bare"), grey, {});
+  EXPECT_EQ(read_with(read_psd_file_fork, file_path("bare")), nullptr);
+  EXPECT_TRUE(message_shown(res::message::file_not_opened_for_writing));
+  hand_form(file_path("headless"), grey, {{1005, {0, 72, 1, 1, 0, 72, 1, 1}}});
+  EXPECT_EQ(read_with(read_psd_file_fork, file_path("headless")), nullptr);
+  EXPECT_TRUE(message_shown(res::message::unreadable_photoshop));
+  SInt16 h = 9, w = 9;
+  probe(file_path("headless"), &h, &w);
+  EXPECT_EQ(h, 0);
+  EXPECT_EQ(w, 0);
+}
+
+TEST_F(PsdResourceFormTest, SavingAgainKeepsTheFormAndReplacesTheOldFork) {
+  const std::string path = file_path("again");
+  hand_form(path, std::vector<uint8_t>(4 * 3 * 3, 200), {{1000, {3, 4, 3, 8, 3}}});
+  FSSpec spec = spec_for_path(path);
+  PictureRecord* p = read_document_file(&spec, false);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->file_format, kFormatPhotoshopResource);
+  std::vector<UInt32> row(3, 0xFF102030u);
+  tile_grid_write_row(&p->pixel_grid, 0, 0, 3, row.data());
+  p->changed = true;
+  ASSERT_TRUE(save_document(p, false));
+  EXPECT_EQ(read_host_file(path).size(), 3u * 3 * 4);
+  PictureRecord* back = read_with(read_psd_file_fork, path);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(px(back, 0, 0), 0xFF102030u);
+  EXPECT_EQ(px(back, 0, 1), 0xFFC8C8C8u);
+  // Only the document and its fork are left: no temporary file and no stray fork.
+  size_t files = 0, forks = 0;
+  for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+    files += e.is_regular_file() && e.path().filename().string().find("again") != std::string::npos;
+  for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path() / ".rsrc"))
+    forks += e.is_regular_file();
+  EXPECT_EQ(files, 1u);
+  EXPECT_EQ(forks, 1u);
+  close_picture(p);
 }
 
 }  // namespace
