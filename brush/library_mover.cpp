@@ -12,11 +12,14 @@
 #include "brush/paper_palette.h"
 #include "brush/library_file_dialog.h"
 #include "brush/library_mover_items.h"
+#include "brush/library_mover_store.h"
 #include "brush/res_file_scope.h"
 #include "brush/resource_listing.h"
+#include "picture/floater_library_globals.h"
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
-#include "platform/base/pending.h"
+#include "picture/portfolio_floaters.h"
+#include "picture/portfolio_store.h"
 #include "platform/controls/controls.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/events/events.h"
@@ -32,6 +35,7 @@
 #include "platform/quickdraw/text.h"
 #include "platform/resources/resources.h"
 #include "resources/resource_ids.h"
+#include "selection/model/outline_set_preview.h"
 #include "shell/framework/cursor_globals.h"
 #include "shell/framework/dialog_events.h"
 #include "shell/framework/dialog_placement.h"
@@ -70,6 +74,8 @@ KindText kind_text(SInt16 kind) {
 
 struct MoverSide {
   SInt16 file = -1;
+  PortfolioStore* store = nullptr;  // floaters in the store form
+  bool store_form = false;          // floaters: what New makes on this side
   SInt16 volume = 0;
   Str255 name = {0};
   ListHandle list = nullptr;
@@ -80,6 +86,7 @@ struct Mover {
   SInt16 kind = 0;
   OSType file_type = 0;
   SInt16 current_file = -1;  // the kind's current library: it stays open
+  PortfolioStore* current_store = nullptr;  // the current portfolio: it stays open too
   DialogPtr dialog = nullptr;
   MoverSide side[2];
   bool has_item = false;
@@ -95,6 +102,7 @@ ConstStringPtr current_library_name(SInt16 kind) {
     case kMoverBrushes: return brush_library_name;
     case kMoverPapers: return paper_library_name;
     case kMoverLooks: return looks_library_name;
+    case kMoverFloaters: return floater_library_name;
     default: return kNone;
   }
 }
@@ -115,6 +123,8 @@ void set_button_title(SInt16 item, SInt16 text) {
 
 void enable(SInt16 item, bool on) { HiliteControl(control(item), on ? 0 : 255); }
 
+bool has_file(const MoverSide& s) { return s.file > 0 || s.store != nullptr; }
+
 void cell_text(ListHandle list, SInt16 row, Str255 out) {
   out[0] = 0;
   SInt16 len = 255;
@@ -132,7 +142,14 @@ void build_mover_list(MoverSide& s) {
   Rect view = dialog_item_rect(g.dialog, s.list_item);
   view.right = SInt16(view.right - 15);
   std::vector<ListedResource> items;
-  if (s.file > 0) {
+  if (s.store) {
+    for (const std::string& n : mover_store_names(s.store)) {
+      ListedResource r{};
+      r.name[0] = UInt8(std::min<size_t>(n.size(), 255));
+      std::memcpy(r.name + 1, n.data(), r.name[0]);
+      items.push_back(r);
+    }
+  } else if (s.file > 0) {
     ResFileScope scope;
     UseResFile(s.file);
     items = list_resources(mover_main_type(g.kind));
@@ -183,14 +200,14 @@ void draw_item_name();
 
 void update_buttons() {
   PortScope port(g.dialog);  // a dialog of its own (rename, icon) may have been the port
-  const bool both = g.side[0].file > 0 && g.side[1].file > 0;
+  const bool both = has_file(g.side[0]) && has_file(g.side[1]);
   enable(kCopy, both && g.has_item);
   set_button_title(kCopy, g.has_item && g.item_side == 1 ? res::message::copy_left_button
                                                          : res::message::copy_right_button);
   enable(kRemove, g.has_item);
   enable(kRename, g.has_item);
   enable(kCapture, g.has_item);
-  enable(kNew, g.side[1].file <= 0);
+  enable(kNew, !has_file(g.side[1]));
   // Drawn at once: the current item may have gone with a rebuilt list.
   draw_preview();
   draw_item_name();
@@ -199,12 +216,16 @@ void update_buttons() {
 void show_side_name(MoverSide& s) { SetIText(item_handle(s.name_item), s.name); }
 
 void close_side(MoverSide& s) {
-  if (s.file > 0) {
+  if (s.store) {
+    if (s.store != g.current_store) portfolio_close(s.store);
+    flush_volume(s.volume);
+  } else if (s.file > 0) {
     if (s.file == g.current_file) UpdateResFile(s.file);
     else CloseResFile(s.file);
     flush_volume(s.volume);
   }
   s.file = -1;
+  s.store = nullptr;
   s.name[0] = 0;
   if (s.list) LDispose(s.list);
   s.list = nullptr;
@@ -212,7 +233,29 @@ void close_side(MoverSide& s) {
 
 bool same_file_as_other(int i, ConstStringPtr name, SInt16 volume) {
   const MoverSide& o = g.side[1 - i];
-  return o.file > 0 && o.volume == volume && equal_pstrings(o.name, name);
+  return has_file(o) && o.volume == volume && equal_pstrings(o.name, name);
+}
+
+// Floaters: the current portfolio when that is the file, else a store or a
+// resource file as the file's type says. False after message 19.
+bool open_floater_side(MoverSide& s, ConstStringPtr name, SInt16 volume) {
+  if (g.current_store && g.current_store->volume == volume && equal_pstrings(g.current_store->name, name)) {
+    s.store = g.current_store;
+  } else if (g.current_file > 0 && g.side[0].volume == volume && equal_pstrings(current_library_name(g.kind), name)) {
+    s.file = g.current_file;
+  } else {
+    FInfo info{};
+    const bool store = HGetFInfo(volume, 0, name, &info) == noErr && info.fdType == kPortfolioFileType;
+    if (store) s.store = portfolio_open(name, volume);
+    else s.file = OpenRFPerm(name, volume, fsRdWrPerm);
+    if (!has_file(s)) {
+      s.file = -1;
+      show_message(res::message::file_not_opened_for_writing);
+      return false;
+    }
+  }
+  s.store_form = s.store != nullptr;
+  return true;
 }
 
 void open_side(int i) {
@@ -233,12 +276,16 @@ void open_side(int i) {
     show_message(res::message::file_already_open);
     return;
   }
-  const SInt16 file = OpenRFPerm(name, volume, fsRdWrPerm);
-  if (file <= 0) {
-    show_message(res::message::file_not_opened_for_writing);
-    return;
+  if (g.kind == kMoverFloaters) {
+    if (!open_floater_side(s, name, volume)) return;
+  } else {
+    const SInt16 file = OpenRFPerm(name, volume, fsRdWrPerm);
+    if (file <= 0) {
+      show_message(res::message::file_not_opened_for_writing);
+      return;
+    }
+    s.file = file;
   }
-  s.file = file;
   s.volume = volume;
   copy_pstring(s.name, name);
   build_mover_list(s);
@@ -261,14 +308,23 @@ void new_library() {
   std::memcpy(name, chosen, sizeof chosen);
   cstring_to_pstring(name);
   const SInt16 volume = last_file_volume;
-  if (create_resource_file(name, volume, g.file_type, kCreator) != noErr) return;
-  const SInt16 file = OpenRFPerm(name, volume, fsRdWrPerm);
-  if (file <= 0) {
-    show_message(res::message::file_not_opened_for_writing);
-    return;
-  }
   MoverSide& s = g.side[1];
-  s.file = file;
+  if (g.kind == kMoverFloaters && s.store_form) {
+    if (!portfolio_create(name, volume)) return;
+    s.store = portfolio_open(name, volume);
+    if (!s.store) {
+      show_message(res::message::file_not_opened_for_writing);
+      return;
+    }
+  } else {
+    if (create_resource_file(name, volume, g.file_type, kCreator) != noErr) return;
+    const SInt16 file = OpenRFPerm(name, volume, fsRdWrPerm);
+    if (file <= 0) {
+      show_message(res::message::file_not_opened_for_writing);
+      return;
+    }
+    s.file = file;
+  }
   s.volume = volume;
   copy_pstring(s.name, name);
   build_mover_list(s);
@@ -280,11 +336,16 @@ void copy_item() {
   if (!g.has_item) return;
   MoverSide& from = g.side[g.item_side];
   MoverSide& to = g.side[1 - g.item_side];
-  if (from.file <= 0 || to.file <= 0) return;
+  if (!has_file(from) || !has_file(to)) return;
+  if ((from.store != nullptr) != (to.store != nullptr)) {
+    show_message(res::message::floaters_not_same_kind);
+    return;
+  }
   Str255 name;
   current_name(name);
   if (watch_cursor) SetCursor(*watch_cursor);
-  copy_library_item(g.kind, from.file, to.file, name);
+  if (from.store) copy_portfolio_item(from.store, to.store, name);
+  else copy_library_item(g.kind, from.file, to.file, name);
   SetCursor(&qd.arrow);
   build_mover_list(to);
   update_selection();
@@ -295,7 +356,8 @@ void remove_item() {
   MoverSide& s = g.side[g.item_side];
   Str255 name;
   current_name(name);
-  remove_library_item(g.kind, s.file, name);
+  if (s.store) portfolio_delete_named(s.store, name);
+  else remove_library_item(g.kind, s.file, name);
   build_mover_list(s);
   update_selection();
 }
@@ -333,7 +395,8 @@ void rename_item() {
   current_name(old_name);
   copy_pstring(name, old_name);
   if (!ask_new_name(name) || equal_pstrings(name, old_name)) return;
-  rename_library_item(g.kind, s.file, old_name, name);
+  if (s.store) rename_portfolio_item(s.store, old_name, name);
+  else rename_library_item(g.kind, s.file, old_name, name);
   build_mover_list(s);
   update_selection();
 }
@@ -405,6 +468,14 @@ void draw_preview() {
   Str255 name;
   current_name(name);
   PicHandle pic = nullptr;
+  if (g.has_item && g.side[g.item_side].store) {
+    Handle t = portfolio_get_thumbnail(g.side[g.item_side].store, name);
+    EraseRect(&r);
+    const bool drawn = draw_floater_thumbnail(t, &r);
+    if (t) DisposeHandle(t);
+    if (!drawn) FillRect(&r, &qd.ltGray);
+    return;
+  }
   if (g.has_item && (g.kind == kMoverBrushes || g.kind == kMoverLooks || g.kind == kMoverFloaters)) {
     ResFileScope scope;
     UseResFile(g.side[g.item_side].file);
@@ -413,7 +484,17 @@ void draw_preview() {
   } else if (g.has_item && g.kind == kMoverPapers) {
     if (draw_paper_sample(g.side[g.item_side].file, false, name, &r)) return;
   } else if (g.has_item && g.kind == kMoverFriskets) {
-    VX_PENDING("library mover: the frisket's outline set as a silhouette");
+    ResFileScope scope;
+    UseResFile(g.side[g.item_side].file);
+    Handle h = Get1NamedResource(mover_main_type(g.kind), name);
+    Handle copy = h && *h ? NewHandle(GetHandleSize(h)) : nullptr;
+    if (copy) {
+      std::memcpy(*copy, *h, size_t(GetHandleSize(h)));
+      EraseRect(&r);
+      InsetRect(&r, 2, 2);
+      draw_outline_set_preview(copy, &r);
+      return;
+    }
   }
   if (pic) {
     EraseRect(&r);
@@ -501,16 +582,14 @@ Boolean MV_DIALOGFILTER(DialogPtr dialog, EventRecord* event, SInt16* item) {
 
 }  // namespace
 
-void run_library_mover(SInt16 kind, OSType, OSType file_type, SInt16 library_file, SInt16 volume, void*, SInt16 form) {
-  if (kind == kMoverFloaters && form == 1) {
-    VX_PENDING("library mover: floaters in a portfolio store");
-    return;
-  }
+void run_library_mover(SInt16 kind, OSType, OSType file_type, SInt16 library_file, SInt16 volume, void* store,
+                       SInt16 form) {
   SetCursor(&qd.arrow);
   g = Mover{};
   g.kind = kind;
   g.file_type = file_type;
   g.current_file = library_file;
+  if (kind == kMoverFloaters && form == 1) g.current_store = static_cast<PortfolioStore*>(store);
   g.dialog = new_dialog_centred(res::dialog::library_mover, nullptr, reinterpret_cast<WindowPtr>(-1));
   if (!g.dialog) {
     show_message(res::message::out_of_memory);
@@ -523,7 +602,16 @@ void run_library_mover(SInt16 kind, OSType, OSType file_type, SInt16 library_fil
   Str255 title;
   message_text(kind_text(kind).title, title);
   SetIText(item_handle(kTitle), title);
-  if (library_file > 0) {
+  if (kind == kMoverFloaters) g.side[1].store_form = true;  // New makes a store until a 'PORT' file is opened there
+  if (g.current_store) {
+    MoverSide& left = g.side[0];
+    left.store = g.current_store;
+    left.store_form = true;
+    left.volume = g.current_store->volume;
+    copy_pstring(left.name, g.current_store->name);
+    set_button_title(kLeftOpen, res::message::close_button);
+    show_side_name(left);
+  } else if (library_file > 0) {
     MoverSide& left = g.side[0];
     left.file = library_file;
     left.volume = volume;

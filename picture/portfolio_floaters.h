@@ -43,3 +43,6 @@ AttrAddress portfolio_find_floater_address(PortfolioStore* store, ConstStringPtr
 Handle portfolio_get_thumbnail(PortfolioStore* store, ConstStringPtr name);
 // 32 x 32 pixels 0x00RRGGBB, aspect kept and letterboxed on white.
 Handle make_floater_thumbnail(PictureRecord* floater);
+// Copies a thumbnail (as portfolio_get_thumbnail answers it) into `to` of
+// the current port, dithered; false when no pixel map could be had.
+bool draw_floater_thumbnail(Handle thumbnail, const Rect* to);

@@ -249,15 +249,7 @@ void PF_LIST_PROC(SInt16 message, Boolean selected, Rect* cell, Cell, SInt16 dat
   const Rect thumb{SInt16(cell->top + 3), SInt16(cell->left + 3), SInt16(cell->top + 35), SInt16(cell->left + 35)};
   bool drawn = false;
   if (Handle t = item_thumbnail(a)) {
-    if (PixMapHandle pm = new_pixmap_32(kThumbnailSide, kThumbnailSide)) {
-      const SInt32 row_bytes = vx_row_byte_count((**pm).rowBytes);
-      for (SInt32 y = 0; y < kThumbnailSide; ++y)
-        std::memcpy((**pm).baseAddr + y * row_bytes, *t + y * kThumbnailSide * 4, kThumbnailSide * 4);
-      const Rect from{0, 0, kThumbnailSide, kThumbnailSide};
-      CopyBits(reinterpret_cast<const BitMap*>(*pm), &qd.thePort->portBits, &from, &thumb, ditherCopy, nullptr);
-      dispose_pixmap_with_pixels(pm);
-      drawn = true;
-    }
+    drawn = draw_floater_thumbnail(t, &thumb);
     DisposeHandle(t);
   }
   if (!drawn) FillRect(&thumb, &qd.ltGray);

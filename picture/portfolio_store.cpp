@@ -314,6 +314,15 @@ AttrAddress add_attr_record(PortfolioStore* s, const UInt8* body, SInt32 body_si
   return at;
 }
 
+Boolean rewrite_attr_record(PortfolioStore* s, AttrAddress a, const UInt8* body, SInt32 body_size) {
+  SInt32 size;
+  OSType type;
+  if (!s || !s->open || !record_header(s, a, &size, &type) || type == kAttrFree ||
+      body_size > size - kAttrRecordHeaderBytes)
+    return false;
+  return io(s, page_pos(a.page) + a.offset + kAttrRecordHeaderBytes, const_cast<UInt8*>(body), body_size, true);
+}
+
 Handle read_attr_record(PortfolioStore* s, AttrAddress a, OSType* type) {
   SInt32 size;
   if (!s || !s->open || !record_header(s, a, &size, type)) return nullptr;

@@ -69,6 +69,8 @@ AttrAddress add_attr_record(PortfolioStore* store, const UInt8* body, SInt32 bod
 // *type; none when unreadable, damaged or memory is short.
 Handle read_attr_record(PortfolioStore* store, AttrAddress address, OSType* type);
 void free_attr_record(PortfolioStore* store, AttrAddress address);
+// Writes a new body over the record's, which must be at least as large.
+Boolean rewrite_attr_record(PortfolioStore* store, AttrAddress address, const UInt8* body, SInt32 body_size);
 void portfolio_rewind(PortfolioStore* store);
 // The next 'FLOT' record's body (a new handle) and its address; none at the end.
 Handle portfolio_next_floater(PortfolioStore* store, AttrAddress* address);

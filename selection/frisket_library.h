@@ -2,6 +2,7 @@
 // ('QVKT' items) placed back where they were saved, and the dialog that
 // saves, loads, removes and previews them.
 #pragma once
+#include "selection/model/outline_set_preview.h"
 #include <string>
 #include <vector>
 
@@ -36,10 +37,3 @@ void save_frisket_to_library();
 void load_frisket_from_library(ConstStringPtr name);
 void remove_frisket_from_library(ConstStringPtr name);
 
-// A filled silhouette of an item (an outline set or a bare point array)
-// fitted into `box` of the current port; frees the block.
-void draw_outline_set_preview(Handle block, const Rect* box);
-// The spans of one silhouette row: crossings of the closed polygons' edges
-// with the row's y (16.16), at most 50, paired left to right.
-std::vector<std::pair<SInt32, SInt32>> silhouette_row_spans(const std::vector<std::vector<OutlinePoint>>& polygons,
-                                                            Fixed y);

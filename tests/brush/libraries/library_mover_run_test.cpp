@@ -5,13 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/files/files.h"
+#include "platform/memory/memory.h"
+#include "platform/resources/resources.h"
+#include "selection/model/outline.h"
+#include "selection/model/outline_set.h"
 #include "tests/platform/resources/res_test_support.h"
 #include "tests/support/program_scenario.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -100,6 +107,77 @@ TEST(LibraryMoverRun, ThePaperMoverPreviewsTheChosenPaperAndOffersNoIconButton) 
   EXPECT_GT(colours.size(), 1u);
   // Where the brush mover has its icon button, the dialog is plain white.
   EXPECT_EQ(screen_colours(run.folder + "/papers.png", "(512, 438)"), "255,255,255\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The header numbers of a portfolio store and the first floater record's
+// name and flags, read by python3's struct module.
+std::string store_summary(const std::string& path) {
+  const std::string cmd =
+      "/usr/bin/python3 -c \"import struct,sys; d=open(sys.argv[1],'rb').read(); "
+      "print('items', struct.unpack('>i', d[28:32])[0]); i=d.find(b'FLOT'); b=i+12; "
+      "print(d[b+57:b+57+d[b+56]].decode(), hex(struct.unpack('>I', d[b:b+4])[0]))\" '" + path + "' 2>&1";
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  return out;
+}
+
+TEST(LibraryMoverRun, AFloaterCopiedIntoANewPortfolioShowsItsThumbnail) {
+  const std::string script =
+      "idle\nmenu Canvas Library Movers > Portfolios\nanswer manual\nidle\n"
+      "click 320 278\nidle\n"                           // the first item of the default portfolio
+      "click 695 490\nanswer file NEW.POR\nidle\n"      // New... makes a store
+      "click 512 348\nidle\n"                           // Copy >>
+      "click 620 278\nidle\nshot copied.png\n"          // the copy, in the right list
+      "click 691 524\nidle\nmenu File Quit\n";
+  ProgramRun run = run_fresh_program(script);
+  ASSERT_EQ(run.status, 0) << run.err << run.log;
+  EXPECT_EQ(store_summary(run.folder + "/NEW.POR"), "items 1\nEvening Sky 0x10\n");
+  EXPECT_EQ(store_summary(run.folder + "/VELMORIX.POR").substr(0, 8), "items 3\n") << "the source keeps its items";
+  // The preview holds the copy's thumbnail (the sky's blue), framed on white.
+  EXPECT_EQ(screen_colours(run.folder + "/copied.png", "(512, 300), (512, 280)"), "127,170,240 255,255,255\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LibraryMoverRun, TheFrisketMoverPreviewsAFrisketAsItsSilhouette) {
+  // The default frisket library given one triangle pointing down.
+  const std::string folder = copy_program_folder(vx_scratch_dir());
+  const SInt16 file = vx_open_res_path(folder + "/VELMORIX.FRS", fsRdWrPerm);
+  ASSERT_GT(file, 0);
+  ListHead outlines;
+  list_init(&outlines);
+  OutlineRecord* o = new_outline(3);
+  const OutlinePoint corners[3] = {{0, 0}, {Fixed(200) << 16, 0}, {Fixed(100) << 16, Fixed(200) << 16}};
+  ASSERT_TRUE(set_outline_points(o, corners, 3));
+  append_outline(&outlines, o);
+  Handle set = build_outline_set(&outlines, false);
+  free_outline_list(&outlines);
+  ASSERT_NE(set, nullptr);
+  // Stored big-endian, a long at a time, as the program's byte-order hook writes it.
+  auto* longs = reinterpret_cast<UInt32*>(*set);
+  for (Size i = 0; i < GetHandleSize(set) / 4; ++i) longs[i] = __builtin_bswap32(longs[i]);
+  UseResFile(file);
+  AddResource(set, FOURCC("QVKT"), 128, reinterpret_cast<ConstStringPtr>("\x08Triangle"));
+  CloseResFile(file);
+  ASSERT_EQ(ResError(), noErr);
+
+  ProgramRun run = run_program(folder,
+                               "idle\nmenu Canvas Library Movers > Friskets\nanswer manual\nidle\n"
+                               "click 320 278\nidle\nshot frisket.png\nclick 691 524\nidle\nmenu File Quit\n");
+  ASSERT_EQ(run.status, 0) << run.err << run.log;
+  // Inside the triangle black, beside its point white: a silhouette, not the grey of no preview.
+  EXPECT_EQ(screen_colours(folder + "/frisket.png", "(512, 285), (512, 320), (485, 330), (540, 330)"),
+            "0,0,0 0,0,0 255,255,255 255,255,255\n");
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // The silhouette of a frisket library item: its polygons fitted into a
 // rectangle and filled row by row, even-odd.
+#include "selection/model/outline_set_preview.h"
+
 #include <algorithm>
 
 #include "platform/memory/memory.h"
 #include "platform/quickdraw/drawing.h"
-#include "selection/frisket_library.h"
 #include "selection/model/outline_set.h"
 #include "shell/framework/fixed_math.h"
 
