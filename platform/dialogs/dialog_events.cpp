@@ -109,36 +109,6 @@ bool handle_event(DialogPtr d, const EventRecord& ev, SInt16* itemHit, bool) {
 
 using namespace dlg;
 
-Boolean IsDialogEvent(const EventRecord* ev) {
-  if (!ev) return false;
-  switch (ev->what) {
-    case updateEvt:
-    case activateEvt: return vx_is_dialog(reinterpret_cast<WindowPtr>(ev->message));
-    case mouseDown: {
-      WindowPtr w = nullptr;
-      return FindWindow(ev->where, &w) == inContent && vx_is_dialog(w);
-    }
-    default: return vx_is_dialog(FrontWindow());
-  }
-}
-
-Boolean DialogSelect(const EventRecord* ev, DialogPtr* theDialog, SInt16* itemHit) {
-  if (!ev) return false;
-  DialogPtr d = nullptr;
-  switch (ev->what) {
-    case updateEvt:
-    case activateEvt: d = reinterpret_cast<WindowPtr>(ev->message); break;
-    case mouseDown: FindWindow(ev->where, &d); break;
-    default: d = FrontWindow(); break;
-  }
-  if (!vx_is_dialog(d)) return false;
-  if (theDialog) *theDialog = d;
-  SInt16 item = 0;
-  bool hit = handle_event(d, *ev, &item, false);
-  if (hit && itemHit) *itemHit = item;
-  return hit;
-}
-
 namespace {
 TEHandle active_text(DialogPtr d) {
   if (!vx_is_dialog(d)) return nullptr;
@@ -153,6 +123,49 @@ void with_text(DialogPtr d, F f) {
   }
 }
 }  // namespace
+
+namespace {
+// Keys go to the front window, unless that is a floating windoid with no
+// text field of its own: then to the window below the windoids, so that a
+// palette in front does not swallow what is typed into a dialog.
+WindowPtr key_window() {
+  WindowPtr front = FrontWindow();
+  if (front && front != vx_wm_active_window() && !(vx_is_dialog(front) && active_text(front)))
+    if (WindowPtr active = vx_wm_active_window()) return active;
+  return front;
+}
+}  // namespace
+
+Boolean IsDialogEvent(const EventRecord* ev) {
+  if (!ev) return false;
+  switch (ev->what) {
+    case updateEvt:
+    case activateEvt: return vx_is_dialog(reinterpret_cast<WindowPtr>(ev->message));
+    case mouseDown: {
+      WindowPtr w = nullptr;
+      return FindWindow(ev->where, &w) == inContent && vx_is_dialog(w);
+    }
+    default: return vx_is_dialog(key_window());
+  }
+}
+
+Boolean DialogSelect(const EventRecord* ev, DialogPtr* theDialog, SInt16* itemHit) {
+  if (!ev) return false;
+  DialogPtr d = nullptr;
+  switch (ev->what) {
+    case updateEvt:
+    case activateEvt: d = reinterpret_cast<WindowPtr>(ev->message); break;
+    case mouseDown: FindWindow(ev->where, &d); break;
+    default: d = key_window(); break;
+  }
+  if (!vx_is_dialog(d)) return false;
+  if (theDialog) *theDialog = d;
+  SInt16 item = 0;
+  bool hit = handle_event(d, *ev, &item, false);
+  if (hit && itemHit) *itemHit = item;
+  return hit;
+}
+
 
 void DlgCut(DialogPtr d) { with_text(d, TECut); }
 void DlgCopy(DialogPtr d) { with_text(d, TECopy); }

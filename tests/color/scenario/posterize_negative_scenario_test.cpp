@@ -40,4 +40,25 @@ TEST(PosterizeNegativeScenario, PosterizeThroughItsDialogThenNegativeAndUndo) {
   EXPECT_EQ(at("neg_undo.png"), posterized);
 }
 
+// Levels typed into the dialog reach its field while the colour palette, a
+// floating window, lies in front: two levels leave every channel 0 or 255.
+TEST(PosterizeNegativeScenario, LevelsTypedWithAPaletteInFrontAreUsed) {
+  std::string script = kScript;
+  script = script.substr(0, script.find("menu Effects Tonal Control > Posterize"));
+  script += "menu Effects Tonal Control > Posterize\nidle\ntype 2\nidle\nkey return\nidle\nmove 1010 750\nidle\n"
+            "shot two.png\nmenu File Quit\nanswer button \"Don't Save\"\n";
+  ProgramRun run = run_fresh_program(script);
+  ASSERT_EQ(run.status, 0) << run.err << run.log;
+  const std::string before = screen_colours(run.folder + "/strokes.png", kProbes);
+  const std::string after = screen_colours(run.folder + "/two.png", kProbes);
+  ASSERT_FALSE(after.empty());
+  EXPECT_NE(after, before);
+  for (size_t at = 0; at < after.size();) {
+    const size_t end = after.find_first_of(", \n", at);
+    const std::string channel = after.substr(at, end - at);
+    EXPECT_TRUE(channel == "0" || channel == "255") << after;
+    at = end + 1;
+  }
+}
+
 }  // namespace
