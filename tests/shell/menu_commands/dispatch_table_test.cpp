@@ -410,7 +410,9 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
        }),
        asked("Save the color set as"), "pick colour set"},
       {93, 21, answer("cancel"), asked("Open a color set"), "open colour set"},
-      {93, 22, with_doc, pending("colour annotation"), "annotate"},
+      {93, 22, doc_and([] { ASSERT_TRUE(vx_drive_key_named("return")); }),
+       [] { return !logged("pending", "colour annotation") && !logged("dialogs", "DLOG 119 not found"); },
+       "annotate"},
       {16, 1, answer("cancel"), asked("dialog 7"), "save brush"},
       {16, 2, [&] {
          variant_count = kMaxVariants;
