@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "picture/picture_globals.h"
@@ -34,6 +35,7 @@ struct Contour {
   std::vector<OutlinePoint> points;  // picture pixels, 16.16
   SInt64 twice_area = 0;             // positive: a region's outer edge; negative: a hole
   Fixed test_x = 0, test_y = 0;      // a pixel centre just outside it, on its parent's side
+  Fixed left = 0, top = 0, right = 0, bottom = 0;
   SInt32 parent = -1;
   OutlineRecord* record = nullptr;
 };
@@ -54,25 +56,36 @@ bool build_edges(PictureRecord* picture, const Rect& area, EdgeGrid* g) {
   g->w = area.right - area.left;
   g->h = area.bottom - area.top;
   g->bits = reinterpret_cast<UInt8*>(new_ptr_lending(Size(g->w + 1) * Size(g->h + 1)));
-  std::vector<UInt32> row_above(size_t(g->w), 0xFF000000u), row(size_t(g->w));
   if (!g->bits) return false;
-  auto inside_above = [&](SInt32 x) { return is_inside(row_above[size_t(x)]); };
+  const size_t w = size_t(g->w);
+  // Inside flags with an outside column either side and an outside row above and below.
+  std::vector<UInt8> above(w + 2, 0), here(w + 2, 0);
+  std::vector<UInt32> row(w);
   for (SInt32 y = 0; y <= g->h; ++y) {
-    if (y < g->h) tile_grid_read_row(&picture->pixel_grid, area.top + y, area.left, g->w, row.data());
-    else std::fill(row.begin(), row.end(), 0xFF000000u);  // all outside below the last row
-    for (SInt32 x = 0; x < g->w; ++x) {
-      const bool in = y < g->h && is_inside(row[size_t(x)]);
-      const bool above = inside_above(x);
-      if (in && !above) g->at(x, y) |= 1 << 0;          // top edge, eastwards
-      if (!in && above) g->at(x + 1, y) |= 1 << 2;      // the bottom of the pixel above, westwards
-      if (y < g->h) {
-        const bool left = x > 0 && is_inside(row[size_t(x - 1)]);
-        if (in && !left) g->at(x, y + 1) |= 1 << 3;     // left edge, northwards
-        if (!in && left) g->at(x, y) |= 1 << 1;         // the right edge of the pixel on the left, southwards
+    if (y < g->h) {
+      tile_grid_read_row(&picture->pixel_grid, area.top + y, area.left, g->w, row.data());
+      for (size_t x = 0; x < w; ++x) here[x + 1] = UInt8(is_inside(row[x]));
+    } else {
+      std::fill(here.begin(), here.end(), UInt8(0));
+    }
+    UInt8* v = &g->at(0, y);
+    for (size_t x = 0; x < w; ++x) {
+      const UInt8 in = here[x + 1], up = above[x + 1];
+      if (in != up) {
+        if (in) v[x] |= 1 << 0;       // top edge, eastwards
+        else v[x + 1] |= 1 << 2;      // the bottom of the pixel above, westwards
       }
     }
-    if (y < g->h && g->w > 0 && is_inside(row[size_t(g->w - 1)])) g->at(g->w, y) |= 1 << 1;
-    row_above.swap(row);
+    if (y < g->h) {
+      UInt8* below = &g->at(0, y + 1);
+      for (size_t x = 0; x <= w; ++x) {
+        const UInt8 left = here[x], right = here[x + 1];
+        if (left == right) continue;
+        if (right) below[x] |= 1 << 3;  // left edge of the pixel on the right, northwards
+        else v[x] |= 1 << 1;            // right edge of the pixel on the left, southwards
+      }
+    }
+    above.swap(here);
   }
   return true;
 }
@@ -114,6 +127,14 @@ void trace_from(EdgeGrid& g, SInt32 x0, SInt32 y0, int d0, const Rect& area, Con
     twice += (SInt64(a.x >> 16) * (b.y >> 16)) - (SInt64(b.x >> 16) * (a.y >> 16));
   }
   c->twice_area = twice;
+  c->left = c->right = c->points[0].x;
+  c->top = c->bottom = c->points[0].y;
+  for (const OutlinePoint& q : c->points) {
+    c->left = std::min(c->left, q.x);
+    c->right = std::max(c->right, q.x);
+    c->top = std::min(c->top, q.y);
+    c->bottom = std::max(c->bottom, q.y);
+  }
   // The pixel on the first edge's left (outside a region's edge, inside a
   // hole's, so that a hole's test pixel lies in the region around it):
   // for a hole, take the pixel on the right instead.
@@ -126,6 +147,7 @@ void trace_from(EdgeGrid& g, SInt32 x0, SInt32 y0, int d0, const Rect& area, Con
 
 // Even-odd: whether the point lies inside the contour's polygon.
 bool contains(const Contour& c, Fixed px, Fixed py) {
+  if (px < c.left || px > c.right || py < c.top || py > c.bottom) return false;
   bool in = false;
   const size_t k = c.points.size();
   for (size_t i = 0, j = k - 1; i < k; j = i++) {
@@ -146,23 +168,30 @@ void free_contour_records(std::vector<Contour>& contours) {
 
 }  // namespace
 
-Boolean trace_mask_into_list(PictureRecord* picture, const Rect& requested, ListHead* list) {
+namespace {
+
+Boolean trace_into(PictureRecord* picture, const Rect& requested, ListHead* list, EdgeGrid& g,
+                   std::vector<Contour>& contours) {
   Rect area = requested;
   const Rect whole{0, 0, picture->height, picture->width};
   if (!SectRect(&area, &whole, &area)) return true;
-  EdgeGrid g;
   if (!build_edges(picture, area, &g)) return false;
-  std::vector<Contour> contours;
-  for (SInt32 y = 0; y <= g.h; ++y)
-    for (SInt32 x = 0; x <= g.w; ++x)
+  for (SInt32 y = 0; y <= g.h; ++y) {
+    const UInt8* row = &g.at(0, y);
+    for (SInt32 x = 0; x <= g.w; ++x) {
+      // Most vertices have no edge, or only traced ones.
+      if (!(row[x] & 0x0F & ~(row[x] >> 4))) continue;
       for (int d = 0; d < 4; ++d) {
-        const UInt8 b = g.at(x, y);
+        const UInt8 b = row[x];
         if (!(b & (1 << d)) || (b & (0x10 << d))) continue;
         Contour c;
         trace_from(g, x, y, d, area, &c);
         if (std::llabs(c.twice_area) >= 8) contours.push_back(std::move(c));
       }
+    }
+  }
   DisposePtr(reinterpret_cast<Ptr>(g.bits));
+  g.bits = nullptr;
 
   // Each contour nests under the smallest larger one around its test pixel.
   std::vector<size_t> order(contours.size());
@@ -203,6 +232,21 @@ Boolean trace_mask_into_list(PictureRecord* picture, const Rect& requested, List
     append_outline(list, c.record);
   }
   return true;
+}
+
+}  // namespace
+
+Boolean trace_mask_into_list(PictureRecord* picture, const Rect& area, ListHead* list) {
+  EdgeGrid g;
+  std::vector<Contour> contours;
+  try {
+    return trace_into(picture, area, list, g, contours);
+  } catch (const std::bad_alloc&) {
+    // The contours' points outgrew memory: nothing is kept.
+    if (g.bits) DisposePtr(reinterpret_cast<Ptr>(g.bits));
+    free_contour_records(contours);
+    return false;
+  }
 }
 
 Boolean trace_mask_to_outlines(const Rect& area) {
