@@ -137,7 +137,9 @@ void draw_dual_slider(DualRangeSlider* s) {
   // The scale shows on the part in range; the rest of the track is erased.
   Rect inner = t;
   InsetRect(&inner, 1, 1);
-  EraseRect(&inner);
+  // The handles' bars reach a pixel past the track's ends.
+  Rect whole{t.top, SInt16(t.left - 2), t.bottom, SInt16(t.right + 2)};
+  EraseRect(&whole);
   const SInt16 lo = SInt16(t.left + s->lower), hi = SInt16(t.left + s->upper + 1);
   RgnHandle shown = NewRgn(), saved = NewRgn();
   if (shown && saved) {
@@ -165,7 +167,8 @@ void draw_dual_slider(DualRangeSlider* s) {
   FrameRect(&t);
   // The handles: a dark bar across the track at each end.
   for (SInt16 p : {s->lower, s->upper}) {
-    Rect bar{t.top, SInt16(t.left + p - 1), t.bottom, SInt16(t.left + p + 2)};
+    Rect bar{t.top, std::max<SInt16>(SInt16(t.left + p - 1), t.left), t.bottom,
+             std::min<SInt16>(SInt16(t.left + p + 2), t.right)};
     PaintRect(&bar);
   }
   const SInt16 w = width_of(s);
