@@ -36,20 +36,6 @@ Point window_to_target(PictureRecord* p, PictureRecord* t, Point w) {
   return Point{SInt16(q.v - off.v), SInt16(q.h - off.h)};
 }
 
-bool pixel_of(PictureRecord* t, SInt32 x, SInt32 y, UInt32* out) {
-  if (x < 0 || y < 0 || x >= t->width || y >= t->height) return false;
-  return tile_grid_read_row(&t->pixel_grid, y, x, 1, out);
-}
-
-// The pixel and its four neighbours inside the target widen the ranges.
-void widen_around(PictureRecord* t, SInt32 x, SInt32 y, bool centre) {
-  static const SInt32 dx[5] = {0, -1, 1, 0, 0}, dy[5] = {0, 0, 0, -1, 1};
-  for (int i = centre ? 0 : 1; i < 5; ++i) {
-    UInt32 c;
-    if (pixel_of(t, x + dx[i], y + dy[i], &c)) widen_colour_ranges(c);
-  }
-}
-
 Point mouse_in_window(PictureRecord* p, const EventRecord* event) {
   GrafPtr saved;
   GetPort(&saved);
@@ -99,13 +85,13 @@ Boolean bucket_mouse_down(const EventRecord* at) {
   switch (fill_options.fill_what) {
     case kFillColourRegion: {
       UInt32 c;
-      if (!pixel_of(t, std::clamp<SInt32>(x, 0, t->width - 1), std::clamp<SInt32>(y, 0, t->height - 1), &c))
+      if (!colour_range_pixel(t, std::clamp<SInt32>(x, 0, t->width - 1), std::clamp<SInt32>(y, 0, t->height - 1), &c))
         return false;
       if (fill_options.colour_lock && (c & 0x00FFFFFFu) == (fill_options.lock_colour & 0x00FFFFFFu)) return false;
       alloc_colour_range_tables();
       set_colour_ranges_to(c);
       if (at->modifiers & controlKey) {
-        widen_around(t, x, y, false);
+        widen_colour_ranges_around(t, x, y, false);
         bucket_range_drag_active = true;
       } else {
         bucket_rect_drag_active = true;
@@ -131,7 +117,7 @@ void bucket_mouse_drag(const EventRecord* event) {
   const Point m = mouse_in_window(p, event);
   if (bucket_range_drag_active) {
     const Point q = window_to_target(p, t, m);
-    widen_around(t, q.h, q.v, true);
+    widen_colour_ranges_around(t, q.h, q.v, true);
     return;
   }
   if (!bucket_rect_drag_active) return;

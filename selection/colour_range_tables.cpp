@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "picture/picture_record.h"
+#include "picture/tile_spans.h"
 #include "platform/memory/memory.h"
 
 ColourRange colour_range = {0, 0, 255, 0, 255, 0, 0};
@@ -101,5 +103,18 @@ void fill_colour_range_tables() {
     t.value_ok[i] = UInt8(i >= r.value_min && i <= r.value_max);
     t.saturation_ok[i] = UInt8(i >= r.saturation_min && i <= r.saturation_max);
     t.hue_ok[i] = r.hue_wraps ? UInt8(i < r.hue_min || i >= r.hue_max) : UInt8(i >= r.hue_min && i <= r.hue_max);
+  }
+}
+
+bool colour_range_pixel(PictureRecord* t, SInt32 x, SInt32 y, UInt32* out) {
+  if (x < 0 || y < 0 || x >= t->width || y >= t->height) return false;
+  return tile_grid_read_row(&t->pixel_grid, y, x, 1, out);
+}
+
+void widen_colour_ranges_around(PictureRecord* t, SInt32 x, SInt32 y, bool centre) {
+  static const SInt32 dx[5] = {0, -1, 1, 0, 0}, dy[5] = {0, 0, 0, -1, 1};
+  for (int i = centre ? 0 : 1; i < 5; ++i) {
+    UInt32 c;
+    if (colour_range_pixel(t, x + dx[i], y + dy[i], &c)) widen_colour_ranges(c);
   }
 }

@@ -25,7 +25,13 @@ extern ColourRangeTables* colour_range_tables;  // none when they could not be m
 // in-range table instead of the marks.
 extern Boolean hue_range_edited;
 
+struct PictureRecord;
+
 void alloc_colour_range_tables();
+// The record's pixel, false outside it.
+bool colour_range_pixel(PictureRecord* record, SInt32 x, SInt32 y, UInt32* out);
+// The four neighbours (and with `centre` the pixel itself) inside the record widen the ranges.
+void widen_colour_ranges_around(PictureRecord* record, SInt32 x, SInt32 y, bool centre);
 // Ranges set to exactly this colour: marks cleared, its hue marked.
 void set_colour_ranges_to(UInt32 colour);
 void widen_colour_ranges(UInt32 colour);

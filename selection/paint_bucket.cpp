@@ -22,6 +22,14 @@
 #include "shell/framework/program_hooks.h"
 
 FillOptions fill_options;
+HookList<PictureRecord*, PictureRecord*, const FilledArea*> bucket_area_filled;
+
+bool FilledArea::holds(SInt16 h, SInt16 v) const {
+  const Point p{v, h};
+  if (!PtInRect(p, &rect)) return false;
+  return !region || region->marked(h, v);
+}
+
 Boolean bucket_range_drag_active = false;
 Boolean bucket_rect_drag_active = false;
 WindowObject* fill_palette_object = nullptr;
@@ -122,6 +130,10 @@ bool fill_region(PictureRecord* picture, PictureRecord* t, SInt32 x, SInt32 y, b
       show_message(res::message::out_of_memory);
     *filled = b;
     done = true;
+    FilledArea area;
+    area.region = &seed_fill.mask;
+    area.rect = b;
+    bucket_area_filled(picture, t, &area);
   }
   free_fill_mask();
   return done;
@@ -134,6 +146,9 @@ bool fill_rect_kind(PictureRecord* picture, PictureRecord* t, const Rect& r, Rec
   begin_fill_undo(picture, t, r);
   if (!colours.ok() || !fill_whole_rect(t, r, colours)) show_message(res::message::out_of_memory);
   *filled = r;
+  FilledArea area;
+  area.rect = r;
+  bucket_area_filled(picture, t, &area);
   return true;
 }
 

@@ -3,9 +3,22 @@
 #include "platform/base/mactypes.h"
 #include "platform/events/events.h"
 #include "platform/quickdraw/qdtypes.h"
+#include "shell/framework/hooks.h"
 
 struct WindowObject;
 struct PictureRecord;
+struct RegionMask;
+
+// What a fill changed in the target's own coordinates: the marked pixels
+// of a region, else the whole rectangle.
+struct FilledArea {
+  const RegionMask* region = nullptr;
+  Rect rect{0, 0, 0, 0};
+  bool holds(SInt16 h, SInt16 v) const;
+};
+// Told after a fill (document, target, area), so labels on what was
+// filled name its new colour.
+extern HookList<PictureRecord*, PictureRecord*, const FilledArea*> bucket_area_filled;
 
 enum FillWhat : SInt16 { kFillColourRegion, kFillSelectionRect, kFillFrisketSide, kFillWholePicture, kFillMaskRegion };
 enum FillWith : SInt16 { kFillPrimary = 1, kFillGradation = 2, kFillCloneSource = 3 };

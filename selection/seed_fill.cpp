@@ -1,5 +1,6 @@
 #include "selection/seed_fill.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "picture/picture_globals.h"
@@ -281,6 +282,34 @@ void seed_fill_from(SInt32 x0, SInt32 y0) {
       break;
     }
   }
+}
+
+void mark_colour_range_pixels() {
+  SeedFillState& s = seed_fill;
+  if (!s.mask.bits || !s.target || !colour_range_tables) return;
+  Rect b = s.search;
+  const Rect whole{0, 0, s.target->height, s.target->width};
+  s.mask.bounds = Rect{0, 0, 0, 0};
+  if (!SectRect(&b, &whole, &b)) return;
+  const SInt32 w = b.right - b.left;
+  UInt32* row = reinterpret_cast<UInt32*>(NewPtr(Size(w) * 4));
+  if (!row) return;
+  const ColourRangeTables& t = *colour_range_tables;
+  SInt32 top = b.bottom, left = b.right, bottom = b.top - 1, right = b.left - 1;
+  for (SInt32 y = b.top; y < b.bottom; ++y) {
+    if (!tile_grid_read_row(&s.target->pixel_grid, y, b.left, w, row)) continue;
+    for (SInt32 i = 0; i < w; ++i) {
+      if (!colour_in_range(row[i], t, hue_range_edited)) continue;
+      const SInt32 x = b.left + i;
+      s.mask.bits[y * s.mask.row_bytes + (x >> 3)] |= UInt8(1 << (x & 7));
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  }
+  DisposePtr(reinterpret_cast<Ptr>(row));
+  if (bottom >= top) s.mask.bounds = Rect{SInt16(top), SInt16(left), SInt16(bottom + 1), SInt16(right + 1)};
 }
 
 void mask_region_to_frisket() {

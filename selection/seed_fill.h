@@ -45,5 +45,8 @@ void free_fill_mask();
 // Marks the connected region around the point; the overflow flag tells
 // when memory for pending spans ran out.
 void seed_fill_from(SInt32 x, SInt32 y);
+// Marks every pixel of the search bounds that passes the colour ranges
+// (connected or not); the mask's bounds become those of the marks.
+void mark_colour_range_pixels();
 // Sets the mask byte of every marked pixel to 0, keeping its colour.
 void mask_region_to_frisket();

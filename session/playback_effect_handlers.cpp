@@ -1,5 +1,6 @@
 // Playback of the image effects, the paint bucket, colour ranges, grid
 // paper, annotations and plug-in filters. Each runs with its replay flag.
+#include "color/annotation_edit.h"
 #include "color/effect_commands.h"
 #include "color/fade.h"
 #include "color/posterize_negative.h"
@@ -9,7 +10,6 @@
 #include "picture/grid.h"
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
-#include "platform/base/pending.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/memory/memory.h"
 #include "resources/resource_ids.h"
@@ -150,7 +150,9 @@ bool play_annotation(PlaybackRun&, PlaybackRecord& record) {
     map_playback_short_point(&sy, &sx);
     map_playback_short_point(&dy, &dx);
   }
-  VX_PENDING("adding a colour annotation from a session (add_annotation)");
+  PictureRecord* p = current_picture;
+  if (!p) return true;
+  add_annotation(p, p->current_floater ? p->current_floater : p, Point{sy, sx}, Point{dy, dx});
   return true;
 }
 

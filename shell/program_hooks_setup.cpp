@@ -4,6 +4,7 @@
 #include "brush/brush_tool_entry.h"
 #include "brush/look_hooks.h"
 #include "brush/painting_cursor.h"
+#include "color/annotation_edit.h"
 #include "color/dropper_tool_entry.h"
 #include "picture/picture_clients.h"
 #include "picture/tool_entries.h"
@@ -66,4 +67,5 @@ void register_program_hooks() {
   menus_disabled.add(disable_all_menus);
   brush_look_saver.set(save_brush_look);
   register_color_set_file_reader();
+  register_annotation_clients();
 }

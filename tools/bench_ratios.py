@@ -41,6 +41,7 @@ PAIRS = [
     ("row decode / zlib inflate", "bench_fileio", "BM_RowCodecDecode", "BM_ZlibUncompress"),
     ("smooth a 20,000-point contour", "bench_selection", "BM_SmoothOutline20000", "BM_CopyContourPoints"),
     ("grow a 20,000-point contour", "bench_selection", "BM_GrowShrinkOutline20000", "BM_CopyContourPoints"),
+    ("trace a 3000x2000 mask / OpenCV findContours", "bench_selection_fill", "BM_TraceMask", "BM_OpenCvFindContours"),
     ("rotate 45, 1000x1000 / pixman bilinear", "bench_picture", "BM_Rotate45", "BM_PixmanRotate45Bilinear"),
     ("distort 1000x1000 / pixman projective", "bench_picture", "BM_Distort", "BM_PixmanProjectiveBilinear"),
     ("distort oversampled / pixman projective", "bench_picture", "BM_DistortOversampled", "BM_PixmanProjectiveBilinear"),

@@ -196,6 +196,21 @@ resource 'DITL' 116 purgeable {
   static 130 12 146 130 "Spacing" disabled
 }
 
+# Annotating colours (dialog 119): 1 Done; the canvas takes the drags.
+resource 'DLOG' 119 symbol annotate_colors purgeable {
+  rect 600 700 696 980
+  proc 4
+  visible false
+  goaway true
+  items 119
+  title "Annotate Colors"
+}
+
+resource 'DITL' 119 purgeable {
+  button 64 196 84 268 "Done"         # 1
+  static 8 12 56 268 "Drag from a colour of the picture to place its label. Click a label to select it; Delete removes it." disabled
+}
+
 # Fade (dialog 26).
 resource 'DLOG' 26 symbol fade purgeable {
   rect 80 80 330 330

@@ -1,13 +1,18 @@
 // Commands recorded as a person gives them, played back on a fresh picture:
 // the result is the same, pixel for pixel, or mapped into a selection.
 #include <algorithm>
+#include <string>
 #include <vector>
 #include <cstring>
 
 #include "brush/brush_methods.h"
 #include "brush/brush_recording.h"
 #include "brush/brush_settings.h"
+#include "color/annotation_edit.h"
+#include "color/color_sets.h"
+#include "color/model/annotations.h"
 #include "color/model/colour_maths.h"
+#include "shell/framework/text_tokenizer.h"
 #include "color/model/painting_colour_forms.h"
 #include "platform/quickdraw/rects.h"
 #include "color/model/painting_colours.h"
@@ -322,6 +327,65 @@ TEST_F(RecordPlay, ASessionRecordedInARectanglePlaysScaledIntoATwiceLargerOne) {
   current_dab_block.min_size = 2 * kOne;
   current_dab_block.max_size = size;
   build_dab_table(&current_dab_block);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> annotation_texts(const ListHead* ring) {
+  std::vector<std::string> out;
+  if (!ring->next) return out;
+  for (const ListHead* l = ring->next; l != ring; l = l->next) {
+    const auto* a = reinterpret_cast<const ColorAnnotation*>(l);
+    out.push_back(std::to_string(a->a.v) + "," + std::to_string(a->a.h) + " " + std::to_string(a->b.v) + "," +
+                  std::to_string(a->b.h) + " " + a->label);
+  }
+  return out;
+}
+
+class AnnotationRecordPlay : public RecordPlay {
+ protected:
+  void SetUp() override {
+    RecordPlay::SetUp();
+    init_token_classes();
+    ASSERT_TRUE(build_color_set({"R: 255, G:255, B:255 Paper White", "R: 000, G:000, B:000 Lamp Black"}));
+  }
+  void TearDown() override {
+    free_color_set();
+    RecordPlay::TearDown();
+  }
+};
+
+// Labels added on the picture and on a moved floater come back where they
+// were, named alike, with their points kept in their owners' coordinates.
+TEST_F(AnnotationRecordPlay, LabelsOnThePictureAndTheCurrentFloaterPlayBack) {
+  PictureRecord* first = open_white(120, 200);
+  ASSERT_TRUE(first);
+  start_recording();
+  ASSERT_TRUE(add_annotation(first, first, Point{10, 12}, Point{30, 60}));
+  select_rect(first, Rect{30, 50, 50, 90});
+  ASSERT_TRUE(float_selection(first, true, false));
+  first->floater_selected = true;
+  OffsetRect(&first->selection_rect, 10, 40);
+  offset_floater(first->current_floater, 10, 40);
+  record_float_move(10, 40);
+  // On the floater, now at (70, 60): picture point (75, 65) is its (5, 5).
+  ASSERT_TRUE(add_annotation(first, first->current_floater, Point{75, 65}, Point{20, 150}));
+  const SInt16 id = finish_recording("Labels");
+  const std::vector<std::string> on_picture = {"10,12 30,60 Paper White"};
+  const std::vector<std::string> on_floater = {"5,5 -50,90 Paper White"};
+  EXPECT_EQ(annotation_texts(&first->annotations), on_picture);
+  EXPECT_EQ(annotation_texts(&first->current_floater->annotations), on_floater);
+
+  PictureRecord* second = open_white(120, 200);
+  ASSERT_TRUE(second);
+  EXPECT_TRUE(play_session(id, kSessionStreamRecorded));
+  ASSERT_NE(second->current_floater, nullptr);
+  EXPECT_EQ(annotation_texts(&second->annotations), on_picture);
+  EXPECT_EQ(annotation_texts(&second->current_floater->annotations), on_floater);
+  EXPECT_EQ(selected_annotation_owner, second->current_floater) << "the last one added is selected";
+  select_annotation(second, nullptr, nullptr);
 }
 
 }  // namespace

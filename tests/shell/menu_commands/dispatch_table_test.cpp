@@ -32,7 +32,9 @@
 #include "color/tone_table.h"
 #include "picture/clipboard.h"
 #include "picture/floater_palette.h"
+#include "selection/colour_range_tables.h"
 #include "selection/fill_palette.h"
+#include "selection/outline_commands.h"
 #include "selection/frisket_palette.h"
 #include "picture/grid.h"
 #include "picture/picture_globals.h"
@@ -347,7 +349,20 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
          ASSERT_TRUE(float_selection(doc, true, true));
        }),
        [&] { return doc->current_floater == nullptr && list_is_empty(&doc->floaters); }, "drop floater"},
-      {99, 14, nullptr, pending("colour range dialog"), "colour range"},
+      // A click on the canvas samples its colour into the ranges; Escape cancels.
+      {99, 14, doc_and([&] {
+         alloc_colour_range_tables();
+         colour_range = ColourRange{0, 0, 255, 0, 255, 0, 0};
+         const Rect& c = doc->content_rect;
+         const Point at = global(doc->window, SInt16(c.left + 10), SInt16(c.bottom - 10));  // clear of palettes
+         vx_drive_click(at.h, at.v);
+         ASSERT_TRUE(vx_drive_key_named("escape"));
+       }),
+       [&] {
+         return colour_range.value_min <= colour_range.value_max && !colour_range_dialog_running() &&
+                !doc->frisket_display_on;
+       },
+       "colour range"},
       {99, 15, nullptr, pending("effect: generate mask"), "generate mask"},
       {99, 17, answer("cancel"), asked("dialog"), "preferences"},
       {10, 1, doc_and(escape), [] { return logged("menu", "command 13 4") && logged("dialogs", "modeless Apply Surface Texture"); }, "repeat last"},
@@ -410,7 +425,9 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
        }),
        asked("Save the color set as"), "pick colour set"},
       {93, 21, answer("cancel"), asked("Open a color set"), "open colour set"},
-      {93, 22, with_doc, pending("colour annotation"), "annotate"},
+      {93, 22, doc_and([] { ASSERT_TRUE(vx_drive_key_named("return")); }),
+       [] { return !logged("pending", "colour annotation") && !logged("dialogs", "DLOG 119 not found"); },
+       "annotate"},
       {16, 1, answer("cancel"), asked("dialog 7"), "save brush"},
       {16, 2, [&] {
          variant_count = kMaxVariants;
