@@ -27,12 +27,14 @@ void place_axis(Fixed v, SInt32 size, SInt32* p0, SInt32* p1, SInt32* f) {
   *f = (X & 0xFFFF) / 2;
 }
 
-SamplePlace place(const PictureRecord* r, Fixed x, Fixed y) {
+SamplePlace place_in(SInt32 width, SInt32 height, Fixed x, Fixed y) {
   SamplePlace s;
-  place_axis(x, r->width, &s.x0, &s.x1, &s.fx);
-  place_axis(y, r->height, &s.y0, &s.y1, &s.fy);
+  place_axis(x, width, &s.x0, &s.x1, &s.fx);
+  place_axis(y, height, &s.y0, &s.y1, &s.fy);
   return s;
 }
+
+SamplePlace place(const PictureRecord* r, Fixed x, Fixed y) { return place_in(r->width, r->height, x, y); }
 
 UInt32 interpolate(UInt32 p00, UInt32 p01, UInt32 p10, UInt32 p11, SInt32 fx, SInt32 fy) {
   UInt32 out = 0;
@@ -94,4 +96,9 @@ UInt32 sample_bilinear_rows(PictureRecord* record, Fixed x, Fixed y) {
 
 UInt32 sample_bilinear_undo(PictureRecord* record, Fixed x, Fixed y) {
   return sample_direct(&record->undo_grid, place(record, x, y));
+}
+
+UInt32 sample_bilinear_grid(TileGrid* grid, SInt32 width, SInt32 height, Fixed x, Fixed y) {
+  if (width <= 0 || height <= 0) return 0;
+  return sample_direct(grid, place_in(width, height, x, y));
 }
