@@ -38,8 +38,3 @@ void run_glass_distortion(SInt16) { VX_PENDING("effect: glass distortion"); }
 
 void run_highpass(SInt16) { VX_PENDING("effect: highpass"); }
 
-Boolean run_point_table_clone(double, double, SInt16, Rect* dirty) {
-  VX_PENDING("point-table clone effect");
-  if (dirty) *dirty = Rect{0, 0, 0, 0};
-  return false;
-}
