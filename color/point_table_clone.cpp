@@ -154,7 +154,7 @@ Boolean sample_clone_area(PictureRecord* p, double px, double py, SInt32* gx, SI
 
 Fixed point_dab_angle(SInt32 gx, SInt32 gy) {
   const double a = 0.5 - std::atan2(double(gy), double(gx)) / M_PI;
-  return Fixed(SInt64(a * 65536.0 + 0.5) & 0xFFFF);
+  return Fixed(SInt64(std::floor(a * 65536.0 + 0.5)) & 0xFFFF);
 }
 
 SInt32 circular_kernel_spans(double radius, SInt32* spans) {
