@@ -1,0 +1,75 @@
+// Marbling and blobs worked as a person would: the marbling dialog shows a
+// reduced copy of the picture under dashed comb lines, OK combs the strokes;
+// the blobs dialog takes a count, and the cancel key stops the drops with
+// the rows done kept.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "tests/support/program_scenario.h"
+
+namespace {
+
+constexpr const char* kWhite = "255,255,255";
+
+int count_of(const std::string& colours, const std::string& colour) {
+  std::istringstream in(colours);
+  std::string word;
+  int n = 0;
+  while (in >> word) n += word == colour;
+  return n;
+}
+
+std::string column(int x, int top, int bottom, int step) {
+  std::string points;
+  for (int y = top; y < bottom; y += step) points += (points.empty() ? "" : ", ") + std::string("(") +
+                                                  std::to_string(x) + ", " + std::to_string(y) + ")";
+  return points;
+}
+
+TEST(CombAndDropScenario, MarblingShowsItsCombAndCombsTheStrokes) {
+  const std::string script =
+      "idle\nmenu File New\nanswer button OK\nidle\n"
+      "pen 100 300 0.9\npen 300 300 0.9\npen 500 300 0.9\npen-up\nidle\n"
+      "move 1010 750\nidle\nshot before.png\n"
+      "menu Effects Esoterica > Marbling\nanswer manual\nidle\nshot dialog.png\n"
+      "key return\nidle\nmove 1010 750\nidle\nshot marbled.png\n"
+      "menu File Quit\nanswer button \"Don't Save\"\n";
+  ProgramRun run = run_fresh_program(script);
+  ASSERT_EQ(run.status, 0) << run.err << run.log;
+  EXPECT_TRUE(has_text(run.log, "shown dialog 80")) << run.log;
+  // The preview (292..492 across, 222..372 down): the white picture under black dashes.
+  std::string points;
+  for (int x = 390; x < 398; ++x) points += (points.empty() ? "" : ", ") + column(x, 224, 370, 1);
+  const std::string preview = screen_colours(run.folder + "/dialog.png", points);
+  EXPECT_GT(count_of(preview, "0,0,0"), 30) << preview;
+  EXPECT_GT(count_of(preview, kWhite), 600) << preview;
+  // The straight stroke along row 300 is combed into waves.
+  std::string on_line;
+  for (int x = 120; x < 500; x += 20) on_line += (on_line.empty() ? "" : ", ") + std::string("(") +
+                                                 std::to_string(x) + ", 300)";
+  const std::string before = screen_colours(run.folder + "/before.png", on_line);
+  const std::string after = screen_colours(run.folder + "/marbled.png", on_line);
+  EXPECT_EQ(count_of(before, kWhite), 0) << before;
+  EXPECT_GT(count_of(after, kWhite), 5) << after;
+}
+
+TEST(CombAndDropScenario, BlobsCancelledMidRunKeepTheRowsDone) {
+  const std::string script =
+      "idle\nmenu File New\nanswer button OK\nidle\n"
+      "menu Effects Esoterica > Blobs\nanswer manual\nidle\nshot dialog.png\n"
+      "type 400\nkey return\nwait 150\nkey . ctrl\nidle\nmove 1010 750\nidle\nshot cancelled.png\n"
+      "menu File Quit\nanswer button \"Don't Save\"\n";
+  ProgramRun run = run_fresh_program(script);
+  ASSERT_EQ(run.status, 0) << run.err << run.log;
+  EXPECT_TRUE(has_text(run.log, "shown dialog 86")) << run.log;
+  // The count field is selected on opening, so typing replaced it.
+  const std::string top = screen_colours(run.folder + "/cancelled.png", "(50, 100), (200, 100), (400, 100), (600, 100)");
+  const std::string bottom =
+      screen_colours(run.folder + "/cancelled.png", "(50, 400), (200, 450), (400, 500), (600, 540), (300, 350)");
+  EXPECT_LT(count_of(top, kWhite), 4) << top;
+  EXPECT_EQ(count_of(bottom, kWhite), 5) << bottom;
+}
+
+}  // namespace
