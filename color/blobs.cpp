@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define VX_BLOB_ROWS_SSE2 1
+#endif
+
 #include "color/effect_commands.h"
 #include "color/effect_recording.h"
 #include "color/model/painting_colours.h"
@@ -123,6 +128,73 @@ SInt32 blob_source_point(const BlobField& field, float x, float y, Fixed* sx, Fi
   return -1;
 }
 
+void blob_source_row(const BlobField& field, SInt32 x0, SInt32 y, SInt32 n, SInt16* index, Fixed* sx, Fixed* sy) {
+  SInt32 i = 0;
+#ifdef VX_BLOB_ROWS_SSE2
+  // Four pixels at once through the same float operations, in the same order,
+  // as blob_source_point: the answers are the same to the bit.
+  const __m128 fy = _mm_set1_ps(float(y)), half = _mm_set1_ps(0.5f), zero = _mm_setzero_ps();
+  const __m128 cw = _mm_set1_ps(field.clip_width), ch = _mm_set1_ps(field.clip_height);
+  const __m128 unit = _mm_set1_ps(65536.0f);
+  // Four groups of four in step, so that one group's divisions and roots
+  // overlap the other's.
+  constexpr int G = 4;
+  for (; i + 4 * G <= n; i += 4 * G) {
+    __m128 X[G], Y[G], outx[G], outy[G], done[G];
+    __m128i which[G];
+    for (int h = 0; h < G; ++h) {
+      const float base = float(x0 + i + 4 * h);
+      X[h] = _mm_add_ps(_mm_set1_ps(base), _mm_setr_ps(0, 1, 2, 3));
+      Y[h] = fy;
+      outx[h] = outy[h] = done[h] = zero;
+      which[h] = _mm_set1_epi32(-1);
+    }
+    for (SInt32 k = 0; k < field.count; ++k) {
+      const BlobRecord& d = field.drops[k];
+      const __m128 cx = _mm_set1_ps(d.cx), cy = _mm_set1_ps(d.cy), r2 = _mm_set1_ps(d.r2);
+      int all_done = 0xF;
+      for (int h = 0; h < G; ++h) {
+        const __m128 dx = _mm_sub_ps(X[h], cx), dy = _mm_sub_ps(Y[h], cy);
+        const __m128 f = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+        const __m128 inside = _mm_andnot_ps(done[h], _mm_cmpgt_ps(r2, f));
+        if (_mm_movemask_ps(inside)) {
+          const __m128 scale = _mm_set1_ps(d.scale);
+          const __m128 px = _mm_div_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(dx, scale), half), cw), unit);
+          const __m128 py = _mm_div_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(dy, scale), half), ch), unit);
+          outx[h] = _mm_or_ps(_mm_andnot_ps(inside, outx[h]), _mm_and_ps(inside, px));
+          outy[h] = _mm_or_ps(_mm_andnot_ps(inside, outy[h]), _mm_and_ps(inside, py));
+          const __m128i in = _mm_castps_si128(inside);
+          which[h] = _mm_or_si128(_mm_andnot_si128(in, which[h]), _mm_and_si128(in, _mm_set1_epi32(k)));
+          done[h] = _mm_or_ps(done[h], inside);
+        }
+        const __m128 push = _mm_andnot_ps(done[h], _mm_cmpgt_ps(f, zero));
+        const __m128 g = _mm_sqrt_ps(_mm_div_ps(_mm_sub_ps(f, r2), f));
+        X[h] = _mm_or_ps(_mm_andnot_ps(push, X[h]), _mm_and_ps(push, _mm_add_ps(cx, _mm_mul_ps(dx, g))));
+        Y[h] = _mm_or_ps(_mm_andnot_ps(push, Y[h]), _mm_and_ps(push, _mm_add_ps(cy, _mm_mul_ps(dy, g))));
+        all_done &= _mm_movemask_ps(done[h]);
+      }
+      if (all_done == 0xF) break;
+    }
+    for (int h = 0; h < G; ++h) {
+      const __m128 ox4 = _mm_or_ps(_mm_andnot_ps(done[h], X[h]), _mm_and_ps(done[h], outx[h]));
+      const __m128 oy4 = _mm_or_ps(_mm_andnot_ps(done[h], Y[h]), _mm_and_ps(done[h], outy[h]));
+      alignas(16) float ox[4], oy[4];
+      alignas(16) SInt32 ow[4];
+      _mm_store_ps(ox, ox4);
+      _mm_store_ps(oy, oy4);
+      _mm_store_si128(reinterpret_cast<__m128i*>(ow), which[h]);
+      for (int l = 0; l < 4; ++l) {
+        const SInt32 at = i + 4 * h + l;
+        index[at] = SInt16(ow[l]);
+        sx[at] = to_fixed(ox[l]);
+        sy[at] = to_fixed(oy[l]);
+      }
+    }
+  }
+#endif
+  for (; i < n; ++i) index[i] = SInt16(blob_source_point(field, float(x0 + i), float(y), &sx[i], &sy[i]));
+}
+
 Boolean alloc_blob_work(BlobWork* w, SInt32 count, SInt32 width) {
   *w = BlobWork{};
   w->width = width > 0 ? width : 1;
@@ -132,7 +204,9 @@ Boolean alloc_blob_work(BlobWork* w, SInt32 count, SInt32 width) {
   w->old_row = new_block<UInt32>(w->width);
   w->above = new_block<SInt16>(w->width);
   w->here = new_block<SInt16>(w->width);
-  if (w->field.drops && w->row && w->old_row && w->above && w->here) return true;
+  w->sx = new_block<Fixed>(w->width);
+  w->sy = new_block<Fixed>(w->width);
+  if (w->field.drops && w->row && w->old_row && w->above && w->here && w->sx && w->sy) return true;
   free_blob_work(w);
   show_message(res::message::out_of_memory);
   return false;
@@ -140,7 +214,8 @@ Boolean alloc_blob_work(BlobWork* w, SInt32 count, SInt32 width) {
 
 void free_blob_work(BlobWork* w) {
   for (void* p : {static_cast<void*>(w->field.drops), static_cast<void*>(w->row), static_cast<void*>(w->old_row),
-                  static_cast<void*>(w->above), static_cast<void*>(w->here)})
+                  static_cast<void*>(w->above), static_cast<void*>(w->here), static_cast<void*>(w->sx),
+                  static_cast<void*>(w->sy)})
     if (p) DisposePtr(reinterpret_cast<Ptr>(p));
   *w = BlobWork{};
 }
@@ -166,13 +241,8 @@ Boolean apply_blobs(const EffectTarget& t, BlobWork* w, float minimum, float max
   Boolean finished = true;
   for (SInt32 y = r.top; y < r.bottom && finished; ++y) {
     tile_grid_read_row(&t.record->pixel_grid, y, r.left, n, w->old_row);
-    for (SInt32 i = 0; i < n; ++i) {
-      const SInt32 x = r.left + i;
-      Fixed sx, sy;
-      const SInt32 index = blob_source_point(f, float(x), float(y), &sx, &sy);
-      w->here[i] = SInt16(index);
-      w->row[i] = one_sample(s, index, sx, sy);
-    }
+    blob_source_row(f, r.left, y, n, w->here, w->sx, w->sy);
+    for (SInt32 i = 0; i < n; ++i) w->row[i] = one_sample(s, w->here[i], w->sx[i], w->sy[i]);
     // Pixels whose drop differs from the left, above or above-right neighbour's are super-sampled.
     for (SInt32 i = 0; i < n && finished; ++i) {
       const SInt16 k = w->here[i];

@@ -30,6 +30,8 @@ void scatter_blobs(BlobField* field, const Rect& r, float minimum, float maximum
 // The drop that covers (x, y) or -1, and the 16.16 source position: in the
 // clipboard for a drop, else the point pushed out by every drop before.
 SInt32 blob_source_point(const BlobField& field, float x, float y, Fixed* sx, Fixed* sy);
+// The same for the n pixels of row y from column x0.
+void blob_source_row(const BlobField& field, SInt32 x0, SInt32 y, SInt32 n, SInt16* index, Fixed* sx, Fixed* sy);
 
 // Room for the drops and rows; false with message 11 shown.
 struct BlobWork {
@@ -38,6 +40,8 @@ struct BlobWork {
   UInt32* old_row = nullptr;
   SInt16* above = nullptr;  // the previous row's drop per column
   SInt16* here = nullptr;
+  Fixed* sx = nullptr;  // this row's source positions
+  Fixed* sy = nullptr;
   SInt32 width = 0;
 };
 Boolean alloc_blob_work(BlobWork* work, SInt32 count, SInt32 width);

@@ -42,6 +42,42 @@ Fixed saturate(SInt64 v) { return Fixed(std::clamp<SInt64>(v, -0x7FFFFFFF - 1, 0
 // A 16.16 fraction of a whole number of pixels.
 Fixed fraction_of(Fixed f, SInt32 pixels) { return saturate(SInt64(f) * pixels); }
 
+inline Fixed wave_value(const MarbleComb& c, Fixed along) {
+  if (!c.wave || c.A == 0) return 0;
+  SInt64 pos = std::min(along, c.along_max);
+  pos -= c.along_min;
+  if (pos < 0) pos = 0;
+  const SInt32 i = SInt32(pos >> 16), last = SInt32((SInt64(c.along_max) - c.along_min) >> 16);
+  if (i >= last) return c.wave[last];
+  const SInt64 f = pos & 0xFFFF;
+  return Fixed(c.wave[i] + ((SInt64(c.wave[i + 1]) - c.wave[i]) * f >> 16));
+}
+
+inline void source_point(const MarbleComb& c, Fixed a, Fixed b, Fixed* src_a, Fixed* src_b) {
+  const Fixed wave_here = c.A != 0 ? wave_value(c, a) : 0;
+  // The first coordinate across enters twice: through base and directly.
+  const Fixed t = saturate(SInt64(b) - c.across_min - c.base - wave_here);
+  const Fixed u = FixDiv(t, c.S);
+  const UInt32 f = UInt32(u) & 0xFFFF;
+  SInt64 moved = SInt64(a) - FixMul(c.P, c.pull[f >> 6]);
+  Fixed a2 = saturate(moved);
+  if (c.P > 0 && a2 < c.M) {
+    const Fixed span = c.M - c.along_min;
+    const Fixed r = FixDiv(saturate(SInt64(a2) - c.along_min), span);
+    a2 = saturate(SInt64(c.along_min) - FixDiv(span, saturate(SInt64(r) - 0x20000)));
+  } else if (c.P <= 0 && a2 > c.M) {
+    const Fixed span = c.M - c.along_max;
+    const Fixed r = FixDiv(saturate(SInt64(a2) - c.along_max), span);
+    a2 = saturate(SInt64(c.along_max) - FixDiv(span, saturate(SInt64(r) - 0x20000)));
+  }
+  a2 = std::clamp(a2, c.along_min, c.along_max);
+  Fixed b2 = b;
+  if (c.A != 0) b2 = saturate(SInt64(b) - wave_here + wave_value(c, a2));  // along its own wavy line
+  b2 = std::clamp(b2, c.across_min, c.across_max);
+  *src_a = a2;
+  *src_b = b2;
+}
+
 struct Sample {
   Fixed x, y;
 };
@@ -49,14 +85,11 @@ struct Sample {
 // Source of a destination pixel position in picture axes.
 Sample source_of(const MarbleComb& c, Fixed x, Fixed y) {
   Fixed a, b;
-  if (c.horizontal) marbling_source_point(c, x, y, &a, &b);
-  else marbling_source_point(c, y, x, &a, &b);
+  if (c.horizontal) source_point(c, x, y, &a, &b);
+  else source_point(c, y, x, &a, &b);
   return c.horizontal ? Sample{a, b} : Sample{b, a};
 }
 
-UInt32 nearest(PictureRecord* p, const Sample& s) {
-  return get_canvas_pixel(p, SInt32((SInt64(s.x) + 0x8000) >> 16), SInt32((SInt64(s.y) + 0x8000) >> 16));
-}
 
 // The centres of n equal parts of a pixel: 1/(2n) - 1/2 + k/n.
 Fixed sub_offset(SInt32 n, SInt32 k) { return Fixed((SInt64(2 * k + 1) * 0x10000) / (2 * n)) - 0x8000; }
@@ -69,12 +102,38 @@ struct Walk {
   SInt16 quality;
   Sample* previous;  // the previous line's sources, one per pixel
   Boolean have_previous;
+  // The tile the last nearest sample came from; only valid until the grid is read otherwise.
+  const UInt32* cells = nullptr;
+  SInt32 tile_column = -1, tile_row = -1;
 };
+
+// The nearest pixel, as get_canvas_pixel reads it (clamped to the picture).
+UInt32 nearest(Walk& w, const Sample& s) {
+  PictureRecord* p = w.record;
+  const SInt32 x = std::clamp<SInt32>(SInt32((SInt64(s.x) + 0x8000) >> 16), 0, p->width - 1);
+  const SInt32 y = std::clamp<SInt32>(SInt32((SInt64(s.y) + 0x8000) >> 16), 0, p->height - 1);
+  const SInt32 tc = x / kTileSide, tr = y / kTileSide;
+  if (!w.cells || tc != w.tile_column || tr != w.tile_row) {
+    w.cells = tile_cells_for_read(&p->pixel_grid, tc, tr);
+    w.tile_column = tc;
+    w.tile_row = tr;
+    if (!w.cells) {
+      w.tile_column = -1;
+      return get_canvas_pixel(p, x, y);
+    }
+  }
+  return w.cells[(y - tr * kTileSide) * kTileSide + (x - tc * kTileSide)];
+}
+
+UInt32 bilinear(Walk& w, const Sample& s) {
+  w.cells = nullptr;  // the sampler may load other tiles
+  return sample_bilinear(w.record, s.x, s.y);
+}
 
 // One destination pixel; `before` is the source of the previous pixel of the line (or none).
 UInt32 sample_pixel(Walk& w, Fixed x, Fixed y, const Sample& s, const Sample* before, const Sample* above) {
-  if (w.quality == 1) return nearest(w.record, s);
-  if (w.quality == 2) return sample_bilinear(w.record, s.x, s.y);
+  if (w.quality == 1) return nearest(w, s);
+  if (w.quality == 2) return bilinear(w, s);
   Fixed dx = 0, dy = 0;
   for (const Sample* o : {before, above}) {
     if (!o) continue;
@@ -82,13 +141,13 @@ UInt32 sample_pixel(Walk& w, Fixed x, Fixed y, const Sample& s, const Sample* be
     dy = std::max<Fixed>(dy, Fixed(std::min<SInt64>(std::llabs(SInt64(s.y) - o->y), 0x7FFFFFFF)));
   }
   const SInt32 nx = parts(dx), ny = parts(dy);
-  if (nx == 1 && ny == 1) return sample_bilinear(w.record, s.x, s.y);
+  if (nx == 1 && ny == 1) return bilinear(w, s);
   UInt32 r = 0, g = 0, b = 0;
   for (SInt32 k = 0; k < ny; ++k) {
     const Fixed sy = y + sub_offset(ny, k);
     for (SInt32 i = 0; i < nx; ++i) {
       const Sample q = source_of(*w.comb, x + sub_offset(nx, i), sy);
-      const UInt32 c = w.quality == 3 ? nearest(w.record, q) : sample_bilinear(w.record, q.x, q.y);
+      const UInt32 c = w.quality == 3 ? nearest(w, q) : bilinear(w, q);
       r += (c >> 16) & 0xFF;
       g += (c >> 8) & 0xFF;
       b += c & 0xFF;
@@ -102,6 +161,7 @@ UInt32 sample_pixel(Walk& w, Fixed x, Fixed y, const Sample& s, const Sample* be
 void marble_line(Walk& w, SInt32 line, SInt32 first, SInt32 count, UInt32* out) {
   const MarbleComb& c = *w.comb;
   const Fixed across = Fixed(line) << 16;
+  w.cells = nullptr;
   Sample before{0, 0};
   for (SInt32 i = 0; i < count; ++i) {
     const Fixed along = Fixed(first + i) << 16;
@@ -183,40 +243,10 @@ void set_up_marble_comb(MarbleComb* c, const Rect& r, Fixed spacing, Fixed offse
   if (!c->wave) c->A = 0;
 }
 
-Fixed wave_at(const MarbleComb& c, Fixed along) {
-  if (!c.wave || c.A == 0) return 0;
-  SInt64 pos = std::min(along, c.along_max);
-  pos -= c.along_min;
-  if (pos < 0) pos = 0;
-  const SInt32 i = SInt32(pos >> 16), last = SInt32((SInt64(c.along_max) - c.along_min) >> 16);
-  if (i >= last) return c.wave[last];
-  const SInt64 f = pos & 0xFFFF;
-  return Fixed(c.wave[i] + ((SInt64(c.wave[i + 1]) - c.wave[i]) * f >> 16));
-}
+Fixed wave_at(const MarbleComb& c, Fixed along) { return wave_value(c, along); }
 
 void marbling_source_point(const MarbleComb& c, Fixed a, Fixed b, Fixed* src_a, Fixed* src_b) {
-  const Fixed wave_here = c.A != 0 ? wave_at(c, a) : 0;
-  // The first coordinate across enters twice: through base and directly.
-  const Fixed t = saturate(SInt64(b) - c.across_min - c.base - wave_here);
-  const Fixed u = FixDiv(t, c.S);
-  const UInt32 f = UInt32(u) & 0xFFFF;
-  SInt64 moved = SInt64(a) - FixMul(c.P, c.pull[f >> 6]);
-  Fixed a2 = saturate(moved);
-  if (c.P > 0 && a2 < c.M) {
-    const Fixed span = c.M - c.along_min;
-    const Fixed r = FixDiv(saturate(SInt64(a2) - c.along_min), span);
-    a2 = saturate(SInt64(c.along_min) - FixDiv(span, saturate(SInt64(r) - 0x20000)));
-  } else if (c.P <= 0 && a2 > c.M) {
-    const Fixed span = c.M - c.along_max;
-    const Fixed r = FixDiv(saturate(SInt64(a2) - c.along_max), span);
-    a2 = saturate(SInt64(c.along_max) - FixDiv(span, saturate(SInt64(r) - 0x20000)));
-  }
-  a2 = std::clamp(a2, c.along_min, c.along_max);
-  Fixed b2 = b;
-  if (c.A != 0) b2 = saturate(SInt64(b) - wave_here + wave_at(c, a2));  // along its own wavy line
-  b2 = std::clamp(b2, c.across_min, c.across_max);
-  *src_a = a2;
-  *src_b = b2;
+  source_point(c, a, b, src_a, src_b);
 }
 
 Boolean alloc_marble_buffers(MarbleBuffers* b, const Rect& r, Boolean horizontal, Fixed spacing, Fixed waviness,

@@ -17,6 +17,7 @@
 #include "platform/quickdraw/cursors.h"
 #include "platform/quickdraw/drawing.h"
 #include "platform/quickdraw/ports.h"
+#include "platform/quickdraw/rects.h"
 #include "platform/quickdraw/regions.h"
 #include "platform/wm/windows.h"
 #include "resources/resource_ids.h"
@@ -160,6 +161,9 @@ void draw_preview() {
     PaintRect(&g.pane);
     set_fore_colour_rgb(0);
   }
+  Rect frame = g.pane;
+  InsetRect(&frame, -1, -1);
+  FrameRect(&frame);
   draw_marbling_pattern(g.pane, g.horizontal, g.negative, g.values[kSpacing], g.values[kOffset],
                         g.values[kWaviness], g.values[kWavelength], g.values[kPhase], g.pattern, &g.wave);
   SetPort(saved);

@@ -86,6 +86,33 @@ TEST(BlobSource, EarlierDropsWinAndPushTheLaterOnes) {
   EXPECT_EQ(x, 5 << 16);
 }
 
+TEST(BlobSource, ARowAtOnceAnswersWhatEachPointDoes) {
+  random_seeded = true;
+  random_seed = 31337;
+  std::vector<BlobRecord> drops(60);
+  BlobField f{drops.data(), 60, 123 * 65536.0f, 77 * 65536.0f};
+  scatter_blobs(&f, Rect{0, 0, 90, 130}, 3.0f, 30.0f);
+  drops[7].r2 = 0;  // one of no size among them
+  drops[7].scale = INFINITY;
+  for (SInt32 y : {0, 17, 45, 89}) {
+    const SInt32 n = 123;  // not a whole number of lane groups
+    std::vector<SInt16> index(size_t(n) + 1, 99);
+    std::vector<Fixed> sx(size_t(n) + 1), sy(size_t(n) + 1);
+    blob_source_row(f, 3, y, n, index.data(), sx.data(), sy.data());
+    int covered = 0;
+    for (SInt32 i = 0; i < n; ++i) {
+      Fixed x1, y1;
+      const SInt32 k = blob_source_point(f, float(3 + i), float(y), &x1, &y1);
+      ASSERT_EQ(index[size_t(i)], k) << i << "," << y;
+      ASSERT_EQ(sx[size_t(i)], x1) << i << "," << y;
+      ASSERT_EQ(sy[size_t(i)], y1) << i << "," << y;
+      covered += k >= 0;
+    }
+    EXPECT_EQ(index[size_t(n)], 99);  // nothing past the row
+    EXPECT_GT(covered, 0);
+  }
+}
+
 class BlobsCommand : public DocumentTest {
  protected:
   static void SetUpTestSuite() { open_program_resources_as_the_programs(); }

@@ -238,3 +238,31 @@ TEST_F(MarblingCommand, ASpacingOfZeroFromASessionIsTheSmallest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MarblingCommand, AFloaterIsCombedThroughItsPicturesSavedCopy) {
+  PictureRecord* p = open_doc(70, 90);
+  ASSERT_NE(p, nullptr);
+  p->selection_rect = Rect{10, 10, 60, 80};
+  mark_selection_active();
+  ASSERT_TRUE(float_selection(p, true, true));
+  PictureRecord* f = p->current_floater;
+  ASSERT_NE(f, nullptr);
+  const auto before = all(f);
+  marbling_quality = 2;
+  marbling_pull = 0x20000;
+  run_marbling(1);
+  const auto after = all(f);
+  ASSERT_EQ(after.size(), before.size());
+  int moved = 0;
+  for (size_t i = 0; i < after.size(); ++i) {
+    ASSERT_EQ(after[i] >> 24, before[i] >> 24);
+    moved += after[i] != before[i];
+  }
+  EXPECT_GT(moved, int(after.size()) / 3);
+  undo_swap();
+  EXPECT_EQ(all(p->current_floater), before);
+}
+
+}  // namespace

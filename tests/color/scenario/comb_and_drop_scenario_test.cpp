@@ -21,10 +21,13 @@ int count_of(const std::string& colours, const std::string& colour) {
   return n;
 }
 
-std::string column(int x, int top, int bottom, int step) {
+// Points from (x, y) to before `end` along x (across) or y, `step` apart.
+std::string points_along(int x, int y, int end, int step, bool across) {
   std::string points;
-  for (int y = top; y < bottom; y += step) points += (points.empty() ? "" : ", ") + std::string("(") +
-                                                  std::to_string(x) + ", " + std::to_string(y) + ")";
+  for (int v = across ? x : y; v < end; v += step) {
+    const int px = across ? v : x, py = across ? y : v;
+    points += (points.empty() ? "" : ", ") + std::string("(") + std::to_string(px) + ", " + std::to_string(py) + ")";
+  }
   return points;
 }
 
@@ -41,14 +44,12 @@ TEST(CombAndDropScenario, MarblingShowsItsCombAndCombsTheStrokes) {
   EXPECT_TRUE(has_text(run.log, "shown dialog 80")) << run.log;
   // The preview (292..492 across, 222..372 down): the white picture under black dashes.
   std::string points;
-  for (int x = 390; x < 398; ++x) points += (points.empty() ? "" : ", ") + column(x, 224, 370, 1);
+  for (int x = 390; x < 398; ++x) points += (points.empty() ? "" : ", ") + points_along(x, 224, 370, 1, false);
   const std::string preview = screen_colours(run.folder + "/dialog.png", points);
   EXPECT_GT(count_of(preview, "0,0,0"), 30) << preview;
   EXPECT_GT(count_of(preview, kWhite), 600) << preview;
   // The straight stroke along row 300 is combed into waves.
-  std::string on_line;
-  for (int x = 120; x < 500; x += 20) on_line += (on_line.empty() ? "" : ", ") + std::string("(") +
-                                                 std::to_string(x) + ", 300)";
+  const std::string on_line = points_along(120, 300, 500, 20, true);
   const std::string before = screen_colours(run.folder + "/before.png", on_line);
   const std::string after = screen_colours(run.folder + "/marbled.png", on_line);
   EXPECT_EQ(count_of(before, kWhite), 0) << before;
