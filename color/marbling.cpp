@@ -102,9 +102,7 @@ struct Walk {
   SInt16 quality;
   Sample* previous;  // the previous line's sources, one per pixel
   Boolean have_previous;
-  // The tile the last nearest sample came from; only valid until the grid is read otherwise.
-  const UInt32* cells = nullptr;
-  SInt32 tile_column = -1, tile_row = -1;
+  TileReadCache tiles;  // the tile the last sample came from
 };
 
 // The nearest pixel, as get_canvas_pixel reads it (clamped to the picture).
@@ -113,22 +111,12 @@ UInt32 nearest(Walk& w, const Sample& s) {
   const SInt32 x = std::clamp<SInt32>(SInt32((SInt64(s.x) + 0x8000) >> 16), 0, p->width - 1);
   const SInt32 y = std::clamp<SInt32>(SInt32((SInt64(s.y) + 0x8000) >> 16), 0, p->height - 1);
   const SInt32 tc = x / kTileSide, tr = y / kTileSide;
-  if (!w.cells || tc != w.tile_column || tr != w.tile_row) {
-    w.cells = tile_cells_for_read(&p->pixel_grid, tc, tr);
-    w.tile_column = tc;
-    w.tile_row = tr;
-    if (!w.cells) {
-      w.tile_column = -1;
-      return get_canvas_pixel(p, x, y);
-    }
-  }
-  return w.cells[(y - tr * kTileSide) * kTileSide + (x - tc * kTileSide)];
+  const UInt32* cells = cached_tile_cells(&p->pixel_grid, tc, tr, &w.tiles);
+  if (!cells) return get_canvas_pixel(p, x, y);
+  return cells[(y - tr * kTileSide) * kTileSide + (x - tc * kTileSide)];
 }
 
-UInt32 bilinear(Walk& w, const Sample& s) {
-  w.cells = nullptr;  // the sampler may load other tiles
-  return sample_bilinear(w.record, s.x, s.y);
-}
+UInt32 bilinear(Walk& w, const Sample& s) { return sample_bilinear_cached(w.record, s.x, s.y, &w.tiles); }
 
 // One destination pixel; `before` is the source of the previous pixel of the line (or none).
 UInt32 sample_pixel(Walk& w, Fixed x, Fixed y, const Sample& s, const Sample* before, const Sample* above) {
@@ -161,7 +149,7 @@ UInt32 sample_pixel(Walk& w, Fixed x, Fixed y, const Sample& s, const Sample* be
 void marble_line(Walk& w, SInt32 line, SInt32 first, SInt32 count, UInt32* out) {
   const MarbleComb& c = *w.comb;
   const Fixed across = Fixed(line) << 16;
-  w.cells = nullptr;
+  w.tiles = TileReadCache{};  // the last line was written since
   Sample before{0, 0};
   for (SInt32 i = 0; i < count; ++i) {
     const Fixed along = Fixed(first + i) << 16;

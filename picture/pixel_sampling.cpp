@@ -60,11 +60,14 @@ UInt32 sample_rows(TileGrid* g, const SamplePlace& s) {
   return interpolate(top[0], top[1], bottom[0], bottom[1], s.fx, s.fy);
 }
 
-UInt32 sample_direct(TileGrid* g, const SamplePlace& s) {
+UInt32 sample_direct(TileGrid* g, const SamplePlace& s, TileReadCache* cache = nullptr) {
   if (!g->entries) return 0;
-  if (s.x0 % kTileSide == kTileSide - 1) return sample_rows(g, s);
+  if (s.x0 % kTileSide == kTileSide - 1) {
+    if (cache) cache->cells = nullptr;
+    return sample_rows(g, s);
+  }
   SInt32 tc = s.x0 / kTileSide, tr = s.y0 / kTileSide;
-  const UInt32* cells = tile_cells_for_read(g, tc, tr);
+  const UInt32* cells = cache ? cached_tile_cells(g, tc, tr, cache) : tile_cells_for_read(g, tc, tr);
   if (!cells) return 0;
   const UInt32* p = cells + (s.y0 % kTileSide) * kTileSide + s.x0 % kTileSide;
   SInt32 dx = s.x1 - s.x0;
@@ -76,6 +79,7 @@ UInt32 sample_direct(TileGrid* g, const SamplePlace& s) {
     p10 = p[kTileSide], p11 = p[kTileSide + dx];
   } else {
     const UInt32* below = tile_cells_for_read(g, tc, tr + 1);
+    if (cache) cache->cells = nullptr;
     if (!below) return 0;
     const UInt32* q = below + s.x0 % kTileSide;
     p10 = q[0], p11 = q[dx];
@@ -84,6 +88,19 @@ UInt32 sample_direct(TileGrid* g, const SamplePlace& s) {
 }
 
 }  // namespace
+
+const UInt32* cached_tile_cells(TileGrid* grid, SInt32 column, SInt32 row, TileReadCache* cache) {
+  if (!cache->cells || cache->column != column || cache->row != row) {
+    cache->cells = tile_cells_for_read(grid, column, row);
+    cache->column = column;
+    cache->row = row;
+  }
+  return cache->cells;
+}
+
+UInt32 sample_bilinear_cached(PictureRecord* record, Fixed x, Fixed y, TileReadCache* cache) {
+  return sample_direct(&record->pixel_grid, place(record, x, y), cache);
+}
 
 UInt32 sample_bilinear(PictureRecord* record, Fixed x, Fixed y) {
   return sample_direct(&record->pixel_grid, place(record, x, y));

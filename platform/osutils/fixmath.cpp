@@ -63,21 +63,6 @@ Fixed FixRatio(SInt16 numer, SInt16 denom) {
   return round_div((__int128)numer << 16, denom);
 }
 
-// The 16.16 product and quotient fit 64 bits: the same rounding without the
-// 128-bit arithmetic, which effects call once a pixel.
-Fixed FixMul(Fixed a, Fixed b) {
-  const int64_t n = int64_t(a) * b;
-  const uint64_t mag = ((n < 0 ? uint64_t(-n) : uint64_t(n)) + 0x8000) >> 16;
-  return saturate(n < 0 ? -(__int128)mag : (__int128)mag);
-}
-
-Fixed FixDiv(Fixed x, Fixed y) {
-  if (y == 0) return x < 0 ? kNegInf : kPosInf;
-  const uint64_t un = x < 0 ? uint64_t(-int64_t(x)) : uint64_t(x);
-  const uint64_t ud = y < 0 ? uint64_t(-int64_t(y)) : uint64_t(y);
-  const uint64_t q = ((un << 17) + ud) / (2 * ud);
-  return saturate((x < 0) != (y < 0) ? -(__int128)q : (__int128)q);
-}
 
 SInt16 FixRound(Fixed x) {
   int64_t r = (int64_t(x) + 0x8000) >> 16;
