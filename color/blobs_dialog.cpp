@@ -21,6 +21,9 @@ constexpr SInt16 kMost = 30000;
 
 bool refuse(DialogPtr d, SInt16 item, bool message) {
   if (message) show_message(res::message::number_out_of_range);
+  // The message's box covered part of the dialog's own drawing.
+  SetPort(d);
+  frame_default_button(d);
   SelIText(d, item, 0, 32767);
   return false;
 }

@@ -73,4 +73,20 @@ TEST(CombAndDropScenario, BlobsCancelledMidRunKeepTheRowsDone) {
   EXPECT_EQ(count_of(bottom, kWhite), 5) << bottom;
 }
 
+TEST(CombAndDropScenario, ABlobSizeRangeTheWrongWayRoundIsRefusedAndTheDialogStays) {
+  const std::string script =
+      "idle\nmenu File New\nanswer button OK\nidle\n"
+      "menu Effects Esoterica > Blobs\nanswer manual\nidle\n"
+      "key tab\ntype 80\nkey tab\ntype 20\nkey return\nanswer button OK\nidle\nshot refused.png\n"
+      "click 515 447\nidle\nmove 1010 750\nidle\nshot cancelled.png\n"
+      "menu File Quit\nanswer button \"Don't Save\"\n";
+  ProgramRun run = run_fresh_program(script);
+  ASSERT_EQ(run.status, 0) << run.err << run.log;
+  EXPECT_TRUE(has_text(run.log, "The number is out of range.")) << run.log;
+  // Still open after the message: its OK button's frame drawn again, the canvas untouched after Cancel.
+  EXPECT_EQ(screen_colours(run.folder + "/refused.png", "(607, 435), (556, 345)"), "0,0,0 0,0,0\n");
+  const std::string canvas = screen_colours(run.folder + "/cancelled.png", "(100, 120), (300, 300), (500, 500)");
+  EXPECT_EQ(count_of(canvas, kWhite), 3) << canvas;
+}
+
 }  // namespace
