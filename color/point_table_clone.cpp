@@ -188,6 +188,7 @@ Boolean blur_mask_circular(PictureRecord* p, const Rect& r, double radius, SInt1
     return false;
   }
   const SInt32 N = circular_kernel_spans(radius, spans);
+  std::vector<const SInt32*> starts(static_cast<size_t>(rows)), ends(static_cast<size_t>(rows));
   // Source row y with its edges repeated, as running sums of its mask bytes.
   auto fill = [&](SInt32 slot, SInt32 y) {
     const SInt32 yy = std::clamp<SInt32>(y, 0, p->height - 1);
@@ -204,13 +205,15 @@ Boolean blur_mask_circular(PictureRecord* p, const Rect& r, double radius, SInt1
   SInt32 oldest = 0;  // the ring slot of the top kernel row
   for (SInt32 y = r.top; y < r.bottom; ++y) {
     tile_grid_read_row(&p->pixel_grid, y, r.left, width, out);
+    // Each kernel row's running sums, placed at its span's two ends for column 0.
+    for (SInt32 k = 0; k < rows; ++k) {
+      const SInt32* s = sums + SInt64((oldest + k) % rows) * (wide + 1);
+      ends[k] = s + R + spans[k] + 1;
+      starts[k] = s + R - spans[k];
+    }
     for (SInt32 i = 0; i < width; ++i) {
       SInt32 total = 0;
-      for (SInt32 k = 0; k < rows; ++k) {
-        const SInt32* s = sums + SInt64((oldest + k) % rows) * (wide + 1);
-        const SInt32 c = i + R;  // the centre column in the ring row
-        total += s[c + spans[k] + 1] - s[c - spans[k]];
-      }
+      for (SInt32 k = 0; k < rows; ++k) total += ends[k][i] - starts[k][i];
       out[i] = (out[i] & 0x00FFFFFFu) | (UInt32((N / 2 + total) / N) << 24);
     }
     tile_grid_write_row(&p->pixel_grid, y, r.left, width, out);

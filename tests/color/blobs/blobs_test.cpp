@@ -18,6 +18,8 @@
 #include "platform/events/events.h"
 #include "shell/framework/dialog_events.h"
 #include "shell/framework/random.h"
+#include "platform/base/log.h"
+#include "platform/memory/memory.h"
 #include "tests/support/document_fixture.h"
 
 namespace {
@@ -219,6 +221,28 @@ TEST_F(BlobsCommand, ReplayedValuesOutsideTheDialogsRangesAreHeldToThem) {
     EXPECT_EQ(blob_subsample, c.sub_after);
     clear_undo();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BlobsCommand, WithoutRoomForItsRowsMessage11ShowsAndNothingIsSavedOrChanged) {
+  PictureRecord* p = open_doc(10, 3000);
+  ASSERT_NE(p, nullptr);
+  clear_undo();
+  p->changed = false;
+  const auto before = all(p);
+  const uint64_t budget = vx_heap_budget();
+  ASSERT_TRUE(vx_drive_answer("1"));
+  vx_log_clear();
+  vx_heap_set_budget(vx_heap_used() + 8000);
+  run_blobs(1);
+  vx_heap_set_budget(budget);
+  EXPECT_TRUE(vx_log_contains("message", "11"));
+  EXPECT_FALSE(undo_available);
+  EXPECT_FALSE(p->changed);
+  EXPECT_EQ(all(p), before);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "picture/selection_float_helpers.h"
 #include "picture/tile_spans.h"
 #include "picture/undo_level.h"
+#include "platform/base/log.h"
+#include "platform/memory/memory.h"
 #include "tests/support/document_fixture.h"
 
 namespace {
@@ -263,6 +265,28 @@ TEST_F(MarblingCommand, AFloaterIsCombedThroughItsPicturesSavedCopy) {
   EXPECT_GT(moved, int(after.size()) / 3);
   undo_swap();
   EXPECT_EQ(all(p->current_floater), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MarblingCommand, WithoutRoomForItsLinesMessage11ShowsAndNothingIsSavedOrChanged) {
+  PictureRecord* p = open_doc(10, 3000);
+  ASSERT_NE(p, nullptr);
+  clear_undo();
+  p->changed = false;
+  const auto before = all(p);
+  const uint64_t budget = vx_heap_budget();
+  ASSERT_TRUE(vx_drive_answer("1"));
+  vx_log_clear();
+  vx_heap_set_budget(vx_heap_used() + 8000);  // less than one line of 12,000 bytes
+  run_marbling(1);
+  vx_heap_set_budget(budget);
+  EXPECT_TRUE(vx_log_contains("message", "11"));
+  EXPECT_FALSE(undo_available);
+  EXPECT_FALSE(p->changed);
+  EXPECT_EQ(all(p), before);
 }
 
 }  // namespace
