@@ -36,7 +36,7 @@ TEST(CombAndDropScenario, MarblingShowsItsCombAndCombsTheStrokes) {
       "idle\nmenu File New\nanswer button OK\nidle\n"
       "pen 100 300 0.9\npen 300 300 0.9\npen 500 300 0.9\npen-up\nidle\n"
       "move 1010 750\nidle\nshot before.png\n"
-      "menu Effects Esoterica > Marbling\nanswer manual\nidle\nshot dialog.png\n"
+      "menu Effects Esoterica > Marbling\nanswer manual\nidle\nshot dialog.png\nwait 30\nshot later.png\nwait 7\nshot latest.png\n"
       "key return\nidle\nmove 1010 750\nidle\nshot marbled.png\n"
       "menu File Quit\nanswer button \"Don't Save\"\n";
   ProgramRun run = run_fresh_program(script);
@@ -48,6 +48,10 @@ TEST(CombAndDropScenario, MarblingShowsItsCombAndCombsTheStrokes) {
   const std::string preview = screen_colours(run.folder + "/dialog.png", points);
   EXPECT_GT(count_of(preview, "0,0,0"), 30) << preview;
   EXPECT_GT(count_of(preview, kWhite), 600) << preview;
+  // The dashes move on while the dialog waits (a whole cycle of eight would look the same).
+  const bool moved = screen_colours(run.folder + "/later.png", points) != preview ||
+                     screen_colours(run.folder + "/latest.png", points) != preview;
+  EXPECT_TRUE(moved);
   // The straight stroke along row 300 is combed into waves.
   const std::string on_line = points_along(120, 300, 500, 20, true);
   const std::string before = screen_colours(run.folder + "/before.png", on_line);
