@@ -211,3 +211,29 @@ TEST_F(PointTableClone, AWetBrushGetsItsMessageAndASelectionEndsItQuietly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PointTableClone, ABlurWithoutMemoryStillPutsTheMaskBack) {
+  PictureRecord* p = open_white(12, 3000);
+  ASSERT_NE(p, nullptr);
+  set_masks(p, [](SInt32 x, SInt32 y) { return UInt8((x * 5 + y * 11) & 0xFF); });
+  PictureRecord* source = open_doc(12, 3000, 6);
+  ASSERT_NE(source, nullptr);
+  make_document_current(p);
+  clone_source_picture = source;
+  const auto before = all(p);
+  const uint64_t budget = vx_heap_budget();
+  ASSERT_TRUE(vx_drive_answer("1"));
+  vx_log_clear();
+  // Room for the two rows (24,000 bytes) and the table, not for the blur's ring of sums.
+  vx_heap_set_budget(vx_heap_used() + 60000);
+  Rect dirty;
+  EXPECT_FALSE(run_point_table_clone(2.0, 4.0, 4, &dirty));
+  vx_heap_set_budget(budget);
+  EXPECT_TRUE(vx_log_contains("message", "11"));
+  EXPECT_TRUE(undo_available);  // it got as far as the blur
+  EXPECT_EQ(all(p), before);    // the luminance went into the mask and came back out
+}
+
+}  // namespace
