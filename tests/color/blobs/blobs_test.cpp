@@ -18,9 +18,7 @@
 #include "platform/events/events.h"
 #include "shell/framework/dialog_events.h"
 #include "shell/framework/random.h"
-#include "platform/base/log.h"
-#include "platform/memory/memory.h"
-#include "tests/support/document_fixture.h"
+#include "tests/color/effect_command_fixture.h"
 
 namespace {
 
@@ -115,10 +113,8 @@ TEST(BlobSource, ARowAtOnceAnswersWhatEachPointDoes) {
   }
 }
 
-class BlobsCommand : public DocumentTest {
+class BlobsCommand : public EffectCommandTest {
  protected:
-  static void SetUpTestSuite() { open_program_resources_as_the_programs(); }
-  static void TearDownTestSuite() { close_program_resources_as_the_programs(); }
   void TearDown() override {
     clear_undo();
     blob_count = 40;
@@ -126,12 +122,7 @@ class BlobsCommand : public DocumentTest {
     blob_max_size = 70;
     blob_subsample = 4;
     primary_color = 0;
-    DocumentTest::TearDown();
-  }
-  static std::vector<UInt32> all(PictureRecord* p) {
-    std::vector<UInt32> v(size_t(p->width) * p->height);
-    for (SInt32 y = 0; y < p->height; ++y) tile_grid_read_row(&p->pixel_grid, y, 0, p->width, &v[size_t(y) * p->width]);
-    return v;
+    EffectCommandTest::TearDown();
   }
 };
 
@@ -228,21 +219,7 @@ TEST_F(BlobsCommand, ReplayedValuesOutsideTheDialogsRangesAreHeldToThem) {
 namespace {
 
 TEST_F(BlobsCommand, WithoutRoomForItsRowsMessage11ShowsAndNothingIsSavedOrChanged) {
-  PictureRecord* p = open_doc(10, 3000);
-  ASSERT_NE(p, nullptr);
-  clear_undo();
-  p->changed = false;
-  const auto before = all(p);
-  const uint64_t budget = vx_heap_budget();
-  ASSERT_TRUE(vx_drive_answer("1"));
-  vx_log_clear();
-  vx_heap_set_budget(vx_heap_used() + 8000);
-  run_blobs(1);
-  vx_heap_set_budget(budget);
-  EXPECT_TRUE(vx_log_contains("message", "11"));
-  EXPECT_FALSE(undo_available);
-  EXPECT_FALSE(p->changed);
-  EXPECT_EQ(all(p), before);
+  expect_refused_without_memory([] { run_blobs(1); });
 }
 
 }  // namespace

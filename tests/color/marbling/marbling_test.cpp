@@ -16,9 +16,7 @@
 #include "picture/selection_float_helpers.h"
 #include "picture/tile_spans.h"
 #include "picture/undo_level.h"
-#include "platform/base/log.h"
-#include "platform/memory/memory.h"
-#include "tests/support/document_fixture.h"
+#include "tests/color/effect_command_fixture.h"
 
 namespace {
 
@@ -150,10 +148,8 @@ TEST(MarblingSource, VerticalLinesSwapTheAxes) {
   EXPECT_EQ(h.c.S, Fixed((SInt64(0x2AAB) * 200)));
 }
 
-class MarblingCommand : public DocumentTest {
+class MarblingCommand : public EffectCommandTest {
  protected:
-  static void SetUpTestSuite() { open_program_resources_as_the_programs(); }
-  static void TearDownTestSuite() { close_program_resources_as_the_programs(); }
   void TearDown() override {
     clear_undo();
     marbling_spacing = 0x2AAB;
@@ -164,12 +160,7 @@ class MarblingCommand : public DocumentTest {
     marbling_wavelength = 0x4000;
     marbling_phase = 0;
     marbling_quality = 1;
-    DocumentTest::TearDown();
-  }
-  static std::vector<UInt32> all(PictureRecord* p) {
-    std::vector<UInt32> v(size_t(p->width) * p->height);
-    for (SInt32 y = 0; y < p->height; ++y) tile_grid_read_row(&p->pixel_grid, y, 0, p->width, &v[size_t(y) * p->width]);
-    return v;
+    EffectCommandTest::TearDown();
   }
 };
 
@@ -272,21 +263,7 @@ TEST_F(MarblingCommand, AFloaterIsCombedThroughItsPicturesSavedCopy) {
 namespace {
 
 TEST_F(MarblingCommand, WithoutRoomForItsLinesMessage11ShowsAndNothingIsSavedOrChanged) {
-  PictureRecord* p = open_doc(10, 3000);
-  ASSERT_NE(p, nullptr);
-  clear_undo();
-  p->changed = false;
-  const auto before = all(p);
-  const uint64_t budget = vx_heap_budget();
-  ASSERT_TRUE(vx_drive_answer("1"));
-  vx_log_clear();
-  vx_heap_set_budget(vx_heap_used() + 8000);  // less than one line of 12,000 bytes
-  run_marbling(1);
-  vx_heap_set_budget(budget);
-  EXPECT_TRUE(vx_log_contains("message", "11"));
-  EXPECT_FALSE(undo_available);
-  EXPECT_FALSE(p->changed);
-  EXPECT_EQ(all(p), before);
+  expect_refused_without_memory([] { run_marbling(1); });
 }
 
 }  // namespace
