@@ -36,14 +36,5 @@ void run_motion_blur(SInt16) { VX_PENDING("effect: motion blur"); }
 
 void run_glass_distortion(SInt16) { VX_PENDING("effect: glass distortion"); }
 
-void run_marbling(SInt16) { VX_PENDING("effect: marbling"); }
-
-void run_blobs(SInt16) { VX_PENDING("effect: blobs"); }
-
 void run_highpass(SInt16) { VX_PENDING("effect: highpass"); }
 
-Boolean run_point_table_clone(double, double, SInt16, Rect* dirty) {
-  VX_PENDING("point-table clone effect");
-  if (dirty) *dirty = Rect{0, 0, 0, 0};
-  return false;
-}

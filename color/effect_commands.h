@@ -35,7 +35,9 @@ void run_glass_distortion(SInt16 replay);
 void run_marbling(SInt16 replay);
 void run_blobs(SInt16 replay);
 void run_highpass(SInt16 replay);
-// The point-table clone over the current selection rectangle; `dirty`
-// receives the changed rectangle in picture coordinates (empty when nothing
-// changed). False when nothing was painted.
-Boolean run_point_table_clone(double spread, double radius, SInt16 passes, Rect* dirty);
+// The point-table clone over the whole picture (nothing selected): dabs of
+// the current brush at `density` dabs per dab area, turned along the clone
+// source's luminance blurred `passes` times at `radius`. `dirty` receives
+// the changed rectangle in picture coordinates (empty when nothing changed).
+// False when nothing was painted.
+Boolean run_point_table_clone(double density, double radius, SInt16 passes, Rect* dirty);

@@ -27,12 +27,14 @@ void place_axis(Fixed v, SInt32 size, SInt32* p0, SInt32* p1, SInt32* f) {
   *f = (X & 0xFFFF) / 2;
 }
 
-SamplePlace place(const PictureRecord* r, Fixed x, Fixed y) {
+SamplePlace place_in(SInt32 width, SInt32 height, Fixed x, Fixed y) {
   SamplePlace s;
-  place_axis(x, r->width, &s.x0, &s.x1, &s.fx);
-  place_axis(y, r->height, &s.y0, &s.y1, &s.fy);
+  place_axis(x, width, &s.x0, &s.x1, &s.fx);
+  place_axis(y, height, &s.y0, &s.y1, &s.fy);
   return s;
 }
+
+SamplePlace place(const PictureRecord* r, Fixed x, Fixed y) { return place_in(r->width, r->height, x, y); }
 
 UInt32 interpolate(UInt32 p00, UInt32 p01, UInt32 p10, UInt32 p11, SInt32 fx, SInt32 fy) {
   UInt32 out = 0;
@@ -58,11 +60,14 @@ UInt32 sample_rows(TileGrid* g, const SamplePlace& s) {
   return interpolate(top[0], top[1], bottom[0], bottom[1], s.fx, s.fy);
 }
 
-UInt32 sample_direct(TileGrid* g, const SamplePlace& s) {
+UInt32 sample_direct(TileGrid* g, const SamplePlace& s, TileReadCache* cache = nullptr) {
   if (!g->entries) return 0;
-  if (s.x0 % kTileSide == kTileSide - 1) return sample_rows(g, s);
+  if (s.x0 % kTileSide == kTileSide - 1) {
+    if (cache) cache->cells = nullptr;
+    return sample_rows(g, s);
+  }
   SInt32 tc = s.x0 / kTileSide, tr = s.y0 / kTileSide;
-  const UInt32* cells = tile_cells_for_read(g, tc, tr);
+  const UInt32* cells = cache ? cached_tile_cells(g, tc, tr, cache) : tile_cells_for_read(g, tc, tr);
   if (!cells) return 0;
   const UInt32* p = cells + (s.y0 % kTileSide) * kTileSide + s.x0 % kTileSide;
   SInt32 dx = s.x1 - s.x0;
@@ -74,6 +79,7 @@ UInt32 sample_direct(TileGrid* g, const SamplePlace& s) {
     p10 = p[kTileSide], p11 = p[kTileSide + dx];
   } else {
     const UInt32* below = tile_cells_for_read(g, tc, tr + 1);
+    if (cache) cache->cells = nullptr;
     if (!below) return 0;
     const UInt32* q = below + s.x0 % kTileSide;
     p10 = q[0], p11 = q[dx];
@@ -82,6 +88,19 @@ UInt32 sample_direct(TileGrid* g, const SamplePlace& s) {
 }
 
 }  // namespace
+
+const UInt32* cached_tile_cells(TileGrid* grid, SInt32 column, SInt32 row, TileReadCache* cache) {
+  if (!cache->cells || cache->column != column || cache->row != row) {
+    cache->cells = tile_cells_for_read(grid, column, row);
+    cache->column = column;
+    cache->row = row;
+  }
+  return cache->cells;
+}
+
+UInt32 sample_bilinear_cached(PictureRecord* record, Fixed x, Fixed y, TileReadCache* cache) {
+  return sample_direct(&record->pixel_grid, place(record, x, y), cache);
+}
 
 UInt32 sample_bilinear(PictureRecord* record, Fixed x, Fixed y) {
   return sample_direct(&record->pixel_grid, place(record, x, y));
@@ -94,4 +113,9 @@ UInt32 sample_bilinear_rows(PictureRecord* record, Fixed x, Fixed y) {
 
 UInt32 sample_bilinear_undo(PictureRecord* record, Fixed x, Fixed y) {
   return sample_direct(&record->undo_grid, place(record, x, y));
+}
+
+UInt32 sample_bilinear_grid(TileGrid* grid, SInt32 width, SInt32 height, Fixed x, Fixed y) {
+  if (width <= 0 || height <= 0) return 0;
+  return sample_direct(grid, place_in(width, height, x, y));
 }

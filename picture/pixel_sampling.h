@@ -4,11 +4,25 @@
 #include "platform/base/mactypes.h"
 
 struct PictureRecord;
+struct TileGrid;
 
 UInt32 sample_bilinear(PictureRecord* record, Fixed x, Fixed y);
 UInt32 sample_bilinear_rows(PictureRecord* record, Fixed x, Fixed y);
 // Over the undo grid's saved copies (valid where the area was saved).
 UInt32 sample_bilinear_undo(PictureRecord* record, Fixed x, Fixed y);
+// The tile a run of samples last read, kept at hand: valid until the grid's
+// tiles are read any other way (another tile may be loaded in its place).
+struct TileReadCache {
+  const UInt32* cells = nullptr;
+  SInt32 column = -1, row = -1;
+};
+// tile_cells_for_read through the cache.
+const UInt32* cached_tile_cells(TileGrid* grid, SInt32 column, SInt32 row, TileReadCache* cache);
+// sample_bilinear through the cache.
+UInt32 sample_bilinear_cached(PictureRecord* record, Fixed x, Fixed y, TileReadCache* cache);
+// Over any grid of a width x height raster (a floater's tiles saved in its
+// picture's undo grid).
+UInt32 sample_bilinear_grid(TileGrid* grid, SInt32 width, SInt32 height, Fixed x, Fixed y);
 
 // One byte: a + (((b - a) x f x 2) >> 16), f a 15-bit fraction.
 inline SInt32 bilinear_lerp(SInt32 a, SInt32 b, SInt32 f) { return a + (((b - a) * f * 2) >> 16); }

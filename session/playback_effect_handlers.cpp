@@ -48,8 +48,6 @@ bool play_effect(PlaybackRun&, PlaybackRecord& record) {
     case op_flip_horizontal: run_flip_horizontal(kReplay); break;
     case op_fill: fill_with_current_color(kReplay); break;
     case op_equalize: run_equalize(kReplay); break;
-    case op_blobs: run_blobs(kReplay); break;
-    case op_apply_marbling: run_marbling(kReplay); break;
     case op_apply_lighting: run_lighting(kReplay); break;
     case op_glass_distortion: run_glass_distortion(kReplay); break;
     case op_enforce_video_legal: run_video_legal_colors(kReplay); break;
@@ -189,7 +187,7 @@ void add_effect_handlers(PlaybackHandler t[]) {
   for (SInt16 op : {op_motion_blur, op_enforce_printables, op_apply_screen, op_apply_surface_texture,
                     op_adjust_dye_concentration, op_color_overlay, op_sharpen, op_soften, op_highpass,
                     op_posterize, op_negative, op_fade, op_flip_vertical, op_flip_horizontal, op_fill,
-                    op_equalize, op_blobs, op_apply_marbling, op_apply_lighting, op_glass_distortion,
+                    op_equalize, op_apply_lighting, op_glass_distortion,
                     op_enforce_video_legal, op_generate_mask, op_grid_paper})
     t[op] = play_effect;
   t[op_brightness_contrast] = play_brightness_contrast;

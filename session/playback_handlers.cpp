@@ -14,6 +14,7 @@ struct HandlerTable {
     add_floater_handlers(entries);
     add_document_handlers(entries);
     add_effect_handlers(entries);
+    add_comb_and_drop_handlers(entries);
   }
 };
 

@@ -27,6 +27,7 @@ void add_selection_handlers(PlaybackHandler table[]);
 void add_floater_handlers(PlaybackHandler table[]);
 void add_document_handlers(PlaybackHandler table[]);
 void add_effect_handlers(PlaybackHandler table[]);
+void add_comb_and_drop_handlers(PlaybackHandler table[]);  // marbling and blobs
 
 // Stops playback as the user's cancel does.
 bool cancel_playback();

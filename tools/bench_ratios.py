@@ -54,6 +54,14 @@ PAIRS = [
     ("script export, 200,000 pnt lines", "bench_session", "BM_ExportPntLines", "BM_WritePntLinesBound"),
     ("script import, 100,000-point frisket", "bench_session", "BM_ImportFrisket", "BM_ReadFrisketLinesBound"),
     ("script export, 100,000-point frisket", "bench_session", "BM_ExportFrisket", "BM_WriteFrisketLinesBound"),
+    ("marbling quality 1, 3000 x 2000 / bilinear pass", "bench_color", "BM_Marbling3000x2000/1",
+     "BM_PixmanBilinearPass3000x2000"),
+    ("marbling quality 4, 3000 x 2000 / bilinear pass", "bench_color", "BM_Marbling3000x2000/4",
+     "BM_PixmanBilinearPass3000x2000"),
+    ("blobs, 40 drops, 3000 x 2000 / bilinear pass", "bench_color", "BM_Blobs3000x2000",
+     "BM_PixmanBilinearPass3000x2000"),
+    ("point-table blur pass, 3000 x 2000 / bilinear pass", "bench_color", "BM_PointTableBlurPass3000x2000",
+     "BM_PixmanBilinearPass3000x2000"),
 ]
 
 

@@ -63,8 +63,6 @@ Fixed FixRatio(SInt16 numer, SInt16 denom) {
   return round_div((__int128)numer << 16, denom);
 }
 
-Fixed FixMul(Fixed a, Fixed b) { return round_shift((__int128)a * b, 16); }
-Fixed FixDiv(Fixed x, Fixed y) { return divide(x, y, 16); }
 
 SInt16 FixRound(Fixed x) {
   int64_t r = (int64_t(x) + 0x8000) >> 16;

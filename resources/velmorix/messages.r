@@ -225,6 +225,9 @@ resource 'STR#' 1 "Messages" symbol message {
   item 177 symbol distorting_glass "Glass Distortion"
   item 178 symbol measuring_glass "Measuring the Glass"
   item 216 symbol making_blobs "Making Blobs"
+  item 175 symbol marbling "Marbling"
+  item 3 symbol blurring_luminance "Blurring the Clone Luminance"
+  item 4 symbol painting_point_table "Painting from the Clone Source"
 }
 
 # Stop and caution alert 6: one message as ^0.

@@ -51,4 +51,11 @@ resource 'STR#' 2 "Slider titles" symbol slider_title {
   item 55 symbol surface_amount "Amount"
   item 47 symbol glass_strength "Strength"
   item 65 symbol glass_samples "Samples"
+  item 48 symbol marbling_spacing "Spacing"
+  item 49 symbol marbling_offset "Offset"
+  item 50 symbol marbling_waviness "Waviness"
+  item 51 symbol marbling_wavelength "Wavelength"
+  item 52 symbol marbling_phase "Phase"
+  item 53 symbol marbling_pull "Pull"
+  item 54 symbol marbling_quality "Quality"
 }

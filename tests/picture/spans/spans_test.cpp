@@ -72,10 +72,14 @@ TEST_F(Spans, BilinearSamplersAgreeAndHonourTheEdges) {
   // The direct sampler, the row sampler and a slow reference agree
   // everywhere, tile seams included.
   Fixed xs[] = {0, 0x8000, 118 << 16, (119 << 16) + 0x9000, (120 << 16) + 0x4321, 249 << 16, 300 << 16};
+  TileReadCache at_hand;
   for (Fixed x : xs)
     for (Fixed y : xs) {
       UInt32 a = sample_bilinear(p, x, y), b = sample_bilinear_rows(p, x, y);
       ASSERT_EQ(a, b) << x << "," << y;
+      // Through a tile kept at hand, and over the grid with the picture's size given.
+      ASSERT_EQ(sample_bilinear_cached(p, x, y, &at_hand), a) << x << "," << y;
+      ASSERT_EQ(sample_bilinear_grid(&p->pixel_grid, 250, 250, x, y), a) << x << "," << y;
       SInt32 X = std::clamp<SInt32>(x - 0x8000, 0, 249 * 65536 - 1), Y = std::clamp<SInt32>(y - 0x8000, 0, 249 * 65536 - 1);
       SInt32 x0 = X >> 16, y0 = Y >> 16, fx = (X & 0xFFFF) / 2, fy = (Y & 0xFFFF) / 2;
       UInt32 ref = 0;

@@ -390,9 +390,20 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
       {14, 3, nullptr, pending("effect: motion blur"), "motion blur"},
       {14, 4, nullptr, [] { return logged("menu", "command 14 4"); }, "glass (ran as repeat)"},
       {15, 1, doc_and([] { ASSERT_EQ(PostEvent(mouseDown, 0), noErr); }), click_taken, "auto clone until a click"},
-      {15, 2, with_doc, pending("point-table clone effect"), "point-table clone"},
-      {15, 3, nullptr, pending("effect: marbling"), "marbling"},
-      {15, 4, nullptr, pending("effect: blobs"), "blobs"},
+      // A wet brush cannot repaint from the clone source: its message says so.
+      {15, 2, doc_and([&] {
+         clone_source_picture = doc;
+         current_stroke_block.wet_paint = 1;
+         ASSERT_TRUE(vx_drive_answer("1"));
+       }),
+       [&] {
+         current_stroke_block.wet_paint = 0;
+         clone_source_picture = nullptr;
+         return logged("message", "215");
+       },
+       "point-table clone"},
+      {15, 3, doc_and(answer("cancel")), asked("dialog 80"), "marbling"},
+      {15, 4, doc_and(answer("cancel")), asked("dialog 86"), "blobs"},
       {15, 5, nullptr, pending("effect: highpass"), "highpass"},
       {15, 6, doc_and(answer("cancel")), asked("dialog 102"), "grid paper"},
       {93, 4, answer("1"), asked("dialog 20"), "stylus tracking"},
