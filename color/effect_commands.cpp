@@ -20,13 +20,10 @@ void run_video_legal_colors(SInt16) { VX_PENDING("effect: video legal colors"); 
 
 
 
-void run_color_overlay(SInt16) { VX_PENDING("effect: color overlay"); }
 
-void run_dye_concentration(SInt16) { VX_PENDING("effect: dye concentration"); }
 
 void run_lighting(SInt16) { VX_PENDING("effect: lighting"); }
 
-void run_color_screen(SInt16) { VX_PENDING("effect: color screen"); }
 
 
 

@@ -35,6 +35,7 @@ Boolean run_modeless_effect_dialog(DialogPtr dialog, const EffectDialogHandlers&
     // Waiting, not polling: the dialog sleeps until input comes.
     WaitNextEvent(everyEvent, &e, kSleepTicks, nullptr);
     if (!belongs_to_dialog(e, dialog)) {
+      if (h.outside_event && h.outside_event(&e, h.data)) continue;
       if (!route_effect_dialog_event(&e, dialog, h.paper_allowed, nullptr)) return false;
       continue;
     }
