@@ -4,7 +4,6 @@
 
 
 
-void run_resize(SInt16) { VX_PENDING("effect: resize"); }
 
 void run_generate_mask(SInt16) { VX_PENDING("effect: generate mask"); }
 

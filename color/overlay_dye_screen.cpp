@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "color/model/colour_maths.h"
+#include "color/model/density_tables.h"
 #include "color/model/painting_colours.h"
 #include "resources/resource_ids.h"
 
@@ -84,11 +85,13 @@ void screen_row(UInt32* px, const UInt8* cov, SInt32 n, void* data) {
 }
 
 void apply_color_overlay(const EffectTarget& t, EffectRows* rows, Boolean preview) {
+  ensure_density_tables();
   OverlayWork w{primary_color & 0x00FFFFFFu, overlay_weight(overlay_opacity), overlay_model};
   run(t, rows, overlay_coverage(overlay_using), overlay_row, &w, res::message::overlaying_color, preview);
 }
 
 void apply_dye_concentration(const EffectTarget& t, EffectRows* rows, Boolean preview) {
+  ensure_density_tables();
   DyeWork w{dye_factor(dye_maximum), dye_factor(dye_minimum)};
   run(t, rows, overlay_coverage(dye_using), dye_row, &w, res::message::adjusting_dye_concentration, preview);
 }

@@ -3,6 +3,7 @@
 #include "color/effect_commands.h"
 #include "color/fade.h"
 #include "color/kernel_filters.h"
+#include "color/overlay_dye_screen.h"
 #include "color/posterize_negative.h"
 #include "color/surface_texture.h"
 #include "fileio/plugin_commands.h"
@@ -36,10 +37,7 @@ bool play_effect(PlaybackRun&, PlaybackRecord& record) {
   if (!record.skip_rest()) return false;
   switch (op) {
     case op_enforce_printables: run_printable_colors(kReplay); break;
-    case op_apply_screen: run_color_screen(kReplay); break;
     case op_apply_surface_texture: run_surface_texture(kReplay); break;
-    case op_adjust_dye_concentration: run_dye_concentration(kReplay); break;
-    case op_color_overlay: run_color_overlay(kReplay); break;
     case op_negative: run_negative(kReplay); break;
     case op_flip_vertical: run_flip_vertical(kReplay); break;
     case op_flip_horizontal: run_flip_horizontal(kReplay); break;
@@ -114,6 +112,44 @@ bool play_motion_blur(PlaybackRun&, PlaybackRecord& record) {
   motion_blur_angle = angle;
   motion_blur_thinness = thinness;
   run_motion_blur(kReplay);
+  return true;
+}
+
+// The colour effects: their settings, held to the dialogs' ranges by the commands.
+bool play_color_overlay(PlaybackRun&, PlaybackRecord& record) {
+  double opacity;
+  SInt16 using_, model;
+  if (!record.real(&opacity) || !record.s16(&using_) || !record.s16(&model)) return false;
+  overlay_opacity = opacity;
+  overlay_using = using_;
+  overlay_model = model;
+  run_color_overlay(kReplay);
+  return true;
+}
+
+bool play_dye_concentration(PlaybackRun&, PlaybackRecord& record) {
+  double maximum, minimum;
+  SInt16 using_;
+  if (!record.real(&maximum) || !record.real(&minimum) || !record.s16(&using_)) return false;
+  dye_maximum = maximum;
+  dye_minimum = minimum;
+  dye_using = using_;
+  run_dye_concentration(kReplay);
+  return true;
+}
+
+bool play_screen(PlaybackRun&, PlaybackRecord& record) {
+  UInt32 colors[3];
+  double t1, t2;
+  SInt16 using_;
+  for (UInt32& c : colors)
+    if (!record.colour(&c)) return false;
+  if (!record.real(&t1) || !record.real(&t2) || !record.s16(&using_)) return false;
+  for (int i = 0; i < 3; ++i) screen_colors[i] = colors[i];
+  screen_threshold1 = t1;
+  screen_threshold2 = t2;
+  screen_using = using_;
+  run_color_screen(kReplay);
   return true;
 }
 
@@ -225,6 +261,9 @@ void add_effect_handlers(PlaybackHandler t[]) {
   t[op_fade] = play_fade;
   t[op_posterize] = play_posterize;
   t[op_soften] = play_soften;
+  t[op_color_overlay] = play_color_overlay;
+  t[op_adjust_dye_concentration] = play_dye_concentration;
+  t[op_apply_screen] = play_screen;
   t[op_highpass] = play_highpass;
   t[op_sharpen] = play_sharpen;
   t[op_motion_blur] = play_motion_blur;
