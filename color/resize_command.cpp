@@ -233,10 +233,10 @@ void show_memory_size(double width, double height, DialogPtr dialog, SInt16 item
   char text[64];
   if (bytes < 1048576.0) {
     GetIndString(unit, res::string_list::message, res::message::kilobytes);
-    std::snprintf(text, sizeof text, "%.0f%.*s", std::ceil(bytes / 1024.0), int(unit[0]), unit + 1);
+    std::snprintf(text, sizeof text, "%.0f %.*s", std::ceil(bytes / 1024.0), int(unit[0]), unit + 1);
   } else {
     GetIndString(unit, res::string_list::message, res::message::megabytes);
-    std::snprintf(text, sizeof text, "%.0f%.*s", std::ceil(bytes / 1048576.0), int(unit[0]), unit + 1);
+    std::snprintf(text, sizeof text, "%.0f %.*s", std::ceil(bytes / 1048576.0), int(unit[0]), unit + 1);
   }
   set_text(dialog, item_number, text);
 }
