@@ -56,17 +56,16 @@ Boolean palette_click(EventRecord* e, void*) {
 }
 
 void preview(const EffectTarget& t) { apply_color_overlay(t, nullptr, true); }
+void record() { record_color_overlay(overlay_opacity, overlay_using, overlay_model); }
+void apply(const EffectTarget& t, EffectRows* rows) { apply_color_overlay(t, rows, false); }
 
 }  // namespace
 
 void CO_USERITEMPROC(WindowPtr, SInt16 item) { draw_coverage_dialog_item(item); }
 
 void run_color_overlay(SInt16 replaying) {
-  if (!current_picture) return;
-  if (replaying) clamp_overlay_settings();
-  fall_back_coverage(current_picture, &overlay_using, Coverage::uniform);
   EffectTarget t;
-  if (!find_effect_target(&t) || t.rect.bottom <= t.rect.top || t.rect.right <= t.rect.left) return;
+  if (!begin_coverage_command(replaying, clamp_overlay_settings, &overlay_using, Coverage::uniform, &t)) return;
   if (!replaying) {
     CoverageDialogSpec s;
     s.dialog_id = res::dialog::color_overlay;
@@ -91,12 +90,5 @@ void run_color_overlay(SInt16 replaying) {
       return;
     }
   }
-  // The rows come first: without them nothing is recorded, saved or changed.
-  EffectRows rows;
-  if (!alloc_effect_rows(&rows, t.rect.right - t.rect.left)) return;
-  record_color_overlay(overlay_opacity, overlay_using, overlay_model);
-  save_effect_undo(t);
-  apply_color_overlay(t, &rows, false);
-  free_effect_rows(&rows);
-  finish_effect(t);
+  finish_coverage_command(t, record, apply);
 }

@@ -30,6 +30,14 @@ void preview(const EffectTarget& t) {
   apply_color_screen(t, nullptr, screen_threshold1, screen_threshold2, screen_colors, screen_using, true);
 }
 
+void record() {
+  record_apply_screen(screen_colors[0], screen_colors[1], screen_colors[2], screen_threshold1, screen_threshold2,
+                      screen_using);
+}
+void apply(const EffectTarget& t, EffectRows* rows) {
+  apply_color_screen(t, rows, screen_threshold1, screen_threshold2, screen_colors, screen_using, false);
+}
+
 void draw_swatch(DialogPtr d, SInt16 item) {
   const SInt16 k = SInt16(item - kItemFirstSwatch);
   if (k < 0 || k > 2) return;
@@ -76,11 +84,8 @@ EffectChoice item_hit(DialogPtr d, SInt16 item, EventRecord*, void*) {
 void GS_USERITEMPROC(WindowPtr, SInt16 item) { draw_coverage_dialog_item(item); }
 
 void run_color_screen(SInt16 replaying) {
-  if (!current_picture) return;
-  if (replaying) clamp_screen_settings();
-  fall_back_coverage(current_picture, &screen_using, Coverage::paper_grain);
   EffectTarget t;
-  if (!find_effect_target(&t) || t.rect.bottom <= t.rect.top || t.rect.right <= t.rect.left) return;
+  if (!begin_coverage_command(replaying, clamp_screen_settings, &screen_using, Coverage::paper_grain, &t)) return;
   if (!replaying) {
     CoverageDialogSpec s;
     s.dialog_id = res::dialog::color_screen;
@@ -109,12 +114,5 @@ void run_color_screen(SInt16 replaying) {
       return;
     }
   }
-  EffectRows rows;
-  if (!alloc_effect_rows(&rows, t.rect.right - t.rect.left)) return;
-  record_apply_screen(screen_colors[0], screen_colors[1], screen_colors[2], screen_threshold1, screen_threshold2,
-                      screen_using);
-  save_effect_undo(t);
-  apply_color_screen(t, &rows, screen_threshold1, screen_threshold2, screen_colors, screen_using, false);
-  free_effect_rows(&rows);
-  finish_effect(t);
+  finish_coverage_command(t, record, apply);
 }

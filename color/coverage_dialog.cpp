@@ -33,17 +33,10 @@ EffectChoice item_hit(DialogPtr d, SInt16 item, EventRecord* e, void* data) {
   const CoverageDialogSpec& s = *g.spec;
   for (SInt16 i = 0; i < s.slider_count; ++i) {
     if (item != s.sliders[i].item) continue;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPort(d);
-    Point where;
-    GetMouse(&where);
-    if (point_in_slider(where, &g.sliders[i])) {
-      track_slider(&g.sliders[i], where);
+    if (track_effect_slider(&g.sliders[i], d)) {
       *s.sliders[i].value = double(g.values[i]) / 65536.0;
       preview_invalidate();
     }
-    SetPort(saved);
     return EffectChoice::keep_going;
   }
   if (item == s.popup_item) {
@@ -74,6 +67,24 @@ void fall_back_coverage(PictureRecord* doc, SInt16* using_, Coverage first) {
 }
 
 DialogPtr coverage_dialog() { return g.dialog; }
+
+Boolean begin_coverage_command(SInt16 replaying, void (*clamp)(), SInt16* using_, Coverage first, EffectTarget* t) {
+  if (!current_picture) return false;
+  if (replaying) clamp();
+  fall_back_coverage(current_picture, using_, first);
+  return find_effect_target(t) && t->rect.bottom > t->rect.top && t->rect.right > t->rect.left;
+}
+
+void finish_coverage_command(const EffectTarget& t, void (*record)(),
+                             void (*apply)(const EffectTarget& target, EffectRows* rows)) {
+  EffectRows rows;
+  if (!alloc_effect_rows(&rows, t.rect.right - t.rect.left)) return;
+  record();
+  save_effect_undo(t);
+  apply(t, &rows);
+  free_effect_rows(&rows);
+  finish_effect(t);
+}
 
 void draw_coverage_dialog_item(SInt16 item) {
   if (!g.dialog) return;
@@ -134,10 +145,7 @@ Boolean run_coverage_dialog(const CoverageDialogSpec& s, const EffectTarget& t) 
   enable_sources(t.document);
   popup_set_value(&g.popup);
   if (s.setup) s.setup(g.dialog);
-  SetCursor(&qd.arrow);
-  ShowWindow(g.dialog);
-  frame_default_button(g.dialog);
-  menus_disabled();
+  show_effect_dialog(g.dialog);
   EffectDialogHandlers h;
   h.item_hit = item_hit;
   h.outside_event = s.outside_event;

@@ -35,6 +35,15 @@ struct CoverageDialogSpec {
   SInt16 own_user_items[3] = {0, 0, 0};
 };
 
+// The command's start: a document, replayed settings held to their ranges
+// (`clamp`), the unavailable source fallen back, a target that is not empty.
+Boolean begin_coverage_command(SInt16 replaying, void (*clamp)(), SInt16* using_, Coverage first_entry,
+                               EffectTarget* target);
+// Its end: the rows first (without them nothing is recorded, saved or
+// changed), then the record, undo, the engine and the refresh.
+void finish_coverage_command(const EffectTarget& target, void (*record)(),
+                             void (*apply)(const EffectTarget& target, EffectRows* rows));
+
 // The `using` numbering's paper-grain entry replaces an unavailable source.
 void fall_back_coverage(PictureRecord* document, SInt16* using_, Coverage first_entry);
 

@@ -17,17 +17,16 @@ enum : SInt16 { kItemMaximum = 4, kItemMinimum = 5, kItemLabel = 6, kItemUsing =
 constexpr SInt16 kUsingMenu = 122;
 
 void preview(const EffectTarget& t) { apply_dye_concentration(t, nullptr, true); }
+void record() { record_adjust_dye_concentration(dye_maximum, dye_minimum, dye_using); }
+void apply(const EffectTarget& t, EffectRows* rows) { apply_dye_concentration(t, rows, false); }
 
 }  // namespace
 
 void DC_USERITEMPROC(WindowPtr, SInt16 item) { draw_coverage_dialog_item(item); }
 
 void run_dye_concentration(SInt16 replaying) {
-  if (!current_picture) return;
-  if (replaying) clamp_dye_settings();
-  fall_back_coverage(current_picture, &dye_using, Coverage::uniform);
   EffectTarget t;
-  if (!find_effect_target(&t) || t.rect.bottom <= t.rect.top || t.rect.right <= t.rect.left) return;
+  if (!begin_coverage_command(replaying, clamp_dye_settings, &dye_using, Coverage::uniform, &t)) return;
   if (!replaying) {
     CoverageDialogSpec s;
     s.dialog_id = res::dialog::dye_concentration;
@@ -48,11 +47,5 @@ void run_dye_concentration(SInt16 replaying) {
       return;
     }
   }
-  EffectRows rows;
-  if (!alloc_effect_rows(&rows, t.rect.right - t.rect.left)) return;
-  record_adjust_dye_concentration(dye_maximum, dye_minimum, dye_using);
-  save_effect_undo(t);
-  apply_dye_concentration(t, &rows, false);
-  free_effect_rows(&rows);
-  finish_effect(t);
+  finish_coverage_command(t, record, apply);
 }

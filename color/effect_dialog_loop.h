@@ -22,3 +22,6 @@ struct EffectDialogHandlers {
 
 // Runs until OK (true) or Cancel (false).
 Boolean run_modeless_effect_dialog(DialogPtr dialog, const EffectDialogHandlers& handlers);
+// The dialog shown for its loop: arrow cursor, the default button framed,
+// every menu disabled.
+void show_effect_dialog(DialogPtr dialog);

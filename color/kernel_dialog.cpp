@@ -72,13 +72,7 @@ void set_ok_enabled(bool on) {
 EffectChoice item_hit(DialogPtr d, SInt16 item, EventRecord*, void*) {
   const SInt16 i = SInt16(item - kItemRadius);
   if (i < 0 || i >= g.slider_count) return EffectChoice::keep_going;
-  GrafPtr saved;
-  GetPort(&saved);
-  SetPort(d);
-  Point where;
-  GetMouse(&where);
-  if (point_in_slider(where, &g.sliders[i])) {
-    track_slider(&g.sliders[i], where);
+  if (track_effect_slider(&g.sliders[i], d)) {
     *g.settings[i] = float(double(g.values[i]) / 65536.0);
     if (i == 0 && g.failed) {
       // A new radius may fit where the old one did not.
@@ -87,7 +81,6 @@ EffectChoice item_hit(DialogPtr d, SInt16 item, EventRecord*, void*) {
     }
     preview_invalidate();
   }
-  SetPort(saved);
   return EffectChoice::keep_going;
 }
 
@@ -159,10 +152,7 @@ SInt16 convolution_dialog(PictureRecord* record, const Rect& rect, SInt16 kind, 
     make_effect_slider(&g.sliders[i], g.dialog, SInt16(kItemRadius + i), specs[i].title, title_width, specs[i].min,
                        specs[i].max, &g.values[i], specs[i].text, specs[i].step);
   }
-  SetCursor(&qd.arrow);
-  ShowWindow(g.dialog);
-  frame_default_button(g.dialog);
-  menus_disabled();
+  show_effect_dialog(g.dialog);
   EffectDialogHandlers h;
   h.item_hit = item_hit;
   bool ok = false;

@@ -18,6 +18,7 @@
 #include "picture/tile_spans.h"
 #include "picture/undo_level.h"
 #include "tests/support/document_fixture.h"
+#include "tests/support/picture_pixels.h"
 
 namespace {
 
@@ -201,12 +202,7 @@ class KernelCommands : public DocumentTest {
     motion_blur_thinness = 0.1f;
     DocumentTest::TearDown();
   }
-  static std::vector<UInt32> all(PictureRecord* p) {
-    std::vector<UInt32> out(size_t(p->width) * size_t(p->height));
-    for (SInt32 y = 0; y < p->height; ++y)
-      tile_grid_read_row(&p->pixel_grid, y, 0, p->width, out.data() + size_t(y) * size_t(p->width));
-    return out;
-  }
+  static std::vector<UInt32> all(PictureRecord* p) { return all_pixels(p); }
 };
 
 TEST_F(KernelCommands, ReadRowClampedRepeatsTheEdges) {

@@ -1,6 +1,6 @@
 // Soften worked as a person would: a polygon outline over the left part of
 // two strokes, Effects > Focus > Soften through its dialog (the preview
-// shows the blur before OK), OK blurs only inside the outline, Undo puts
+// shows the blur before OK), Return blurs only inside the outline, Undo puts
 // every pixel back.
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ constexpr const char* kScript =
     "click 80 150\nidle\nclick 250 150\nidle\nclick 250 380\nidle\nclick 80 380\nidle\nkey enter\nidle\n"
     "move 1010 750\nidle\nshot before.png\n"
     "menu Effects Focus > Soften\nidle\nshot open.png\n"
-    "click 640 499\nidle\nmove 1010 750\nidle\nshot softened.png\n"
+    "key return\nidle\nmove 1010 750\nidle\nshot softened.png\n"
     "menu Edit Undo\nidle\nmove 1010 750\nidle\nshot undone.png\n"
     "menu File Quit\nanswer button \"Don't Save\"\n";
 
