@@ -7,7 +7,10 @@
 #include <cmath>
 #include <vector>
 
+#include "color/model/annotations.h"
 #include "color/resize_pixels.h"
+#include "platform/memory/memory.h"
+#include "selection/model/outline.h"
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
 #include "picture/tile_spans.h"
@@ -141,6 +144,60 @@ TEST_F(ResizePixels, ASizePastTheLimitChangesNothing) {
   std::vector<UInt32> row(60);
   ASSERT_TRUE(tile_grid_read_row(&p->pixel_grid, 39, 0, 60, row.data()));
   for (UInt32 v : row) EXPECT_EQ(v, 0xFF102030u);
+}
+
+TEST_F(ResizePixels, OutlinesFloatersAndAnnotationsFollowTheNewSize) {
+  PictureRecord* p = open_doc(40, 60);
+  ASSERT_NE(p, nullptr);
+  fill(p, 0xFFFFFFFFu);
+  // A selected square outline whose mask the resize must make again.
+  if (!p->outlines.next) list_init(&p->outlines);
+  OutlineRecord* o = new_outline(4);
+  const OutlinePoint pts[4] = {{10 << 16, 8 << 16}, {30 << 16, 8 << 16}, {30 << 16, 20 << 16}, {10 << 16, 20 << 16}};
+  ASSERT_TRUE(set_outline_points(o, pts, 4));
+  o->flags |= kOutlineSelected;
+  update_outline_bounds(o);
+  append_outline(&p->outlines, o);
+  p->mask_from_outlines = true;
+  // A floater of a flat colour at (5, 12), and an annotation.
+  PictureRecord* f = new_floater_record(10, 16);
+  ASSERT_NE(f, nullptr);
+  list_init(&f->outlines);
+  std::vector<UInt32> row(16, 0x00C08040u);
+  for (SInt32 y = 0; y < 10; ++y) tile_grid_write_row(&f->pixel_grid, y, 0, 16, row.data());
+  f->selection_rect = Rect{5, 12, 15, 28};
+  if (!p->floaters.next) list_init(&p->floaters);
+  list_insert_after(p->floaters.prev, &f->link);
+  if (!p->annotations.next) list_init(&p->annotations);
+  auto* a = reinterpret_cast<ColorAnnotation*>(NewPtrClear(sizeof(ColorAnnotation)));
+  a->a = Point{10, 20};
+  a->b = Point{15, 27};
+  list_insert_after(p->annotations.prev, &a->link);
+
+  ASSERT_TRUE(resize_picture_pixels(p, 2.0));
+  EXPECT_EQ(p->width, 120);
+  EXPECT_EQ(p->height, 80);
+  EXPECT_EQ(o->left, 20 << 16);
+  EXPECT_EQ(o->top, 16 << 16);
+  EXPECT_EQ(o->right, 60 << 16);
+  EXPECT_EQ(o->bottom, 40 << 16);
+  // The mask was made again from the scaled outline: inside 0, outside 255.
+  EXPECT_EQ(get_canvas_pixel(p, 40, 28) >> 24, 0u);
+  EXPECT_EQ(get_canvas_pixel(p, 15, 28) >> 24, 255u);
+  EXPECT_EQ(get_canvas_pixel(p, 100, 60) >> 24, 255u);
+  EXPECT_EQ(f->width, 32);
+  EXPECT_EQ(f->height, 20);
+  EXPECT_EQ(f->selection_rect.top, 10);
+  EXPECT_EQ(f->selection_rect.left, 24);
+  EXPECT_EQ(f->selection_rect.bottom, 30);
+  EXPECT_EQ(f->selection_rect.right, 56);
+  std::vector<UInt32> frow(32);
+  ASSERT_TRUE(tile_grid_read_row(&f->pixel_grid, 19, 0, 32, frow.data()));
+  for (UInt32 v : frow) EXPECT_EQ(v, 0x00C08040u);
+  EXPECT_EQ(a->a.v, 20);
+  EXPECT_EQ(a->a.h, 40);
+  EXPECT_EQ(a->b.v, 30);
+  EXPECT_EQ(a->b.h, 54);
 }
 
 }  // namespace
