@@ -27,7 +27,7 @@ resource 'MENU' 123 {
 }
 
 resource 'DLOG' 17 symbol color_overlay purgeable {
-  rect 60 60 352 440
+  rect 60 60 352 432
   proc 4
   visible false
   goaway true
@@ -36,18 +36,18 @@ resource 'DLOG' 17 symbol color_overlay purgeable {
 }
 
 resource 'DITL' 17 purgeable {
-  button 258 286 278 366 "OK"              # 1
-  button 258 192 278 272 "Cancel"          # 2
+  button 258 280 278 360 "OK"              # 1
+  button 258 186 278 266 "Cancel"          # 2
   user 12 12 212 212                       # 3 preview
-  user 226 12 244 366                      # 4 opacity slider
-  static 26 226 42 280 "Using:" disabled   # 5
-  user 24 280 44 370                       # 6 using pop-up
-  radio 70 226 88 370 "Dye Concentration"  # 7
-  radio 94 226 112 370 "Hiding Power"      # 8
+  user 226 12 244 360                      # 4 opacity slider
+  static 12 224 28 364 "Using:" disabled   # 5
+  user 30 224 50 364                       # 6 using pop-up
+  radio 70 224 88 364 "Dye Concentration"  # 7
+  radio 94 224 112 364 "Hiding Power"      # 8
 }
 
 resource 'DLOG' 18 symbol dye_concentration purgeable {
-  rect 60 60 374 440
+  rect 60 60 374 432
   proc 4
   visible false
   goaway true
@@ -56,17 +56,17 @@ resource 'DLOG' 18 symbol dye_concentration purgeable {
 }
 
 resource 'DITL' 18 purgeable {
-  button 280 286 300 366 "OK"              # 1
-  button 280 192 300 272 "Cancel"          # 2
+  button 280 280 300 360 "OK"              # 1
+  button 280 186 300 266 "Cancel"          # 2
   user 12 12 212 212                       # 3 preview
-  user 226 12 244 366                      # 4 maximum slider
-  user 250 12 268 366                      # 5 minimum slider
-  static 26 226 42 280 "Using:" disabled   # 6
-  user 24 280 44 370                       # 7 using pop-up
+  user 226 12 244 360                      # 4 maximum slider
+  user 250 12 268 360                      # 5 minimum slider
+  static 12 224 28 364 "Using:" disabled   # 6
+  user 30 224 50 364                       # 7 using pop-up
 }
 
 resource 'DLOG' 44 symbol color_screen purgeable {
-  rect 60 60 374 440
+  rect 60 60 374 432
   proc 4
   visible false
   goaway true
@@ -75,14 +75,14 @@ resource 'DLOG' 44 symbol color_screen purgeable {
 }
 
 resource 'DITL' 44 purgeable {
-  button 280 286 300 366 "OK"              # 1
-  button 280 192 300 272 "Cancel"          # 2
+  button 280 280 300 360 "OK"              # 1
+  button 280 186 300 266 "Cancel"          # 2
   user 12 12 212 212                       # 3 preview
-  user 70 232 102 264                      # 4 colour 1
-  user 70 280 102 312                      # 5 colour 2
-  user 70 328 102 360                      # 6 colour 3
-  user 226 12 244 366                      # 7 threshold 1 slider
-  user 250 12 268 366                      # 8 threshold 2 slider
-  static 26 226 42 280 "Using:" disabled   # 9
-  user 24 280 44 370                       # 10 using pop-up
+  user 70 228 102 260                      # 4 colour 1
+  user 70 276 102 308                      # 5 colour 2
+  user 70 324 102 356                      # 6 colour 3
+  user 226 12 244 360                      # 7 threshold 1 slider
+  user 250 12 268 360                      # 8 threshold 2 slider
+  static 12 224 28 364 "Using:" disabled   # 9
+  user 30 224 50 364                       # 10 using pop-up
 }
