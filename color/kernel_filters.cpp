@@ -125,7 +125,7 @@ Boolean apply_convolution(SInt16 kind, PictureRecord* record, const Rect& rect, 
     row = reinterpret_cast<UInt32*>(NewPtr(Size(n) * 4));
     copy = reinterpret_cast<UInt32*>(NewPtr(Size(n) * 4));
     ok = row && copy &&
-         kernel_filter_start(&f, kind, radius, second, third, r.top, r.left, n, read_picture_row, record);
+         kernel_filter_start(&f, kind, radius, second, third, r.top, r.bottom, r.left, n, read_picture_row, record);
   }
   if (!ok) {
     if (row) DisposePtr(reinterpret_cast<Ptr>(row));

@@ -75,7 +75,7 @@ SInt64 kernel_filter_bytes(const KernelShape& k, SInt16 kind, SInt32 width) {
 }
 
 Boolean kernel_filter_start(KernelFilter* f, SInt16 kind, float radius, float second, float third, SInt32 top,
-                            SInt32 left, SInt32 width, KernelRowReader reader, void* context) {
+                            SInt32 bottom, SInt32 left, SInt32 width, KernelRowReader reader, void* context) {
   *f = KernelFilter{};
   f->kind = kind;
   kernel_shape_for(&f->shape, kind, radius, second, third);
@@ -85,6 +85,7 @@ Boolean kernel_filter_start(KernelFilter* f, SInt16 kind, float radius, float se
     f->shadow = SInt32(third * 256.0f);
   }
   f->top = top;
+  f->bottom = bottom;
   f->left = left;
   f->width = width;
   f->ring_width = width + (f->shape.rightmost - f->shape.leftmost) + 1;
@@ -146,9 +147,10 @@ void kernel_filter_row(KernelFilter* f, UInt32* out) {
       out[x] = hls_to_rgb((h & 0xFFFF00FFu) | (UInt32(clamp_byte(l)) << 8));
     }
   }
-  // The ring's first row gives way to the row below the kernel's last.
+  // The ring's first row gives way to the row below the kernel's last
+  // (after the last output row there is nothing more to read).
   const SInt32 last_dy = k.rows[rows - 1].dy;
-  fill_slot(f, f->ring_top, f->next_row + last_dy + 1);
+  if (f->next_row + 1 < f->bottom) fill_slot(f, f->ring_top, f->next_row + last_dy + 1);
   f->ring_top = (f->ring_top + 1) % rows;
   ++f->next_row;
 }

@@ -17,7 +17,7 @@ struct KernelFilter {
   SInt16 kind = kKernelSoften;
   KernelShape shape;
   SInt32 highlight = 256, shadow = 256;  // sharpen's weights in 1/256
-  SInt32 top = 0, left = 0, width = 0;
+  SInt32 top = 0, bottom = 0, left = 0, width = 0;
   SInt32 ring_width = 0;   // pixels of a ring row
   SInt32 planes = 3;       // running-sum planes per ring row
   SInt32 next_row = 0;     // the output row kernel_filter_row makes next
@@ -36,9 +36,10 @@ struct KernelFilter {
 void kernel_shape_for(KernelShape* shape, SInt16 kind, float radius, float second, float third);
 // Bytes kernel_filter_start allocates for this shape and width.
 SInt64 kernel_filter_bytes(const KernelShape& shape, SInt16 kind, SInt32 width);
-// Output rows top.. of columns left..left+width-1; false when memory is short.
+// Output rows top..bottom-1 of columns left..left+width-1; false when
+// memory is short. Each source row is read once.
 Boolean kernel_filter_start(KernelFilter* f, SInt16 kind, float radius, float second, float third, SInt32 top,
-                            SInt32 left, SInt32 width, KernelRowReader reader, void* context);
+                            SInt32 bottom, SInt32 left, SInt32 width, KernelRowReader reader, void* context);
 // The next output row (width pixels, RGB, the centre pixel's mask byte).
 void kernel_filter_row(KernelFilter* f, UInt32* out);
 void kernel_filter_end(KernelFilter* f);

@@ -48,7 +48,7 @@ void BM_Soften3000x2000(benchmark::State& state) {
   std::vector<UInt32> out(size_t(kW) * kH);
   for (auto _ : state) {
     KernelFilter f;
-    if (!kernel_filter_start(&f, kKernelSoften, radius, 0, 1, 0, 0, kW, read_source,
+    if (!kernel_filter_start(&f, kKernelSoften, radius, 0, 1, 0, kH, 0, kW, read_source,
                              const_cast<Source*>(&source()))) {
       state.SkipWithError("no memory");
       break;

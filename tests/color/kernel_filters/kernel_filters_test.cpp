@@ -151,7 +151,7 @@ TEST(KernelEngine, RunningSumsGiveThePlainSumsEverywhere) {
     for (const Rect& r : rects) {
       KernelFilter f;
       const SInt32 w = r.right - r.left;
-      ASSERT_TRUE(kernel_filter_start(&f, c.kind, c.radius, c.second, c.third, r.top, r.left, w, read_memory, &p));
+      ASSERT_TRUE(kernel_filter_start(&f, c.kind, c.radius, c.second, c.third, r.top, r.bottom, r.left, w, read_memory, &p));
       KernelShape k;
       kernel_shape_for(&k, c.kind, c.radius, c.second, c.third);
       std::vector<UInt32> out(size_t(w), 0);
@@ -166,12 +166,37 @@ TEST(KernelEngine, RunningSumsGiveThePlainSumsEverywhere) {
     }
 }
 
+// Counts the reads of each source row.
+struct CountingSource {
+  MemoryPicture* picture;
+  std::vector<int> reads = std::vector<int>(64, 0);
+};
+void read_counting(void* c, SInt32 row, SInt32 first, SInt32 count, UInt32* out) {
+  CountingSource& s = *static_cast<CountingSource*>(c);
+  ++s.reads[size_t(row + 10)];
+  read_memory(s.picture, row, first, count, out);
+}
+
+TEST(KernelEngine, EachSourceRowIsReadOnce) {
+  MemoryPicture p{30, 30, std::vector<UInt32>(900, 0x00808080u)};
+  for (SInt16 kind : {kKernelSoften, kKernelSharpen}) {
+    CountingSource s{&p};
+    KernelFilter f;
+    ASSERT_TRUE(kernel_filter_start(&f, kind, 3, 1, 1, 4, 20, 2, 25, read_counting, &s));
+    std::vector<UInt32> out(25);
+    for (int y = 4; y < 20; ++y) kernel_filter_row(&f, out.data());
+    kernel_filter_end(&f);
+    for (int row = -10; row < 54; ++row)
+      EXPECT_EQ(s.reads[size_t(row + 10)], row >= 1 && row <= 22 ? 1 : 0) << "row " << row;
+  }
+}
+
 TEST(KernelEngine, FlatAreasAndZeroSharpening) {
   // Highpass of a flat colour: lightness 128, hue and saturation kept.
   MemoryPicture flat{20, 12, std::vector<UInt32>(240, 0x7F3060A0u)};
   KernelFilter f;
   std::vector<UInt32> out(20);
-  ASSERT_TRUE(kernel_filter_start(&f, kKernelHighpass, 4, 0, 1, 0, 0, 20, read_memory, &flat));
+  ASSERT_TRUE(kernel_filter_start(&f, kKernelHighpass, 4, 0, 1, 0, 1, 0, 20, read_memory, &flat));
   kernel_filter_row(&f, out.data());
   kernel_filter_end(&f);
   const UInt32 hls = rgb_to_hls(0x7F3060A0u);
@@ -180,7 +205,7 @@ TEST(KernelEngine, FlatAreasAndZeroSharpening) {
   // Sharpen with both weights 0 leaves the lightness as it was.
   MemoryPicture p{16, 16, {}};
   for (SInt32 i = 0; i < 256; ++i) p.px.push_back(0xFF000000u | UInt32(i * 0x010305));
-  ASSERT_TRUE(kernel_filter_start(&f, kKernelSharpen, 3, 0, 0, 0, 0, 16, read_memory, &p));
+  ASSERT_TRUE(kernel_filter_start(&f, kKernelSharpen, 3, 0, 0, 0, 16, 0, 16, read_memory, &p));
   for (SInt32 y = 0; y < 16; ++y) {
     std::vector<UInt32> row(16);
     kernel_filter_row(&f, row.data());
