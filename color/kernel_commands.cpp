@@ -1,5 +1,5 @@
 // The four kernel filter commands: target, dialog unless replaying, the
-// memory checked before anything is recorded, record, undo, engine.
+// memory held before anything is recorded, record, undo, engine.
 #include "color/effect_commands.h"
 #include "color/effect_frame.h"
 #include "color/effect_recording.h"
@@ -21,7 +21,8 @@ void run_kernel(SInt16 kind, float* radius, float* second, float* third, SInt16 
     return;
   }
   const float b = second ? *second : 0.0f, c = third ? *third : 0.0f;
-  if (!kernel_memory_ready(kind, t.rect.right - t.rect.left, *radius, b, c)) return;
+  ConvolutionRun run;
+  if (!begin_convolution(&run, kind, t.record, t.rect, *radius, b, c, t.limit_to_selection, false)) return;
   switch (kind) {
     case kKernelSoften: record_soften(*radius); break;
     case kKernelHighpass: record_highpass(*radius); break;
@@ -29,7 +30,7 @@ void run_kernel(SInt16 kind, float* radius, float* second, float* third, SInt16 
     default: record_motion_blur(*radius, b, c); break;
   }
   save_effect_undo(t);
-  apply_convolution(kind, t.record, t.rect, *radius, b, c, t.limit_to_selection, false);
+  run_convolution(&run);
   finish_effect(t);
 }
 

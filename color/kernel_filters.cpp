@@ -99,14 +99,9 @@ bool reserve(SInt64 need) { return need < 0x7FFFFFFF && reserve_memory_checked(S
 
 }  // namespace
 
-Boolean kernel_memory_ready(SInt16 kind, SInt32 width, float radius, float second, float third) {
-  if (reserve(engine_bytes(kind, width, radius, second, third))) return true;
-  show_message(res::message::out_of_memory);
-  return false;
-}
-
-Boolean apply_convolution(SInt16 kind, PictureRecord* record, const Rect& rect, float radius, float second,
-                          float third, Boolean limit, Boolean preview) {
+Boolean begin_convolution(ConvolutionRun* run, SInt16 kind, PictureRecord* record, const Rect& rect,
+                          float radius, float second, float third, Boolean limit, Boolean preview) {
+  *run = ConvolutionRun{};
   Rect r = rect;
   if (preview) {
     PictureRecord* shown;
@@ -115,47 +110,64 @@ Boolean apply_convolution(SInt16 kind, PictureRecord* record, const Rect& rect, 
   }
   SInt32 n = r.right - r.left;
   if (preview) n = std::min<SInt32>(n, preview_pane.right - preview_pane.left);
-  if (n <= 0 || r.bottom <= r.top) return true;
+  run->kind = kind;
+  run->record = record;
+  run->rect = Rect{r.top, r.left, r.bottom, SInt16(r.left + (n > 0 ? n : 0))};
+  run->limit = limit;
+  run->preview = preview;
+  if (n <= 0 || r.bottom <= r.top) return true;  // nothing to do, nothing held
   radius = std::clamp(radius, 1.0f, 100.0f);
-  KernelFilter f;
-  UInt32* row = nullptr;
-  UInt32* copy = nullptr;
   bool ok = reserve(engine_bytes(kind, n, radius, second, third));
   if (ok) {
-    row = reinterpret_cast<UInt32*>(NewPtr(Size(n) * 4));
-    copy = reinterpret_cast<UInt32*>(NewPtr(Size(n) * 4));
-    ok = row && copy &&
-         kernel_filter_start(&f, kind, radius, second, third, r.top, r.bottom, r.left, n, read_picture_row, record);
+    run->row = reinterpret_cast<UInt32*>(NewPtr(Size(n) * 4));
+    run->copy = reinterpret_cast<UInt32*>(NewPtr(Size(n) * 4));
+    ok = run->row && run->copy &&
+         kernel_filter_start(&run->filter, kind, radius, second, third, r.top, r.bottom, r.left, n,
+                             read_picture_row, record);
   }
   if (!ok) {
-    if (row) DisposePtr(reinterpret_cast<Ptr>(row));
-    if (copy) DisposePtr(reinterpret_cast<Ptr>(copy));
-    kernel_filter_end(&f);
+    end_convolution(run);
     // The preview says so by dimming OK; the command tells the user.
     if (!preview) show_message(res::message::out_of_memory);
     return false;
   }
+  return true;
+}
+
+void end_convolution(ConvolutionRun* run) {
+  if (run->row) DisposePtr(reinterpret_cast<Ptr>(run->row));
+  if (run->copy) DisposePtr(reinterpret_cast<Ptr>(run->copy));
+  kernel_filter_end(&run->filter);
+  *run = ConvolutionRun{};
+}
+
+void run_convolution(ConvolutionRun* run) {
+  if (!run->row) return;
+  const Rect r = run->rect;
+  const SInt32 n = r.right - r.left;
+  PictureRecord* record = run->record;
+  UInt32 *row = run->row, *copy = run->copy;
   UInt32* out = nullptr;
   SInt32 done = 0;
-  if (preview) {
+  if (run->preview) {
     out = preview_begin_rows();
   } else {
     if (watch_cursor) SetCursor(*watch_cursor);
     Str255 title;
     title[0] = 0;
-    GetIndString(title, res::string_list::message, progress_title(kind));
+    GetIndString(title, res::string_list::message, progress_title(run->kind));
     begin_progress(title);
   }
-  for (SInt32 y = r.top; y < r.bottom && (out || !preview); ++y) {
-    kernel_filter_row(&f, copy);
-    if (limit) {
+  for (SInt32 y = r.top; y < r.bottom && (out || !run->preview); ++y) {
+    kernel_filter_row(&run->filter, copy);
+    if (run->limit) {
       // Merged in colour, so pixels outside the selection keep their colour exactly.
       tile_grid_read_row(&record->pixel_grid, y, r.left, n, row);
       composite_row_by_mask(row, copy, n, false);
     } else {
       std::memcpy(row, copy, size_t(n) * 4);
     }
-    if (preview) {
+    if (run->preview) {
       std::memcpy(out, row, size_t(n) * 4);
       out += preview_get_row(out, n);
     } else {
@@ -164,14 +176,19 @@ Boolean apply_convolution(SInt16 kind, PictureRecord* record, const Rect& rect, 
     }
     ++done;
   }
-  if (preview) {
+  if (run->preview) {
     if (out) preview_put_row(out, done);
   } else {
     end_progress();
     SetCursor(&qd.arrow);
   }
-  kernel_filter_end(&f);
-  DisposePtr(reinterpret_cast<Ptr>(row));
-  DisposePtr(reinterpret_cast<Ptr>(copy));
+  end_convolution(run);
+}
+
+Boolean apply_convolution(SInt16 kind, PictureRecord* record, const Rect& rect, float radius, float second,
+                          float third, Boolean limit, Boolean preview) {
+  ConvolutionRun run;
+  if (!begin_convolution(&run, kind, record, rect, radius, second, third, limit, preview)) return false;
+  run_convolution(&run);
   return true;
 }

@@ -26,9 +26,22 @@ void read_row_clamped(PictureRecord* picture, SInt32 row, SInt32 first_column, S
 Boolean apply_convolution(SInt16 kind, PictureRecord* record, const Rect& rect, float radius, float second,
                           float third, Boolean limit, Boolean preview);
 
-// Whether the engine's memory for a rectangle `width` wide can be had
-// (the tile pool lending what is short); false shows message 11.
-Boolean kernel_memory_ready(SInt16 kind, SInt32 width, float radius, float second, float third);
+// The engine in two steps, so that a command records and saves for undo
+// only once its memory is held: begin takes the memory (false, with
+// message 11 unless previewing, when it is short), run filters and frees.
+struct ConvolutionRun {
+  SInt16 kind = 0;
+  PictureRecord* record = nullptr;
+  Rect rect{0, 0, 0, 0};
+  Boolean limit = false, preview = false;
+  KernelFilter filter;
+  UInt32* row = nullptr;
+  UInt32* copy = nullptr;
+};
+Boolean begin_convolution(ConvolutionRun* run, SInt16 kind, PictureRecord* record, const Rect& rect,
+                          float radius, float second, float third, Boolean limit, Boolean preview);
+void run_convolution(ConvolutionRun* run);
+void end_convolution(ConvolutionRun* run);
 
 // Settings from a session, held to the dialog's ranges (a radius past 100
 // would overflow the kernel's rows, a thinness of 0 divide by zero).

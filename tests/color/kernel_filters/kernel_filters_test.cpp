@@ -17,6 +17,9 @@
 #include "picture/selection_state.h"
 #include "picture/tile_spans.h"
 #include "picture/undo_level.h"
+#include "platform/base/log.h"
+#include "platform/host/drive_api.h"
+#include "platform/memory/memory.h"
 #include "tests/support/document_fixture.h"
 #include "tests/support/picture_pixels.h"
 
@@ -290,6 +293,28 @@ TEST_F(KernelCommands, AMaskedSelectionKeepsThePixelsOutsideExactly) {
       else if (after[i] != before[i]) ++changed_inside;
     }
   EXPECT_GT(changed_inside, 100);
+}
+
+TEST_F(KernelCommands, WithoutTheKernelsMemoryMessage11ShowsOnceAndNothingIsDone) {
+  PictureRecord* p = open_doc(10, 3000);
+  ASSERT_NE(p, nullptr);
+  p->changed = false;
+  clear_undo();
+  const auto before = all(p);
+  const uint64_t budget = vx_heap_budget();
+  ASSERT_TRUE(vx_drive_answer("1"));
+  vx_log_clear();
+  // Radius 100 over 3,000 columns wants megabytes the pool cannot lend.
+  vx_heap_set_budget(vx_heap_used() + 8000);
+  soften_radius = 100.0f;
+  run_soften(1);
+  vx_heap_set_budget(budget);
+  int alerts = 0;
+  for (const std::string& line : vx_log_lines()) alerts += line.rfind("alert: 6", 0) == 0;
+  EXPECT_EQ(alerts, 1);
+  EXPECT_FALSE(undo_available);
+  EXPECT_FALSE(p->changed);
+  EXPECT_EQ(all(p), before);
 }
 
 TEST_F(KernelCommands, ReplayedSettingsAreHeldToTheDialogsRanges) {
