@@ -18,6 +18,9 @@ constexpr const char* kScript =
     "click 711 477\nidle\nmove 1010 750\nidle\nshot resized.png\nmenus\n"
     "menu File Resize\nanswer manual\nidle\n"
     "key tab\nidle\nkey tab\nidle\ntype 150\nidle\nclick 711 477\nidle\n"
+    // A width giving a factor within 1 % of 1 changes nothing.
+    "menu File Resize\nanswer manual\nidle\n"
+    "click 276 440\nidle\ndouble-click 627 333\nidle\ntype 965\nidle\nclick 711 477\nidle\n"
     "menu File Resize\nanswer manual\nidle\nkey escape\nidle\n"
     "menu File Quit\nanswer button \"Don't Save\"\n";
 
@@ -32,7 +35,8 @@ TEST(ResizeScenario, TypeAWidthAndTheHeightFollows) {
   EXPECT_EQ(at("resized.png", "(250, 230)"), "255,255,255\n");
   EXPECT_TRUE(has_text(run.log, "Current Size: 960 720 75.0 [Constrain File Size] 3 MB 3 MB 960 720 75.0")) << run.log;
   EXPECT_TRUE(has_text(run.log, "t Undo (off)\n"));
-  // The box on and a resolution typed: only the resolution changed.
+  // The box on and a resolution typed: only the resolution changed; then
+  // 965 pixels wide (a factor of 1.005) left the picture as it was.
   EXPECT_TRUE(has_text(run.log, "Current Size: 960 720 150.0 [Constrain File Size] 3 MB 3 MB 960 720 150.0")) << run.log;
 }
 
