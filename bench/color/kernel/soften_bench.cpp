@@ -3,6 +3,8 @@
 // count) and repeated edges. Ours should grow with the radius, not its square.
 #include <benchmark/benchmark.h>
 
+#include "bench/color/bench_picture.h"
+
 #include <vector>
 
 #include "color/model/kernel_filter.h"
@@ -19,13 +21,7 @@ namespace {
 constexpr SInt32 kW = 3000, kH = 2000;
 
 struct Source {
-  std::vector<UInt32> px;
-  Source() : px(size_t(kW) * kH) {
-    for (SInt32 y = 0; y < kH; ++y)
-      for (SInt32 x = 0; x < kW; ++x)
-        px[size_t(y) * kW + x] = (UInt32((x * 7 + y) & 0xFF) << 16) | (UInt32((x ^ y) & 0xFF) << 8) |
-                                 UInt32((x * y) & 0xFF);
-  }
+  std::vector<UInt32> px = bench_picture_pixels(kW, kH);
 };
 
 const Source& source() {
