@@ -4,6 +4,10 @@
 
 #include "platform/base/log.h"
 #include "platform/menus/menus.h"
+#include "platform/quickdraw/cursors.h"
+#include "platform/quickdraw/ports.h"
+#include "shell/framework/dialog_placement.h"
+#include "shell/framework/program_hooks.h"
 #include "platform/wm/windows.h"
 #include "shell/framework/effect_dialog_events.h"
 #include "shell/framework/preview_pane.h"
@@ -14,6 +18,9 @@ constexpr UInt32 kSleepTicks = 10;
 
 bool belongs_to_dialog(const EventRecord& e, DialogPtr dialog) {
   if (e.what == osEvt) return false;
+  // Keys are the dialog's whatever floating palette is in front: Return,
+  // Enter and Escape must reach it.
+  if (e.what == keyDown || e.what == autoKey) return true;
   if (e.what == mouseDown || e.what == mouseUp) {
     WindowPtr w = nullptr;
     if (FindWindow(e.where, &w) != inContent || w != dialog) return false;
@@ -35,6 +42,7 @@ Boolean run_modeless_effect_dialog(DialogPtr dialog, const EffectDialogHandlers&
     // Waiting, not polling: the dialog sleeps until input comes.
     WaitNextEvent(everyEvent, &e, kSleepTicks, nullptr);
     if (!belongs_to_dialog(e, dialog)) {
+      if (h.outside_event && h.outside_event(&e, h.data)) continue;
       if (!route_effect_dialog_event(&e, dialog, h.paper_allowed, nullptr)) return false;
       continue;
     }
@@ -59,4 +67,11 @@ Boolean run_modeless_effect_dialog(DialogPtr dialog, const EffectDialogHandlers&
       }
     }
   }
+}
+
+void show_effect_dialog(DialogPtr dialog) {
+  SetCursor(&qd.arrow);
+  ShowWindow(dialog);
+  frame_default_button(dialog);
+  menus_disabled();
 }

@@ -13,9 +13,15 @@ struct EffectDialogHandlers {
   EffectChoice (*item_hit)(DialogPtr dialog, SInt16 item, EventRecord* event, void* data) = nullptr;
   // The cursor over the dialog on null and update events (none: the preview's).
   void (*set_cursor)(EventRecord* event, void* data) = nullptr;
+  // An event outside the dialog the effect takes itself (true: taken),
+  // before the frame serves it.
+  Boolean (*outside_event)(EventRecord* event, void* data) = nullptr;
   void* data = nullptr;
   Boolean paper_allowed = false;
 };
 
 // Runs until OK (true) or Cancel (false).
 Boolean run_modeless_effect_dialog(DialogPtr dialog, const EffectDialogHandlers& handlers);
+// The dialog shown for its loop: arrow cursor, the default button framed,
+// every menu disabled.
+void show_effect_dialog(DialogPtr dialog);

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "platform/resources/resources.h"
+#include "platform/events/events.h"
+#include "platform/quickdraw/ports.h"
 #include "platform/quickdraw/rects.h"
 #include "resources/resource_ids.h"
 #include "shell/framework/list_palette.h"
@@ -25,4 +27,16 @@ void make_effect_slider(SliderControl* s, DialogPtr d, SInt16 item, SInt16 title
   std::memcpy(name, t + 1, t[0]);
   name[t[0]] = 0;
   create_slider(s, &r, min, max, value, d, nullptr, name, text, step);
+}
+
+Boolean track_effect_slider(SliderControl* s, DialogPtr d) {
+  GrafPtr saved;
+  GetPort(&saved);
+  SetPort(d);
+  Point where;
+  GetMouse(&where);
+  const Boolean on = point_in_slider(where, s);
+  if (on) track_slider(s, where);
+  SetPort(saved);
+  return on;
 }

@@ -12,3 +12,6 @@ void make_effect_slider(SliderControl* s, DialogPtr dialog, SInt16 item, SInt16 
                         Fixed max, Fixed* value, void (*text)(Fixed, StringPtr), Fixed step);
 // A parameter as the 16.16 a slider binds.
 inline Fixed effect_slider_fixed(double v) { return Fixed(v * 65536.0 + (v < 0 ? -0.5 : 0.5)); }
+// A click on a slider's item: tracks it when the mouse is on the slider
+// (true), the dialog's port current meanwhile.
+Boolean track_effect_slider(SliderControl* s, DialogPtr dialog);

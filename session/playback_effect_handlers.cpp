@@ -3,6 +3,8 @@
 #include "color/annotation_edit.h"
 #include "color/effect_commands.h"
 #include "color/fade.h"
+#include "color/kernel_filters.h"
+#include "color/overlay_dye_screen.h"
 #include "color/posterize_negative.h"
 #include "color/surface_texture.h"
 #include "fileio/plugin_commands.h"
@@ -34,15 +36,8 @@ bool play_effect(PlaybackRun&, PlaybackRecord& record) {
   if ((op == op_blobs || op == op_apply_lighting) && !has_fpu) return true;  // skipped, unread
   if (!record.skip_rest()) return false;
   switch (op) {
-    case op_motion_blur: run_motion_blur(kReplay); break;
     case op_enforce_printables: run_printable_colors(kReplay); break;
-    case op_apply_screen: run_color_screen(kReplay); break;
     case op_apply_surface_texture: run_surface_texture(kReplay); break;
-    case op_adjust_dye_concentration: run_dye_concentration(kReplay); break;
-    case op_color_overlay: run_color_overlay(kReplay); break;
-    case op_sharpen: run_sharpen(kReplay); break;
-    case op_soften: run_soften(kReplay); break;
-    case op_highpass: run_highpass(kReplay); break;
     case op_negative: run_negative(kReplay); break;
     case op_flip_vertical: run_flip_vertical(kReplay); break;
     case op_flip_horizontal: run_flip_horizontal(kReplay); break;
@@ -81,6 +76,78 @@ bool play_fade(PlaybackRun&, PlaybackRecord& record) {
   SInt16 percentage;
   if (!record.s16(&percentage)) return false;
   replay_fade(percentage);
+  return true;
+}
+
+// The kernel filters: the radius, and two more settings for sharpen and
+// motion blur; the commands hold them to the dialogs' ranges.
+bool play_soften(PlaybackRun&, PlaybackRecord& record) {
+  if (!record.f32(&soften_radius)) return false;
+  run_soften(kReplay);
+  return true;
+}
+
+bool play_highpass(PlaybackRun&, PlaybackRecord& record) {
+  if (!record.f32(&highpass_radius)) return false;
+  run_highpass(kReplay);
+  return true;
+}
+
+bool play_sharpen(PlaybackRun&, PlaybackRecord& record) {
+  float radius, highlight, shadow;
+  if (!record.f32(&radius) || !record.f32(&highlight) || !record.f32(&shadow)) return false;
+  sharpen_radius = radius;
+  sharpen_highlight = highlight;
+  sharpen_shadow = shadow;
+  run_sharpen(kReplay);
+  return true;
+}
+
+bool play_motion_blur(PlaybackRun&, PlaybackRecord& record) {
+  float radius, angle, thinness;
+  if (!record.f32(&radius) || !record.f32(&angle) || !record.f32(&thinness)) return false;
+  motion_blur_radius = radius;
+  motion_blur_angle = angle;
+  motion_blur_thinness = thinness;
+  run_motion_blur(kReplay);
+  return true;
+}
+
+// The colour effects: their settings, held to the dialogs' ranges by the commands.
+bool play_color_overlay(PlaybackRun&, PlaybackRecord& record) {
+  double opacity;
+  SInt16 using_, model;
+  if (!record.real(&opacity) || !record.s16(&using_) || !record.s16(&model)) return false;
+  overlay_opacity = opacity;
+  overlay_using = using_;
+  overlay_model = model;
+  run_color_overlay(kReplay);
+  return true;
+}
+
+bool play_dye_concentration(PlaybackRun&, PlaybackRecord& record) {
+  double maximum, minimum;
+  SInt16 using_;
+  if (!record.real(&maximum) || !record.real(&minimum) || !record.s16(&using_)) return false;
+  dye_maximum = maximum;
+  dye_minimum = minimum;
+  dye_using = using_;
+  run_dye_concentration(kReplay);
+  return true;
+}
+
+bool play_screen(PlaybackRun&, PlaybackRecord& record) {
+  UInt32 colors[3];
+  double t1, t2;
+  SInt16 using_;
+  for (UInt32& c : colors)
+    if (!record.colour(&c)) return false;
+  if (!record.real(&t1) || !record.real(&t2) || !record.s16(&using_)) return false;
+  for (int i = 0; i < 3; ++i) screen_colors[i] = colors[i];
+  screen_threshold1 = t1;
+  screen_threshold2 = t2;
+  screen_using = using_;
+  run_color_screen(kReplay);
   return true;
 }
 
@@ -193,6 +260,13 @@ void add_effect_handlers(PlaybackHandler t[]) {
   t[op_brightness_contrast] = play_brightness_contrast;
   t[op_fade] = play_fade;
   t[op_posterize] = play_posterize;
+  t[op_soften] = play_soften;
+  t[op_color_overlay] = play_color_overlay;
+  t[op_adjust_dye_concentration] = play_dye_concentration;
+  t[op_apply_screen] = play_screen;
+  t[op_highpass] = play_highpass;
+  t[op_sharpen] = play_sharpen;
+  t[op_motion_blur] = play_motion_blur;
   t[op_apply_surface_texture] = play_surface_texture;
   t[op_paint_bucket_options] = play_bucket_options;
   t[op_paint_bucket_limit_rect] = play_bucket_limit;

@@ -65,6 +65,7 @@ void register_program_hooks() {
   effect_current_document_window.set([]() -> WindowPtr { return current_picture_window; });
   effect_document_rehilite.add(rehilite_current_document_window);
   menus_disabled.add(disable_all_menus);
+  tool_interaction_finished.add(finish_tool_interaction);
   brush_look_saver.set(save_brush_look);
   register_color_set_file_reader();
   register_annotation_clients();

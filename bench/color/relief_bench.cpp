@@ -3,6 +3,8 @@
 // (its shade, the relief lit from an angle).
 #include <benchmark/benchmark.h>
 
+#include "bench/color/bench_picture.h"
+
 #include <utility>
 #include <vector>
 
@@ -18,14 +20,7 @@ namespace {
 
 constexpr SInt32 kW = 3000, kH = 2000;
 
-std::vector<UInt32> picture_pixels() {
-  std::vector<UInt32> v(size_t(kW) * kH);
-  for (SInt32 y = 0; y < kH; ++y)
-    for (SInt32 x = 0; x < kW; ++x)
-      v[size_t(y) * kW + x] = 0xFF000000u | (UInt32((x * 7 + y) & 0xFF) << 16) | (UInt32((x ^ y) & 0xFF) << 8) |
-                              UInt32((x * y) & 0xFF);
-  return v;
-}
+std::vector<UInt32> picture_pixels() { return bench_picture_pixels(kW, kH); }
 
 void BM_SurfaceTexture3000x2000(benchmark::State& state) {
   const auto src = picture_pixels();

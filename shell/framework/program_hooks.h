@@ -12,3 +12,6 @@ extern HookList<> menus_changed;
 extern HookList<SInt16> tool_chosen;
 // Every menu is disabled while a dialog with its own event loop runs.
 extern HookList<> menus_disabled;
+// A pending tool interaction (a straight-line marker, an open polygon
+// outline) is finished before a command changes the picture under it.
+extern HookList<> tool_interaction_finished;

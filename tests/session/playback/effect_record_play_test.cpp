@@ -4,6 +4,8 @@
 #include "color/effect_commands.h"
 #include "color/effect_recording.h"
 #include "color/fade.h"
+#include "color/kernel_filters.h"
+#include "color/overlay_dye_screen.h"
 #include "color/posterize_negative.h"
 #include "color/surface_texture.h"
 #include "color/model/painting_colours.h"
@@ -99,6 +101,64 @@ INSTANTIATE_TEST_SUITE_P(
                                    posterize_levels = 3;
                                    run_posterize(1);
                                    posterize_levels = 8;
+                                 }},
+                      // The kernel filters and colour effects as their dialogs' OK runs
+                      // them, with settings put back after: playback must use the recorded ones.
+                      EffectCase{"Soften", [] {
+                                   soften_radius = 4.5f;
+                                   run_soften(1);
+                                   soften_radius = 3.0f;
+                                 }},
+                      EffectCase{"Highpass", [] {
+                                   highpass_radius = 6.0f;
+                                   run_highpass(1);
+                                   highpass_radius = 3.0f;
+                                 }},
+                      EffectCase{"Sharpen", [] {
+                                   sharpen_radius = 5.0f;
+                                   sharpen_highlight = 0.25f;
+                                   sharpen_shadow = 0.75f;
+                                   run_sharpen(1);
+                                   sharpen_radius = 3.0f;
+                                   sharpen_highlight = sharpen_shadow = 1.0f;
+                                 }},
+                      EffectCase{"MotionBlur", [] {
+                                   motion_blur_radius = 12.0f;
+                                   motion_blur_angle = 0.6f;
+                                   motion_blur_thinness = 0.2f;
+                                   run_motion_blur(1);
+                                   motion_blur_radius = 10.0f;
+                                   motion_blur_angle = 0.0f;
+                                   motion_blur_thinness = 0.1f;
+                                 }},
+                      EffectCase{"ColorOverlay", [] {
+                                   overlay_opacity = 0.6;
+                                   overlay_using = 4;
+                                   overlay_model = 1;
+                                   run_color_overlay(1);
+                                   overlay_opacity = 1.0;
+                                   overlay_using = 2;
+                                   overlay_model = 0;
+                                 }},
+                      EffectCase{"DyeConcentration", [] {
+                                   dye_maximum = 3.0;
+                                   dye_minimum = 1.5;
+                                   dye_using = 4;
+                                   run_dye_concentration(1);
+                                   dye_maximum = 1.0;
+                                   dye_minimum = 0.5;
+                                   dye_using = 1;
+                                 }},
+                      EffectCase{"ColorScreen", [] {
+                                   screen_colors[1] = 0x00C02040;
+                                   screen_threshold1 = 0.9;
+                                   screen_threshold2 = 0.5;
+                                   screen_using = 3;
+                                   run_color_screen(1);
+                                   screen_colors[1] = 0x00008000;
+                                   screen_threshold1 = 1.1;
+                                   screen_threshold2 = 0.8;
+                                   screen_using = 1;
                                  }},
                       EffectCase{"Fade", [] {
                                    fill_with_current_color(0);
