@@ -10,10 +10,13 @@ using libtest::S;
 
 namespace {
 
+// The names only: the papers' data are not loaded (a test's heap holds few of them).
 std::vector<std::string> paper_names(OSType type = kGreyPaperType) {
   UseResFile(paper_library_file);
   std::vector<std::string> out;
+  SetResLoad(false);
   for (SInt16 i = 1; i <= Count1Resources(type); ++i) out.push_back(libtest::name_of(Get1IndResource(type, i)));
+  SetResLoad(true);
   return out;
 }
 
