@@ -63,6 +63,7 @@ bool ask_system(const EffectTarget& t) {
     make_user_item(g.dialog, kItemPane, VL_USERITEMPROC);
     popup_attach(&g.system_popup, g.dialog, res::dialog::video_legal_colors, kItemSystem, kItemSystemTitle,
                  kSystemMenu, nullptr, &video_legal_system, nullptr, true);
+    popup_fit_to_menu(&g.system_popup);
     popup_set_value(&g.system_popup);
     ShowWindow(g.dialog);
     frame_default_button(g.dialog);
