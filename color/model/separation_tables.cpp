@@ -57,6 +57,8 @@ void build_corners(SeparationTables& t, const ColorCube& cube) {
     }
     for (int i = 0; i < 3; ++i) t.corner[k][i] = to_scale(rgb[i]);
   }
+  for (int k = 0; k < used; ++k)
+    for (int i = 0; i < 3; ++i) t.corner_channels[i][k] = t.corner[k][i];
 }
 
 void build_output(SeparationTables& t, const ColorCube& cube) {

@@ -1,4 +1,4 @@
-#include "tools/make_separation/process_inks.h"
+#include "tools/make_libraries/process_inks.h"
 
 #include <algorithm>
 #include <cmath>
