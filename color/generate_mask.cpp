@@ -32,6 +32,7 @@
 #include "shell/framework/cursor_globals.h"
 #include "shell/framework/dialog_placement.h"
 #include "shell/framework/list_palette.h"
+#include "shell/framework/memory_lending.h"
 #include "shell/framework/messages.h"
 #include "shell/framework/popups.h"
 #include "shell/framework/program_hooks.h"
@@ -159,6 +160,7 @@ void free_mask_rows(MaskRows* r) {
 // False after the out-of-memory message, nothing held.
 bool alloc_mask_rows(MaskRows* r, SInt32 width) {
   const Size n = std::max<SInt32>(width, 1);
+  lend_memory(SInt32(n * 9));
   r->row = reinterpret_cast<UInt32*>(NewPtr(n * 4));
   r->other = reinterpret_cast<UInt32*>(NewPtr(n * 4));
   r->values = reinterpret_cast<UInt8*>(NewPtr(n));

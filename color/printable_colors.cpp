@@ -1,5 +1,7 @@
 #include "color/printable_colors.h"
 
+#include <algorithm>
+
 #include "color/effect_commands.h"
 #include "color/effect_dialog_loop.h"
 #include "color/effect_frame.h"
@@ -15,6 +17,7 @@
 #include "shell/framework/cursor_globals.h"
 #include "shell/framework/dialog_placement.h"
 #include "shell/framework/list_palette.h"
+#include "shell/framework/memory_lending.h"
 #include "shell/framework/messages.h"
 #include "shell/framework/preview_pane.h"
 #include "shell/framework/program_hooks.h"
@@ -50,6 +53,7 @@ void free_printable_rows(PrintableRows* r) {
 
 // False after the out-of-memory message, nothing held.
 bool alloc_printable_rows(PrintableRows* r, SInt32 width) {
+  lend_memory(13 * std::max<SInt32>(width, 1));
   if (!alloc_effect_rows(&r->rows, width)) return false;
   r->inks = reinterpret_cast<UInt32*>(NewPtr(Size(r->rows.width) * 4));
   if (r->inks) return true;

@@ -1,5 +1,7 @@
 #include "color/video_legal_colors.h"
 
+#include <algorithm>
+
 #include "color/effect_commands.h"
 #include "color/effect_dialog_loop.h"
 #include "color/effect_frame.h"
@@ -14,6 +16,7 @@
 #include "shell/framework/cursor_globals.h"
 #include "shell/framework/dialog_placement.h"
 #include "shell/framework/list_palette.h"
+#include "shell/framework/memory_lending.h"
 #include "shell/framework/popups.h"
 #include "shell/framework/preview_pane.h"
 #include "shell/framework/program_hooks.h"
@@ -35,6 +38,12 @@ VideoDialog g;
 bool empty(const Rect& r) { return r.bottom <= r.top || r.right <= r.left; }
 
 bool valid_system(SInt16 s) { return s == kVideoSystemNtsc || s == kVideoSystemPal; }
+
+// The limiter's tables and three rows, lent by the tile pool first.
+Boolean build_tables_with_room(SInt16 system, SInt32 width) {
+  lend_memory(SInt32(9 * 256 * sizeof(SInt16)) + 9 * std::max<SInt32>(width, 1));
+  return build_video_legal_tables(system);
+}
 
 // The limiter keeps each pixel's mask byte.
 void limit_row(UInt32* px, const UInt8*, SInt32 n, void*) { limit_to_video_legal(px, px, n); }
@@ -84,7 +93,7 @@ bool ask_system(const EffectTarget& t) {
 }  // namespace
 
 Boolean apply_video_legal_colors(const EffectTarget& t, SInt16 system, Boolean preview) {
-  if (!build_video_legal_tables(system)) return false;
+  if (!build_tables_with_room(system, t.rect.right - t.rect.left)) return false;
   EffectRows rows;
   if (!alloc_effect_rows(&rows, t.rect.right - t.rect.left)) {
     free_video_legal_tables();
@@ -115,7 +124,7 @@ void run_video_legal_colors(SInt16 replaying) {
     return;
   }
   // Tables and rows come first: without them nothing is recorded, saved or changed.
-  if (!build_video_legal_tables(video_legal_system)) return;
+  if (!build_tables_with_room(video_legal_system, t.rect.right - t.rect.left)) return;
   EffectRows rows;
   if (!alloc_effect_rows(&rows, t.rect.right - t.rect.left)) {
     free_video_legal_tables();

@@ -72,12 +72,14 @@ class ColourLimitRecordPlay : public PlaybackTest, public ::testing::WithParamIn
 };
 
 TEST_P(ColourLimitRecordPlay, PlaysBackPixelForPixel) {
-  primary_color = primary_color_rgb = 0x00FFFF00;
+  primary_color = 0x00FFFF00;
+  sync_painting_colour_forms();
   PictureRecord* first = open_white(100, 180);
   ASSERT_TRUE(first);
   start_recording();
   paint(first);
   const auto before = all(first);
+  { int nw = 0; UInt32 c = 0; for (UInt32 v : before) if ((v & 0xFFFFFF) != 0xFFFFFF) { ++nw; c = v; } printf("DBG painted %d colour %08x\n", nw, c); }
   GetParam().command();
   const SInt16 id = finish_recording(GetParam().name);
   ASSERT_GT(differing(all(first), before), 0);
