@@ -79,7 +79,6 @@ TEST_P(ColourLimitRecordPlay, PlaysBackPixelForPixel) {
   start_recording();
   paint(first);
   const auto before = all(first);
-  { int nw = 0; UInt32 c = 0; for (UInt32 v : before) if ((v & 0xFFFFFF) != 0xFFFFFF) { ++nw; c = v; } printf("DBG painted %d colour %08x\n", nw, c); }
   GetParam().command();
   const SInt16 id = finish_recording(GetParam().name);
   ASSERT_GT(differing(all(first), before), 0);
