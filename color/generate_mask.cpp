@@ -108,10 +108,8 @@ void arrow_cursor(EventRecord*, void*) { SetCursor(&qd.arrow); }
 
 // Dialog 118 until OK (true) or Cancel (source and flag put back).
 bool ask_source() {
-  SetCursor(&qd.arrow);
-  g.dialog = new_dialog_centred(res::dialog::generate_mask, nullptr, vx_in_front());
+  g.dialog = open_effect_dialog(res::dialog::generate_mask);
   if (!g.dialog) return false;
-  SetPort(g.dialog);
   popup_list_init(g.dialog);
   popup_attach(&g.source_popup, g.dialog, res::dialog::generate_mask, kItemSource, kItemSourceTitle, kSourceMenu,
                nullptr, &generate_mask_source, nullptr, true);
@@ -138,9 +136,8 @@ bool ask_source() {
     generate_mask_inverted = inverted;
   }
   popup_list_dispose(g.dialog);
-  DisposeDialog(g.dialog);
+  close_effect_dialog(g.dialog);
   g.dialog = nullptr;
-  if (current_picture && current_picture->window) SetPort(current_picture->window);
   return ok;
 }
 

@@ -68,11 +68,9 @@ void run_printable_rows(const EffectTarget& t, PrintableRows* r, Boolean preview
 
 // Dialog 104 with its preview until OK (true) or Cancel.
 bool ask_printable(const EffectTarget& t) {
-  SetCursor(&qd.arrow);
-  g_dialog = new_dialog_centred(res::dialog::printable_colors, nullptr, vx_in_front());
+  g_dialog = open_effect_dialog(res::dialog::printable_colors);
   if (!g_dialog) return false;
   g_target = t;
-  SetPort(g_dialog);
   const Rect pane = dialog_item_rect(g_dialog, kItemPane);
   bool ok = false;
   if (begin_preview(g_dialog, t.record, &t.rect, &pane)) {
@@ -83,10 +81,8 @@ bool ask_printable(const EffectTarget& t) {
     EffectDialogHandlers h;
     ok = run_modeless_effect_dialog(g_dialog, h);
   }
-  end_preview();
-  DisposeDialog(g_dialog);
+  close_effect_dialog(g_dialog);
   g_dialog = nullptr;
-  if (current_picture && current_picture->window) SetPort(current_picture->window);
   return ok;
 }
 

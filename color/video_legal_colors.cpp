@@ -59,11 +59,9 @@ EffectChoice item_hit(DialogPtr, SInt16 item, EventRecord*, void*) {
 
 // Dialog 105 until OK (true) or Cancel (the system put back).
 bool ask_system(const EffectTarget& t) {
-  SetCursor(&qd.arrow);
-  g.dialog = new_dialog_centred(res::dialog::video_legal_colors, nullptr, vx_in_front());
+  g.dialog = open_effect_dialog(res::dialog::video_legal_colors);
   if (!g.dialog) return false;
   g.target = t;
-  SetPort(g.dialog);
   popup_list_init(g.dialog);
   const Rect pane = dialog_item_rect(g.dialog, kItemPane);
   const SInt16 restore = video_legal_system;
@@ -82,11 +80,9 @@ bool ask_system(const EffectTarget& t) {
     ok = run_modeless_effect_dialog(g.dialog, h);
   }
   if (!ok) video_legal_system = restore;
-  end_preview();
   popup_list_dispose(g.dialog);
-  DisposeDialog(g.dialog);
+  close_effect_dialog(g.dialog);
   g.dialog = nullptr;
-  if (current_picture && current_picture->window) SetPort(current_picture->window);
   return ok;
 }
 
