@@ -428,4 +428,38 @@ TEST_F(SeparationLoading, MissingOrDamagedRecordsAreNamedAndLoadNothing) {
   EXPECT_TRUE(vx_log_contains("dialogs", "separation setup could not be found"));
 }
 
+// The fuzz target's hand-made seeds are records the engine takes (or, for the
+// damaged ones, refuses): they reach the conversions.
+TEST(SeparationSeeds, TheWholeSeedsBuildTablesAndTheDamagedOnesDoNot) {
+  struct Seed {
+    const char* name;
+    bool usable;
+  } seeds[] = {{"four-inks", true}, {"three-inks-own-curves", true}, {"bad-limits", true},
+               {"cells-cut", false}, {"huge-cube-size", false}};
+  for (const Seed& seed : seeds) {
+    SCOPED_TRACE(seed.name);
+    const std::string bytes = read_file(std::string(VX_SOURCE_DIR) + "/tools/sepfuzz/corpus/" + seed.name);
+    ASSERT_GT(bytes.size(), size_t(kSeparationSetupSize));
+    std::vector<uint8_t> setup(bytes.begin(), bytes.begin() + kSeparationSetupSize);
+    std::vector<uint8_t> cube(bytes.begin() + kSeparationSetupSize, bytes.end());
+    swap_app_resource(kSwapFromFile, own_resource_type_index(FOURCC("QVEP")), SInt32(setup.size()), setup.data());
+    swap_app_resource(kSwapFromFile, own_resource_type_index(FOURCC("QVMX")), SInt32(cube.size()), cube.data());
+    SeparationSetup s;
+    ColorCube c;
+    ASSERT_TRUE(read_separation_setup(setup.data(), SInt32(setup.size()), &s));
+    const bool read = read_color_cube(cube.data(), SInt32(cube.size()), (s.flags & kSetupFourInks) ? 4 : 3, &c);
+    EXPECT_EQ(read, seed.usable);
+    if (!read) continue;
+    EXPECT_NEAR(double(s.curves[0].step), 0.25, 1e-12);
+    EXPECT_NEAR(double(c.gamma), 2.2, 1e-12);
+    std::vector<SInt16> cells(size_t(c.size) * c.size * c.size * 4);
+    std::memcpy(cells.data(), cube.data() + kColorCubeHeaderSize, cells.size() * 2);
+    ASSERT_TRUE(build_separation_tables(s, c, cells.data()));
+    UInt32 black = 0, inks = 0;
+    rgb_to_inks(&black, &inks, 1);
+    EXPECT_EQ(inks >> 24, 255u);
+    dispose_separation_tables();
+  }
+}
+
 }  // namespace
