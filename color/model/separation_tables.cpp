@@ -116,7 +116,7 @@ void build_curves(SeparationTables& t, const SeparationSetup& setup) {
     const long double x = k / 512.0L;
     const SInt16 first = curve_value(setup.curves[0], x);
     for (int i = 0; i < 4; ++i) {
-      const SInt16 v = own && i > 0 ? curve_value(setup.curves[i], x) : first;
+      const SInt16 v = own && i > 0 && i < t.inks ? curve_value(setup.curves[i], x) : first;
       t.curve[i][k] = std::clamp(v, t.low_limit[i], t.high_limit[i]);
     }
   }

@@ -285,6 +285,28 @@ TEST_F(SeparationTablesTest, ThreeInksReadTheirCoverageTablesInReverse) {
                      UInt32(separation_output_byte(t, t.corner[4][1])) << 8 | separation_output_byte(t, t.corner[4][2]));
 }
 
+TEST(SeparationRecords, OnlyTheCurvesInUseMustBeSound) {
+  struct Case {
+    UInt16 flags;
+    int broken_ink;
+    bool readable;
+  } cases[] = {
+      {0, 1, true},                                    // one curve serves: ink 2's is not read
+      {kSetupInkOwnCurves, 3, true},                   // three inks of their own: ink 4's is not read
+      {kSetupInkOwnCurves, 2, false},
+      {kSetupInkOwnCurves | kSetupFourInks, 3, false},
+      {kSetupFourInks, 0, false},
+  };
+  for (const Case& k : cases) {
+    SeparationSetup s = make_setup(k.flags);
+    s.curves[k.broken_ink].count = 1;
+    std::vector<uint8_t> b(kSeparationSetupSize);
+    write_separation_setup(s, b.data());
+    SeparationSetup back;
+    EXPECT_EQ(bool(read_separation_setup(b.data(), SInt32(b.size()), &back)), k.readable) << k.flags << " " << k.broken_ink;
+  }
+}
+
 TEST(InkCurve, BSplineReproducesLinesAndExtendsThemPastTheEnds) {
   InkCurve c = identity_curve(6);
   for (long double x : {0.0L, 0.1L, 0.37L, 0.5L, 0.99L, 1.0L, 1.2L, -0.1L}) EXPECT_NEAR(double(evaluate_ink_curve(c, x)), double(x), 1e-12);
