@@ -227,4 +227,38 @@ TEST_F(ColourLimits, GeneratedMaskDropsTheOutlines) {
   EXPECT_TRUE(p->changed);
 }
 
+// Cancelled dialogs change nothing: no pixel, no flag, no setting, and the
+// tables the printable dialog loaded for itself are released.
+TEST_F(ColourLimits, CancelledDialogsChangeNothing) {
+  open_separation_file();
+  PictureRecord* p = open_doc(30, 40);
+  ASSERT_NE(p, nullptr);
+  p->changed = false;
+  const auto before = all(p);
+  ASSERT_TRUE(vx_drive_key_named("escape"));
+  run_printable_colors(0);
+  EXPECT_TRUE(vx_log_contains("dialogs", "modeless Printable Colors"));
+  EXPECT_FALSE(separation_tables_loaded());
+  video_legal_system = kVideoSystemPal;
+  ASSERT_TRUE(vx_drive_key_named("escape"));
+  run_video_legal_colors(0);
+  EXPECT_TRUE(vx_log_contains("dialogs", "modeless Video Legal Colors"));
+  EXPECT_EQ(video_legal_system, kVideoSystemPal);
+  generate_mask_source = kMaskFromPaperGrain;
+  generate_mask_inverted = true;
+  ASSERT_TRUE(vx_drive_key_named("escape"));
+  run_generate_mask(0);
+  EXPECT_TRUE(vx_log_contains("dialogs", "modeless Generate Mask"));
+  EXPECT_EQ(generate_mask_source, kMaskFromPaperGrain);
+  EXPECT_TRUE(generate_mask_inverted);
+  EXPECT_EQ(all(p), before);
+  EXPECT_FALSE(p->changed);
+  // OK in the printable dialog changes the picture.
+  ASSERT_TRUE(vx_drive_key_named("return"));
+  run_printable_colors(0);
+  EXPECT_NE(all(p), before);
+  EXPECT_TRUE(p->changed);
+  EXPECT_FALSE(separation_tables_loaded());
+}
+
 }  // namespace
