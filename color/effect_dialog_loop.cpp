@@ -2,15 +2,17 @@
 
 #include <string>
 
+#include "picture/picture_globals.h"
+#include "picture/picture_record.h"
 #include "platform/base/log.h"
 #include "platform/menus/menus.h"
 #include "platform/quickdraw/cursors.h"
 #include "platform/quickdraw/ports.h"
-#include "shell/framework/dialog_placement.h"
-#include "shell/framework/program_hooks.h"
 #include "platform/wm/windows.h"
+#include "shell/framework/dialog_placement.h"
 #include "shell/framework/effect_dialog_events.h"
 #include "shell/framework/preview_pane.h"
+#include "shell/framework/program_hooks.h"
 
 namespace {
 
@@ -74,4 +76,17 @@ void show_effect_dialog(DialogPtr dialog) {
   ShowWindow(dialog);
   frame_default_button(dialog);
   menus_disabled();
+}
+
+DialogPtr open_effect_dialog(SInt16 id) {
+  SetCursor(&qd.arrow);
+  DialogPtr dialog = new_dialog_centred(id, nullptr, vx_in_front());
+  if (dialog) SetPort(dialog);
+  return dialog;
+}
+
+void close_effect_dialog(DialogPtr dialog) {
+  end_preview();
+  DisposeDialog(dialog);
+  if (current_picture && current_picture->window) SetPort(current_picture->window);
 }

@@ -25,3 +25,10 @@ Boolean run_modeless_effect_dialog(DialogPtr dialog, const EffectDialogHandlers&
 // The dialog shown for its loop: arrow cursor, the default button framed,
 // every menu disabled.
 void show_effect_dialog(DialogPtr dialog);
+
+// Dialog `id` centred in front of every window and made the port, the arrow
+// showing; none when it cannot be made.
+DialogPtr open_effect_dialog(SInt16 id);
+// Ends the dialog's preview (if it has one), disposes the dialog and makes
+// the current document's window the port again.
+void close_effect_dialog(DialogPtr dialog);

@@ -69,6 +69,9 @@ PAIRS = [
      "BM_PixmanBilinearPass3000x2000"),
     ("point-table blur pass, 3000 x 2000 / bilinear pass", "bench_color", "BM_PointTableBlurPass3000x2000",
      "BM_PixmanBilinearPass3000x2000"),
+    ("separation: RGB to inks", "bench_color_model", "BM_RgbToInks", "BM_Lcms2GridTransform"),
+    ("separation: one plate", "bench_color_model", "BM_RgbToInkPlane", "BM_Lcms2GridTransform"),
+    ("separation: inks and back", "bench_color_model", "BM_PrintedColours", "BM_Lcms2GridTransform"),
 ]
 
 

@@ -176,8 +176,8 @@ resource 'STR#' 1 "Messages" symbol message {
   item 147 symbol unreadable_pcx "This PCX file cannot be read."
   item 148 symbol file_already_open "The file is already open."
   item 154 symbol pixel_size_and_depth "%d x %d %s"
-  item 157 symbol separation_setup_not_found "The separation setup could not be found."
-  item 158 symbol color_cube_not_found "The color cube could not be found."
+  item 157 symbol color_cube_not_found "The color cube of the separation setup could not be found or is damaged."
+  item 158 symbol separation_setup_not_found "The separation setup could not be found or is damaged."
   item 163 symbol not_a_type1_font "This font is not a Type 1 font."
   item 164 symbol no_memory_for_font "There is not enough memory for this font."
   item 165 symbol font_unusable "This font cannot be used."
@@ -237,6 +237,9 @@ resource 'STR#' 1 "Messages" symbol message {
   item 175 symbol marbling "Marbling"
   item 3 symbol blurring_luminance "Blurring the Clone Luminance"
   item 4 symbol painting_point_table "Painting from the Clone Source"
+  item 191 symbol making_printable "Making Colors Printable"
+  item 192 symbol making_video_legal "Making Colors Video Legal"
+  item 228 symbol generating_mask "Generating the Mask"
 }
 
 # Stop and caution alert 6: one message as ^0.
