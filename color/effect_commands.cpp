@@ -24,7 +24,6 @@ void run_color_overlay(SInt16) { VX_PENDING("effect: color overlay"); }
 
 void run_dye_concentration(SInt16) { VX_PENDING("effect: dye concentration"); }
 
-void run_lighting(SInt16) { VX_PENDING("effect: lighting"); }
 
 void run_color_screen(SInt16) { VX_PENDING("effect: color screen"); }
 
@@ -34,7 +33,6 @@ void run_soften(SInt16) { VX_PENDING("effect: soften"); }
 
 void run_motion_blur(SInt16) { VX_PENDING("effect: motion blur"); }
 
-void run_glass_distortion(SInt16) { VX_PENDING("effect: glass distortion"); }
 
 void run_marbling(SInt16) { VX_PENDING("effect: marbling"); }
 

@@ -48,4 +48,10 @@ resource 'STR#' 2 "Slider titles" symbol slider_title {
   item 55 symbol surface_amount "Amount"
   item 47 symbol glass_strength "Strength"
   item 65 symbol glass_samples "Samples"
+  item 41 symbol light_brightness "Brightness"
+  item 42 symbol light_distance "Distance"
+  item 43 symbol light_elevation "Elevation"
+  item 44 symbol light_spread "Spread"
+  item 45 symbol ambient_level "Ambient"
+  item 46 symbol exposure "Exposure"
 }
