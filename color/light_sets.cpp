@@ -191,8 +191,9 @@ Boolean make_light_set_picture(ConstStringPtr name) {
   if (scene && h > 0 && w > 0 && picture_pixels(scene, h, w, &pixels)) {
     lit.resize(pixels.size());
     light_preview_rows(pixels.data(), lit.data(), h, w, false);
-    for (UInt32& p : lit) p &= 0x00FFFFFF;
-    pic = picture_of_pixels(lit.data(), h, w);
+    // Opaque: readers that take the fourth plane as alpha see every pixel.
+    for (UInt32& p : lit) p |= 0xFF000000u;
+    pic = picture_of_pixels(lit.data(), h, w, 4);
   }
   if (!pic) {
     show_message(res::message::out_of_memory);
