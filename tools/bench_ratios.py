@@ -53,6 +53,10 @@ PAIRS = [
     ("script export, 200,000 pnt lines", "bench_session", "BM_ExportPntLines", "BM_WritePntLinesBound"),
     ("script import, 100,000-point frisket", "bench_session", "BM_ImportFrisket", "BM_ReadFrisketLinesBound"),
     ("script export, 100,000-point frisket", "bench_session", "BM_ExportFrisket", "BM_WriteFrisketLinesBound"),
+    ("lighting, 3 lights, 3000x2000 / pixman bilinear pass", "bench_color", "BM_Lighting3Lights3000x2000",
+     "BM_PixmanBilinearPass3000x2000"),
+    ("glass distortion 3000x2000 / pixman bilinear pass", "bench_color", "BM_GlassDistortion3000x2000",
+     "BM_PixmanBilinearPass3000x2000"),
 ]
 
 
