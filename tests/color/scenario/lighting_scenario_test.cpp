@@ -1,8 +1,9 @@
 // Lighting worked as a person would: a drag on the preview adds a light,
 // the sliders dim it and bring it closer, the set is saved by name and
-// OK lights the picture, brightest about the light; reopened, the dialog
-// lists the set's thumbnail, which the settings file keeps as a picture
-// ImageMagick reads, and its 'LITE' holds the one light.
+// OK lights the picture, brightest about the light. Reopened, the dialog
+// lists the set's thumbnail and asks before a save replaces it; the
+// settings file keeps the thumbnail as a picture ImageMagick reads, and
+// the set's 'LITE' holds the one light.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -26,6 +27,8 @@ constexpr const char* kScript =
     "click 728 417\nanswer manual\nidle\ntype Warm Spot\nkey return\nidle\n"
     "click 739 565\nidle\nmove 1010 750\nidle\nshot applied.png\n"
     "menu Effects Surface Control > Apply Lighting\nanswer manual\nidle\nshot reopened.png\n"
+    // Saving under the same name asks first; Cancel keeps the set.
+    "click 728 417\nanswer manual\nidle\ntype Warm Spot\nkey return\nanswer button Cancel\nidle\n"
     "click 649 565\nidle\n"
     "menu File Quit\nanswer button \"Don't Save\"\n";
 
@@ -65,6 +68,7 @@ int brightness(const std::string& rgb) {
 TEST(LightingScenario, ALightAddedOnThePreviewIsSavedAsASetAndLightsThePicture) {
   ProgramRun run = run_fresh_program(kScript);
   ASSERT_EQ(run.status, 0) << run.err << run.log;
+  EXPECT_TRUE(has_text(run.log, "alert 89")) << run.log;
   auto at = [&](const char* shot, const char* points) { return screen_colours(run.folder + "/" + shot, points); };
   // Without lights the preview shows the paper at the ambient's 30 %.
   EXPECT_EQ(at("open.png", "(300, 250)"), "77,77,77\n");
