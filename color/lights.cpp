@@ -1,8 +1,15 @@
 #include "color/lights.h"
 
-// The row kernel is the hot loop of the lighting effect and its preview.
+// The row kernels are the hot loops of the lighting effect and its preview:
+// let the compiler vectorise them (the build compiles this file without
+// errno and traps for its square roots).
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC optimize("O3")
+#endif
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define VX_LIGHT_KERNEL __attribute__((target_clones("avx2", "default")))
+#else
+#define VX_LIGHT_KERNEL
 #endif
 
 #include <algorithm>
@@ -72,13 +79,13 @@ void prepare_all(const Rect& rect) {
 
 inline UInt32 lit_channel(float v) {
   // NaN and negatives give 0.
-  if (!(v > 0.0f)) return 0;
-  if (v > 255.0f) return 255;
-  return UInt32(v + 0.5f);
+  v = v > 0.0f ? v : 0.0f;
+  v = v < 255.0f ? v : 255.0f;
+  return UInt32(SInt32(v + 0.5f));
 }
 
 // Adds one light's share to the row's accumulators.
-void add_light_to_row(const LightRecord& l, float x0, float y, SInt32 n, float* __restrict ar,
+VX_LIGHT_KERNEL void add_light_to_row(const LightRecord& l, float x0, float y, SInt32 n, float* __restrict ar,
                       float* __restrict ag, float* __restrict ab) {
   const float dy = l.sy - y;
   const float row_d2 = dy * dy + l.sz2;
@@ -91,8 +98,12 @@ void add_light_to_row(const LightRecord& l, float x0, float y, SInt32 n, float* 
     const float d2 = dx * dx + row_d2;
     const float inv = 1.0f / std::sqrt(d2);
     const float c = (dx * vx + row_dot) * inv;
-    float intensity = c >= cs ? f * inv * inv * inv * (c - cs) : 0.0f;
-    if (!(d2 > 0.0f)) intensity = 1.0f;
+    // Outside the cone (cos(spread) > c) the light adds nothing; at the
+    // light itself it is whole.
+    float over = c - cs;
+    over = over > 0.0f ? over : 0.0f;
+    float intensity = f * inv * inv * inv * over;
+    intensity = d2 > 0.0f ? intensity : 1.0f;
     ar[i] += intensity * r;
     ag[i] += intensity * g;
     ab[i] += intensity * b;
@@ -158,6 +169,17 @@ void prepare_light(LightRecord* l) {
 
 namespace {
 
+VX_LIGHT_KERNEL void expose_row(UInt32* __restrict px, SInt32 n, const float* __restrict ar,
+                                const float* __restrict ag, const float* __restrict ab, float e) {
+  for (SInt32 i = 0; i < n; ++i) {
+    const UInt32 c = px[i];
+    const UInt32 r = lit_channel(float((c >> 16) & 0xFF) * ar[i] * e);
+    const UInt32 g = lit_channel(float((c >> 8) & 0xFF) * ag[i] * e);
+    const UInt32 b = lit_channel(float(c & 0xFF) * ab[i] * e);
+    px[i] = (c & 0xFF000000u) | (r << 16) | (g << 8) | b;
+  }
+}
+
 void light_row_with(UInt32* px, SInt32 n, float x0, float y, float* sums) {
   float* ar = sums;
   float* ag = sums + n;
@@ -167,14 +189,7 @@ void light_row_with(UInt32* px, SInt32 n, float x0, float y, float* sums) {
   std::fill(ab, ab + n, lighting_ambient_blue);
   for (LightRecord* l = first_light(); l; l = next_light(l))
     if (l->lit) add_light_to_row(*l, x0, y, n, ar, ag, ab);
-  const float e = lighting_exposure;
-  for (SInt32 i = 0; i < n; ++i) {
-    const UInt32 c = px[i];
-    const UInt32 r = lit_channel(float((c >> 16) & 0xFF) * ar[i] * e);
-    const UInt32 g = lit_channel(float((c >> 8) & 0xFF) * ag[i] * e);
-    const UInt32 b = lit_channel(float(c & 0xFF) * ab[i] * e);
-    px[i] = (c & 0xFF000000u) | (r << 16) | (g << 8) | b;
-  }
+  expose_row(px, n, ar, ag, ab, lighting_exposure);
 }
 
 }  // namespace
