@@ -66,11 +66,55 @@ UInt32 average_of_steps(PictureRecord* r, Fixed x, Fixed y, SInt32 dx, SInt32 dy
   return (((sum[0] + h) / UInt32(n)) << 16) | (((sum[1] + h) / UInt32(n)) << 8) | ((sum[2] + h) / UInt32(n));
 }
 
+// Whole source rows about the row being displaced, each read once: a
+// sample falling among them mixes its pixels here instead of through the
+// tiles. Without memory for it every sample goes through the tiles.
+struct SourceBand {
+  PictureRecord* record = nullptr;
+  UInt32* storage = nullptr;
+  SInt32 capacity = 0;  // rows held at most
+  SInt32 first = 0, count = 0;
+  const UInt32* row(SInt32 r) const { return storage + size_t(r % capacity) * size_t(record->width); }
+  // Rows y - reach .. y + reach + 1 of the record, reading those not held.
+  void hold_about(SInt32 y) {
+    const SInt32 lo = std::max<SInt32>(0, y - kReach), hi = std::min<SInt32>(record->height, y + kReach + 2);
+    if (lo < first || lo >= first + count) first = lo, count = 0;
+    const SInt32 have = first + count;
+    for (SInt32 r = std::max(have, lo); r < hi; ++r)
+      tile_grid_read_row(&record->pixel_grid, r, 0, record->width, storage + size_t(r % capacity) * record->width);
+    count = std::max(have, hi) - first;
+    if (lo > first) count -= lo - first, first = lo;
+  }
+  static constexpr SInt32 kReach = 15;
+};
+
+bool alloc_band(SourceBand* b, PictureRecord* record) {
+  b->record = record;
+  b->capacity = SourceBand::kReach * 2 + 2;
+  b->storage = reinterpret_cast<UInt32*>(NewPtr(Size(b->capacity) * Size(record->width) * 4));
+  return b->storage != nullptr;
+}
+
+void free_band(SourceBand* b) {
+  if (b->storage) DisposePtr(reinterpret_cast<Ptr>(b->storage));
+  *b = SourceBand{};
+}
+
+UInt32 sample_from(const SourceBand& b, Fixed x, Fixed y) {
+  if (!b.storage) return sample_bilinear(b.record, x, y);
+  const SamplePlace s = bilinear_place(b.record, x, y);
+  if (s.y0 < b.first || s.y1 >= b.first + b.count) return sample_bilinear(b.record, x, y);
+  const UInt32* top = b.row(s.y0);
+  const UInt32* bottom = b.row(s.y1);
+  return bilinear_mix(top[s.x0], top[s.x1], bottom[s.x0], bottom[s.x1], s.fx, s.fy);
+}
+
 struct GlassRun {
   PictureRecord* record;
   SInt64 k;
   SInt16 samples;
   double cos_a = 0, sin_a = 0;
+  SourceBand* band = nullptr;
 };
 
 // Row y's new pixels into `out` from the unchanged record; h its heights,
@@ -91,8 +135,8 @@ void displace_row(const GlassRun& g, SInt32 y, SInt32 left, SInt32 n, const floa
     }
     UInt32 c;
     if (g.samples <= 1 || g.samples == kDirectional)
-      c = sample_bilinear(g.record, Fixed(std::clamp<SInt64>(SInt64(fx) + dx, INT32_MIN, INT32_MAX)),
-                          Fixed(std::clamp<SInt64>(SInt64(fy) + dy, INT32_MIN, INT32_MAX)));
+      c = sample_from(*g.band, Fixed(std::clamp<SInt64>(SInt64(fx) + dx, INT32_MIN, INT32_MAX)),
+                      Fixed(std::clamp<SInt64>(SInt64(fy) + dy, INT32_MIN, INT32_MAX)));
     else
       c = average_of_steps(g.record, fx, fy, dx, dy, g.samples);
     out[i] = (row[i] & 0xFF000000u) | (c & 0x00FFFFFFu);
@@ -164,7 +208,9 @@ float apply_glass_distortion(const EffectTarget& t, float scale, SInt16 u, SInt1
                          ? *stored
                          : measure_height_slope(field, u, &rows, samples == kDirectional,
                                                 preview ? 0 : res::message::measuring_glass);
-  GlassRun g{t.record, glass_strength(scale, norm), samples};
+  SourceBand band;
+  if (t.record->width <= 0 || !alloc_band(&band, t.record)) band = SourceBand{t.record};
+  GlassRun g{t.record, glass_strength(scale, norm), samples, 0, 0, &band};
   if (samples == kDirectional) {
     g.cos_a = double(FracCos(stroke_direction)) / 1073741824.0;
     g.sin_a = double(FracSin(stroke_direction)) / 1073741824.0;
@@ -174,6 +220,7 @@ float apply_glass_distortion(const EffectTarget& t, float scale, SInt16 u, SInt1
   if (preview) {
     pane = preview_begin_rows();
     if (!pane) {
+      free_band(&band);
       DisposePtr(out_block);
       free_relief_rows(&rows);
       return norm;
@@ -188,6 +235,7 @@ float apply_glass_distortion(const EffectTarget& t, float scale, SInt16 u, SInt1
   for (SInt32 y = r.top; y < r.bottom; ++y) {
     tile_grid_read_row(&t.record->pixel_grid, y, r.left, n, row);
     fill_height_row(u, row, y, r.left, n, rows.scratch, h);
+    if (band.storage) band.hold_about(y);
     displace_row(g, y, r.left, n, h, y == r.top ? h : p, row, out);
     // Inside the selection (mask 0) the new pixel wins, outside (255) the old stays.
     if (t.limit_to_selection) composite_row_by_mask(row, out, n, false);
@@ -209,6 +257,7 @@ float apply_glass_distortion(const EffectTarget& t, float scale, SInt16 u, SInt1
     end_progress();
     SetCursor(&qd.arrow);
   }
+  free_band(&band);
   DisposePtr(out_block);
   free_relief_rows(&rows);
   return norm;

@@ -94,7 +94,12 @@ void BM_GlassDistortion3000x2000(benchmark::State& state) {
   EffectTarget t;
   t.document = t.record = p;
   t.rect = Rect{0, 0, kH, kW};
-  const float stored = 20.0f;
+  // The normalisation a preview of the same picture measures: displacements
+  // of a few pixels, as the dialog gives them.
+  ReliefRows rows;
+  alloc_relief_rows(&rows, kW);
+  const float stored = measure_height_slope(t, kHeightImageLuminance, &rows, false, 0);
+  free_relief_rows(&rows);
   for (auto _ : state) {
     state.PauseTiming();
     save_rect_for_undo(p, &t.rect);
