@@ -170,4 +170,23 @@ TEST_F(LightSetFile, ASavedSetLoadsBackAndASecondSaveReplacesIt) {
   EXPECT_EQ(light_count(), 1) << "a missing set loads nothing";
 }
 
+// The settings file ships sets of its own, each with its thumbnail.
+TEST_F(LightSetFile, TheShippedSetsLoadAndAreListed) {
+  const auto names = light_set_names();
+  ASSERT_GE(names.size(), 3u);
+  EXPECT_EQ(std::string(names[0].begin(), names[0].end()), "Spot Light");
+  const unsigned char kWarm[] = "\x0DWarm and Cool";
+  ASSERT_TRUE(load_named_light_set(kWarm));
+  EXPECT_EQ(light_count(), 2);
+  EXPECT_FLOAT_EQ(lighting_ambient_red, 0.25f);
+  for (LightRecord* l = first_light(); l; l = next_light(l)) {
+    EXPECT_NEAR(l->vx * l->vx + l->vy * l->vy + l->vz * l->vz, 1.0f, 1e-5f);
+    EXPECT_GT(l->vz, 0.0f);
+  }
+  PicHandle thumb = light_set_thumbnail(kWarm);
+  ASSERT_NE(thumb, nullptr);
+  EXPECT_EQ(vx_picture_header(thumb).picFrame.right, 65);
+  ReleaseResource(reinterpret_cast<Handle>(thumb));
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
-// Lighting worked as a person would: a drag on the preview adds a light,
+// Lighting worked as a person would: the first light set comes loaded and
+// Backspace deletes its light; a drag on the preview adds a light,
 // the sliders dim it and bring it closer, the set is saved by name and
 // OK lights the picture, brightest about the light. Reopened, the dialog
 // lists the set's thumbnail and asks before a save replaces it; the
@@ -20,7 +21,9 @@ namespace {
 constexpr const char* kScript =
     "idle\nmenu File New\nanswer button OK\nidle\n"
     "pen 100 300 0.9\npen 300 300 0.9\npen 500 300 0.9\npen-up\nidle\n"
-    "menu Effects Surface Control > Apply Lighting\nanswer manual\nidle\nshot open.png\n"
+    "menu Effects Surface Control > Apply Lighting\nanswer manual\nidle\nshot loaded.png\n"
+    // The first shipped set comes loaded; Backspace deletes its light.
+    "key backspace\nidle\nshot open.png\n"
     // A new light on the preview, aimed to the right; dimmer and nearer.
     "drag 330 300 400 300\nidle\n"
     "drag 651 205 600 205\nidle\ndrag 595 227 575 227\nidle\nshot edited.png\n"
@@ -70,6 +73,9 @@ TEST(LightingScenario, ALightAddedOnThePreviewIsSavedAsASetAndLightsThePicture) 
   ASSERT_EQ(run.status, 0) << run.err << run.log;
   EXPECT_TRUE(has_text(run.log, "alert 89")) << run.log;
   auto at = [&](const char* shot, const char* points) { return screen_colours(run.folder + "/" + shot, points); };
+  // The first light set is loaded and listed: its spot lights the preview.
+  EXPECT_GT(brightness(at("loaded.png", "(270, 240)")), 3 * 77 + 150);
+  EXPECT_NE(at("loaded.png", "(305, 505)"), "255,255,255\n") << "its thumbnail";
   // Without lights the preview shows the paper at the ambient's 30 %.
   EXPECT_EQ(at("open.png", "(300, 250)"), "77,77,77\n");
   // The new light brightens the preview about it.
@@ -78,8 +84,9 @@ TEST(LightingScenario, ALightAddedOnThePreviewIsSavedAsASetAndLightsThePicture) 
   const std::string far_edge = at("applied.png", "(5, 90)");
   EXPECT_GT(brightness(at("applied.png", "(213, 288)")), brightness(far_edge) + 150);
   EXPECT_EQ(at("applied.png", "(500, 400)"), "255,255,255\n");
-  // Reopened: the set's cell shows its lit still life, not a blank cell.
-  const std::string cell = at("reopened.png", "(256, 460), (300, 500), (279, 480)");
+  // Reopened: the new set's cell (after the three shipped ones) shows its
+  // lit still life, not a blank cell.
+  const std::string cell = at("reopened.png", "(466, 460), (510, 500), (489, 480)");
   EXPECT_NE(cell, "255,255,255 255,255,255 255,255,255\n");
 
   const auto resources = listing(run.folder + "/VELMORIX.SET");
