@@ -7,7 +7,9 @@
 // the set's 'LITE' holds the one light.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -100,6 +102,19 @@ TEST(LightingScenario, ALightAddedOnThePreviewIsSavedAsASetAndLightsThePicture) 
   const std::string set = bytes_of_hex(lite->hex);
   ASSERT_EQ(set.size(), 60u + 80u);
   EXPECT_EQ(lite->hex.substr(0, 16), "000000013f800000") << "version 0, one light, exposure 1.0";
+  // The new light: at the press, aimed along the drag (to the right) at the
+  // elevation slider's 0.5 radian: (cos 0.5, 0, sin 0.5).
+  auto value = [&](int k) {
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(set.data()) + 60 + 4 + 4 * k;
+    const uint32_t bits = (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+  };
+  EXPECT_NEAR(value(0), (330.0 - 262) / 204, 0.01);  // x of the preview's 204 columns
+  EXPECT_NEAR(value(3), std::cos(0.5), 0.01);
+  EXPECT_NEAR(value(4), 0.0, 0.01);
+  EXPECT_NEAR(value(5), std::sin(0.5), 0.01);
 
   // The thumbnail as a PICT file: a 512-byte header, then the picture.
   const std::string pct = run.folder + "/thumbnail.pct", ppm = run.folder + "/thumbnail.ppm";
