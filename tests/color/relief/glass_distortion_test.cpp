@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "brush/dab_state.h"
 #include "color/effect_commands.h"
 #include "picture/picture_globals.h"
 #include "picture/pixel_sampling.h"
@@ -143,6 +144,34 @@ TEST_F(GlassCommand, CancelInTheDialogChangesNothingAndKeepsTheSettings) {
   EXPECT_EQ(glass_scale, 3.0f);
   EXPECT_EQ(glass_samples, 5);
   EXPECT_FALSE(p->changed);
+}
+
+// Twenty samples displace along the last stroke's direction by the height
+// itself: a uniform mask moves every pixel by the same step, to the right
+// for a stroke direction of 0.
+TEST_F(GlassCommand, TwentySamplesFollowTheStrokeDirectionByTheHeight) {
+  PictureRecord* p = open_doc(10, 40);
+  ASSERT_NE(p, nullptr);
+  auto ramp = [](SInt32 x, SInt32) { return 0x10000000u | UInt32(x * 6) << 8; };
+  fill(p, ramp);
+  const Fixed saved = stroke_direction;
+  stroke_direction = 0;
+  EffectTarget t;
+  ASSERT_TRUE(find_effect_target(&t));
+  ASSERT_TRUE(save_rect_for_undo(p, &t.rect));
+  const float norm = apply_glass_distortion(t, 1.0f, kHeightMask, 20, false, nullptr);
+  stroke_direction = saved;
+  // The mean height: 16 for all but the first row and the last column.
+  EXPECT_NEAR(norm, 16.0f * 9 * 39 / (10 * 40), 1e-4f);
+  const SInt32 dx = SInt32(SInt64(glass_strength(1.0f, norm)) * 16);
+  const auto moved = pixels(p);
+  for (UInt32 px : moved) ASSERT_EQ(px >> 24, 0x10u) << "the mask kept";
+  // Against the unchanged picture: filled again to be sampled.
+  fill(p, ramp);
+  ASSERT_GT(dx, 0x10000) << "more than a pixel";
+  for (SInt32 x = 0; x < 40; ++x)
+    EXPECT_EQ(moved[size_t(5) * 40 + x] & 0x00FFFFFF, sample_bilinear(p, (x << 16) + dx, 5 << 16) & 0x00FFFFFF)
+        << "column " << x;
 }
 
 }  // namespace
