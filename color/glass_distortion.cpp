@@ -172,8 +172,24 @@ Fixed glass_strength(float scale, float norm) {
   return v >= 2147483647.0 ? Fixed(0x7FFFFFFF) : Fixed(v);
 }
 
+Boolean alloc_glass_rows(GlassRows* g, SInt32 width) {
+  *g = GlassRows{};
+  if (!alloc_relief_rows(&g->relief, width)) return false;
+  g->out = reinterpret_cast<UInt32*>(NewPtr(Size(g->relief.rows.width) * 4));
+  if (g->out) return true;
+  free_glass_rows(g);
+  show_message(res::message::out_of_memory);
+  return false;
+}
+
+void free_glass_rows(GlassRows* g) {
+  free_relief_rows(&g->relief);
+  if (g->out) DisposePtr(reinterpret_cast<Ptr>(g->out));
+  *g = GlassRows{};
+}
+
 float apply_glass_distortion(const EffectTarget& t, float scale, SInt16 u, SInt16 samples, Boolean preview,
-                             const float* stored) {
+                             const float* stored, GlassRows* given) {
   Rect r = t.rect;
   if (preview) {
     PictureRecord* shown;
@@ -193,15 +209,15 @@ float apply_glass_distortion(const EffectTarget& t, float scale, SInt16 u, SInt1
     }
     undo = &t.document->undo_grid;
   }
-  ReliefRows rows;
-  if (!alloc_relief_rows(&rows, n)) return 0;
-  Ptr out_block = NewPtr(Size(n) * 4);
-  if (!out_block) {
-    free_relief_rows(&rows);
-    show_message(res::message::out_of_memory);
+  GlassRows own;
+  if (!given && !alloc_glass_rows(&own, n)) return 0;
+  GlassRows& buffers = given ? *given : own;
+  if (buffers.relief.rows.width < n) {
+    if (!given) free_glass_rows(&own);
     return 0;
   }
-  UInt32* out = reinterpret_cast<UInt32*>(out_block);
+  ReliefRows& rows = buffers.relief;
+  UInt32* out = buffers.out;
   EffectTarget field = t;
   field.rect = r;
   const float norm = stored && *stored != 0
@@ -221,8 +237,7 @@ float apply_glass_distortion(const EffectTarget& t, float scale, SInt16 u, SInt1
     pane = preview_begin_rows();
     if (!pane) {
       free_band(&band);
-      DisposePtr(out_block);
-      free_relief_rows(&rows);
+      if (!given) free_glass_rows(&own);
       return norm;
     }
   } else {
@@ -258,8 +273,7 @@ float apply_glass_distortion(const EffectTarget& t, float scale, SInt16 u, SInt1
     SetCursor(&qd.arrow);
   }
   free_band(&band);
-  DisposePtr(out_block);
-  free_relief_rows(&rows);
+  if (!given) free_glass_rows(&own);
   return norm;
 }
 
@@ -404,8 +418,12 @@ void run_glass_distortion(SInt16 replaying) {
     return;
   }
   if (t.rect.bottom <= t.rect.top || t.rect.right <= t.rect.left) return;
+  // The rows come first: without them nothing is recorded, saved or changed.
+  GlassRows rows;
+  if (!alloc_glass_rows(&rows, t.rect.right - t.rect.left)) return;
   record_glass_distortion(glass_scale, glass_using, glass_normalize, glass_samples);
   save_effect_undo(t);
-  apply_glass_distortion(t, glass_scale, glass_using, glass_samples, false, &glass_normalize);
+  apply_glass_distortion(t, glass_scale, glass_using, glass_samples, false, &glass_normalize, &rows);
+  free_glass_rows(&rows);
   finish_effect(t);
 }

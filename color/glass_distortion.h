@@ -16,10 +16,20 @@ extern SInt16 glass_samples;   // 1..20; 20 displaces along the last stroke
 // saturated.
 Fixed glass_strength(float scale, float normalization);
 
+// The engine's rows: the relief rows and the row of new pixels. False
+// (message 11 shown, nothing held) when memory is short.
+struct GlassRows {
+  ReliefRows relief;
+  UInt32* out = nullptr;
+};
+Boolean alloc_glass_rows(GlassRows* rows, SInt32 width);
+void free_glass_rows(GlassRows* rows);
+
 // The engine over the target (its rectangle, or in preview the pane's part
-// of it). `stored` of none or 0 measures the field first. Answers the
-// normalisation used; 0 without change when memory is short.
+// of it). `stored` of none or 0 measures the field first. Without `rows`
+// it takes its own. Answers the normalisation used; 0 without change when
+// memory is short.
 float apply_glass_distortion(const EffectTarget& target, float scale, SInt16 using_, SInt16 samples,
-                             Boolean preview, const float* stored);
+                             Boolean preview, const float* stored, GlassRows* rows = nullptr);
 
 void GL_USERITEMPROC(WindowPtr dialog, SInt16 item);

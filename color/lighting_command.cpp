@@ -40,13 +40,17 @@ void run_lighting(SInt16 replaying) {
     menus_changed();
     return;
   }
-  if (!record_lights()) {
+  // The rows come first: without them nothing is recorded, saved or changed.
+  LightRows rows;
+  if (!alloc_light_rows(&rows, t.rect.right - t.rect.left, t.limit_to_selection) || !record_lights()) {
+    free_light_rows(&rows);
     show_message(res::message::out_of_memory);
     free_light_list();
     return;
   }
   save_effect_undo(t);
-  apply_lights(t.record, t.rect, t.limit_to_selection);
+  apply_lights(t.record, t.rect, t.limit_to_selection, &rows);
+  free_light_rows(&rows);
   finish_effect(t);
   free_light_list();
 }

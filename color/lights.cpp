@@ -48,27 +48,6 @@ LightRecord* new_light(float x, float y, float distance, float vx, float vy, flo
   return l;
 }
 
-// Every pixel's accumulators of one row: red, green, blue runs of `width`.
-struct LightRows {
-  UInt32* row = nullptr;
-  UInt32* copy = nullptr;
-  float* sums = nullptr;
-  SInt32 width = 0;
-};
-
-bool alloc_light_rows(LightRows* r, SInt32 width, Boolean limit) {
-  r->width = width;
-  r->row = reinterpret_cast<UInt32*>(NewPtr(Size(width) * 4));
-  r->copy = limit ? reinterpret_cast<UInt32*>(NewPtr(Size(width) * 4)) : nullptr;
-  r->sums = reinterpret_cast<float*>(NewPtr(Size(width) * 12));
-  return r->row && r->sums && (!limit || r->copy);
-}
-
-void free_light_rows(LightRows* r) {
-  for (void* p : {static_cast<void*>(r->row), static_cast<void*>(r->copy), static_cast<void*>(r->sums)})
-    if (p) DisposePtr(reinterpret_cast<Ptr>(p));
-  *r = LightRows{};
-}
 
 void prepare_all(const Rect& rect) {
   for (LightRecord* l = first_light(); l; l = next_light(l)) {
@@ -194,23 +173,34 @@ void light_row_with(UInt32* px, SInt32 n, float x0, float y, float* sums) {
 
 }  // namespace
 
-void light_row(UInt32* px, SInt32 n, float x0, float y) {
-  if (n <= 0) return;
-  Ptr sums = NewPtr(Size(n) * 12);
-  if (!sums) return;
-  light_row_with(px, n, x0, y, reinterpret_cast<float*>(sums));
-  DisposePtr(sums);
+Boolean alloc_light_rows(LightRows* r, SInt32 width, Boolean limit) {
+  *r = LightRows{};
+  r->width = width > 0 ? width : 1;
+  r->row = reinterpret_cast<UInt32*>(NewPtr(Size(r->width) * 4));
+  r->copy = limit ? reinterpret_cast<UInt32*>(NewPtr(Size(r->width) * 4)) : nullptr;
+  r->sums = reinterpret_cast<float*>(NewPtr(Size(r->width) * 12));
+  if (r->row && r->sums && (!limit || r->copy)) return true;
+  free_light_rows(r);
+  return false;
 }
 
-void apply_lights(PictureRecord* p, const Rect& rect, Boolean limit) {
+void free_light_rows(LightRows* r) {
+  for (void* p : {static_cast<void*>(r->row), static_cast<void*>(r->copy), static_cast<void*>(r->sums)})
+    if (p) DisposePtr(reinterpret_cast<Ptr>(p));
+  *r = LightRows{};
+}
+
+void apply_lights(PictureRecord* p, const Rect& rect, Boolean limit, LightRows* given) {
   const SInt32 n = rect.right - rect.left;
   if (!p || n <= 0 || rect.bottom <= rect.top) return;
-  prepare_all(rect);
-  LightRows rows;
-  if (!alloc_light_rows(&rows, n, limit)) {
-    free_light_rows(&rows);
+  LightRows own;
+  LightRows& rows = given ? *given : own;
+  if (!given && !alloc_light_rows(&own, n, limit)) return;
+  if (rows.width < n || (limit && !rows.copy)) {
+    if (!given) free_light_rows(&own);
     return;
   }
+  prepare_all(rect);
   Str255 title;
   title[0] = 0;
   GetIndString(title, res::string_list::message, res::message::lighting_progress);
@@ -231,17 +221,14 @@ void apply_lights(PictureRecord* p, const Rect& rect, Boolean limit) {
     if (user_cancelled()) break;
   }
   end_progress();
-  free_light_rows(&rows);
+  if (!given) free_light_rows(&own);
 }
 
 void light_preview_rows(const UInt32* src, UInt32* dst, SInt32 rows_n, SInt32 columns, Boolean limit) {
   if (rows_n <= 0 || columns <= 0) return;
   prepare_all(Rect{0, 0, SInt16(rows_n), SInt16(columns)});
   LightRows rows;
-  if (!alloc_light_rows(&rows, columns, limit)) {
-    free_light_rows(&rows);
-    return;
-  }
+  if (!alloc_light_rows(&rows, columns, limit)) return;
   for (SInt32 y = 0; y < rows_n; ++y) {
     const UInt32* in = src + size_t(y) * size_t(columns);
     UInt32* out = dst + size_t(y) * size_t(columns);

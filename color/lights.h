@@ -51,14 +51,22 @@ inline LightRecord* next_light(LightRecord* l) {
 void place_light(LightRecord* light, const Rect& rect);
 void prepare_light(LightRecord* light);
 
-// One row of `count` pixels at picture row y from column x0, lit in place
-// with every prepared light; the mask bytes are kept.
-void light_row(UInt32* pixels, SInt32 count, float x0, float y);
+// The engine's working rows: the row read, its copy when limited, and
+// every pixel's red, green and blue sums. False (nothing held) when short.
+struct LightRows {
+  UInt32* row = nullptr;
+  UInt32* copy = nullptr;
+  float* sums = nullptr;
+  SInt32 width = 0;
+};
+Boolean alloc_light_rows(LightRows* rows, SInt32 width, Boolean limit);
+void free_light_rows(LightRows* rows);
 
 // The engine over the rectangle of the picture (or floater); with `limit`
 // the result is merged through the mask. The cancel keys stop it after a
-// row, the rows done staying lit.
-void apply_lights(PictureRecord* picture, const Rect& rect, Boolean limit);
+// row, the rows done staying lit. Without `rows` it takes its own, and
+// without memory for them changes nothing.
+void apply_lights(PictureRecord* picture, const Rect& rect, Boolean limit, LightRows* rows = nullptr);
 
 // The same lighting on a buffer of rows x columns pixels, as if it were the
 // rectangle (0, 0, rows, columns). Nothing without memory for a row.

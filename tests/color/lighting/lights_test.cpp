@@ -14,7 +14,9 @@
 #include "picture/tile_spans.h"
 #include "picture/undo_level.h"
 #include "platform/host/drive_api.h"
+#include "platform/memory/memory.h"
 #include "tests/support/document_fixture.h"
+#include "tests/support/recording_session.h"
 
 namespace {
 
@@ -166,6 +168,28 @@ TEST_F(LightingCommand, CancelInTheDialogChangesNothingAndEmptiesTheList) {
   add_light(0.5f, 0.5f, 1, 0, 0, 1, 1, 1, 0x00FFFFFF);
   ASSERT_TRUE(vx_drive_answer("cancel"));
   run_lighting(0);
+  EXPECT_EQ(pixels(p), before);
+  EXPECT_EQ(light_count(), 0);
+  EXPECT_FALSE(p->changed);
+}
+
+// Without memory for the engine's rows the command says so and records,
+// saves and changes nothing; the list is emptied all the same.
+TEST_F(LightingCommand, WithoutMemoryForItsRowsNothingIsRecordedOrChanged) {
+  PictureRecord* p = open_doc(40, 2000);
+  ASSERT_NE(p, nullptr);
+  const auto before = pixels(p);
+  RecordingSession session;
+  ASSERT_TRUE(session.start());
+  const SInt32 from = session.mark();
+  add_light(0.5f, 0.5f, 1, 0, 0, 1, 1, 1, 0x00FFFFFF);
+  const uint64_t budget = vx_heap_budget();
+  vx_heap_set_budget(vx_heap_used() + 2000);
+  ASSERT_TRUE(vx_drive_answer("1"));
+  run_lighting(1);
+  vx_heap_set_budget(budget);
+  EXPECT_TRUE(RecordingSession::records_since(from).empty());
+  session.stop();
   EXPECT_EQ(pixels(p), before);
   EXPECT_EQ(light_count(), 0);
   EXPECT_FALSE(p->changed);

@@ -16,7 +16,9 @@
 #include "picture/tile_spans.h"
 #include "picture/undo_level.h"
 #include "platform/host/drive_api.h"
+#include "platform/memory/memory.h"
 #include "tests/support/document_fixture.h"
+#include "tests/support/recording_session.h"
 
 namespace {
 
@@ -172,6 +174,26 @@ TEST_F(GlassCommand, TwentySamplesFollowTheStrokeDirectionByTheHeight) {
   for (SInt32 x = 0; x < 40; ++x)
     EXPECT_EQ(moved[size_t(5) * 40 + x] & 0x00FFFFFF, sample_bilinear(p, (x << 16) + dx, 5 << 16) & 0x00FFFFFF)
         << "column " << x;
+}
+
+// Without memory for the engine's rows the command says so and records,
+// saves and changes nothing.
+TEST_F(GlassCommand, WithoutMemoryForItsRowsNothingIsRecordedOrChanged) {
+  PictureRecord* p = open_doc(40, 2000);
+  ASSERT_NE(p, nullptr);
+  const auto before = pixels(p);
+  RecordingSession session;
+  ASSERT_TRUE(session.start());
+  const SInt32 from = session.mark();
+  const uint64_t budget = vx_heap_budget();
+  vx_heap_set_budget(vx_heap_used() + 2000);
+  ASSERT_TRUE(vx_drive_answer("1"));
+  run_glass_distortion(1);
+  vx_heap_set_budget(budget);
+  EXPECT_TRUE(RecordingSession::records_since(from).empty());
+  session.stop();
+  EXPECT_EQ(pixels(p), before);
+  EXPECT_FALSE(p->changed);
 }
 
 }  // namespace
