@@ -64,6 +64,21 @@ std::string bytes_of_hex(const std::string& hex) {
   return b;
 }
 
+// Float k of stored light n of a set's bytes (x, y, distance, vx, vy, vz...).
+float light_value(const std::string& set, int n, int k) {
+  const unsigned char* b = reinterpret_cast<const unsigned char*>(set.data()) + 60 + 80 * n + 4 + 4 * k;
+  const uint32_t bits = (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+  float f;
+  std::memcpy(&f, &bits, 4);
+  return f;
+}
+
+const Listed* find_listed(const std::vector<Listed>& all, const std::string& type, const std::string& name) {
+  for (const Listed& r : all)
+    if (r.type == type && r.name == name) return &r;
+  return nullptr;
+}
+
 int brightness(const std::string& rgb) {
   int r = 0, g = 0, b = 0;
   std::sscanf(rgb.c_str(), "%d,%d,%d", &r, &g, &b);
@@ -104,13 +119,7 @@ TEST(LightingScenario, ALightAddedOnThePreviewIsSavedAsASetAndLightsThePicture) 
   EXPECT_EQ(lite->hex.substr(0, 16), "000000013f800000") << "version 0, one light, exposure 1.0";
   // The new light: at the press, aimed along the drag (to the right) at the
   // elevation slider's 0.5 radian: (cos 0.5, 0, sin 0.5).
-  auto value = [&](int k) {
-    const unsigned char* b = reinterpret_cast<const unsigned char*>(set.data()) + 60 + 4 + 4 * k;
-    const uint32_t bits = (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
-  };
+  auto value = [&](int k) { return light_value(set, 0, k); };
   EXPECT_NEAR(value(0), (330.0 - 262) / 204, 0.01);  // x of the preview's 204 columns
   EXPECT_NEAR(value(3), std::cos(0.5), 0.01);
   EXPECT_NEAR(value(4), 0.0, 0.01);
@@ -137,6 +146,31 @@ TEST(LightingScenario, ALightAddedOnThePreviewIsSavedAsASetAndLightsThePicture) 
   // Lit from the right: the left edge darker than the right.
   const auto pixel_sum = [&](int x, int y) { return px[size_t(y * w + x) * 3] + px[size_t(y * w + x) * 3 + 1]; };
   EXPECT_LT(pixel_sum(1, 5), pixel_sum(60, 5));
+}
+
+// The loaded set's light: its marker dragged moves the aim point, then its
+// direction handle (16 pixels out along the light's direction) turns it;
+// saved, the set keeps both.
+TEST(LightingScenario, TheMarkerMovesALightAndItsHandleTurnsIt) {
+  ProgramRun run = run_fresh_program(
+      "idle\nmenu File New\nanswer button OK\nidle\n"
+      "menu Effects Surface Control > Apply Lighting\nanswer manual\nidle\n"
+      // Spot Light's aim point at (344, 296), its handle up and left at (333, 285).
+      "drag 344 296 400 340\nidle\ndrag 389 329 430 340\nidle\nshot turned.png\n"
+      "click 728 417\nanswer manual\nidle\ntype Moved\nkey return\nidle\n"
+      "click 649 565\nidle\nmenu File Quit\nanswer button \"Don't Save\"\n");
+  ASSERT_EQ(run.status, 0) << run.err << run.log;
+  const auto resources = listing(run.folder + "/VELMORIX.SET");
+  const Listed* moved = find_listed(resources, "LITE", "Moved");
+  ASSERT_TRUE(moved) << fonttools_listing(run.folder + "/VELMORIX.SET");
+  const std::string set = bytes_of_hex(moved->hex);
+  ASSERT_EQ(set.size(), 60u + 80u) << "one light, not a second one added";
+  EXPECT_NEAR(light_value(set, 0, 0), (400.0 - 262) / 204, 0.01);
+  EXPECT_NEAR(light_value(set, 0, 1), (340.0 - 235) / 153, 0.01);
+  // Turned to the right at the elevation kept: (cos 45, 0, sin 45).
+  EXPECT_NEAR(light_value(set, 0, 3), std::sqrt(0.5), 0.02);
+  EXPECT_NEAR(light_value(set, 0, 4), 0.0, 0.02);
+  EXPECT_NEAR(light_value(set, 0, 5), std::sqrt(0.5), 0.01);
 }
 
 }  // namespace
