@@ -34,14 +34,16 @@ Boolean run_modeless_effect_dialog(DialogPtr dialog, const EffectDialogHandlers&
     EventRecord e;
     // Waiting, not polling: the dialog sleeps until input comes.
     WaitNextEvent(everyEvent, &e, kSleepTicks, nullptr);
-    if (!belongs_to_dialog(e, dialog)) {
-      if (!route_effect_dialog_event(&e, dialog, h.paper_allowed, nullptr)) return false;
-      continue;
-    }
+    // The dialog's keys whatever window is in front: floating palettes stay
+    // above it.
     if (e.what == keyDown || e.what == autoKey) {
       const char c = char(e.message & charCodeMask);
       if (c == 13 || c == 3) return true;
       if (c == 27) return false;
+    }
+    if (!belongs_to_dialog(e, dialog)) {
+      if (!route_effect_dialog_event(&e, dialog, h.paper_allowed, nullptr)) return false;
+      continue;
     }
     if (e.what == nullEvent || e.what == updateEvt) {
       if (h.set_cursor) h.set_cursor(&e, h.data);

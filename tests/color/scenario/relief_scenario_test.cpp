@@ -53,13 +53,13 @@ int window_pixels_changed(const std::string& a, const std::string& b) {
   return n;
 }
 
-// Glass distortion: Cancel leaves the canvas alone; a stronger glass
+// Glass distortion: Escape (with the palettes in front) leaves the canvas alone; a stronger glass
 // breaks the strokes up against the paper's grain; Undo puts them back.
 constexpr const char* kGlassScript =
     "idle\nmenu File New\nanswer button OK\nidle\n"
     "pen 100 300 0.9\npen 300 320 0.9\npen 500 300 0.9\npen-up\nidle\n"
     "move 1010 750\nidle\nshot before.png\n"
-    "menu Effects Focus > Glass Distortion\nidle\nshot open.png\nclick 568 512\nidle\n"
+    "menu Effects Focus > Glass Distortion\nidle\nshot open.png\nkey escape\nidle\n"
     "move 1010 750\nidle\nshot cancelled.png\n"
     "menu Effects Focus > Glass Distortion\nidle\ndrag 433 466 492 466\nidle\nclick 662 512\nidle\n"
     "move 1010 750\nidle\nshot applied.png\n"
