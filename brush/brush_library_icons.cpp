@@ -26,7 +26,7 @@
 
 namespace {
 
-PixMapHandle direct_pixmap(UInt32* pixels, SInt16 height, SInt16 width) {
+PixMapHandle direct_pixmap(UInt32* pixels, SInt16 height, SInt16 width, SInt16 components = 3) {
   PixMapHandle pm = NewPixMap();
   if (!pm) return nullptr;
   (**pm).baseAddr = reinterpret_cast<Ptr>(pixels);
@@ -34,17 +34,17 @@ PixMapHandle direct_pixmap(UInt32* pixels, SInt16 height, SInt16 width) {
   (**pm).bounds = Rect{0, 0, height, width};
   (**pm).pixelType = kPixTypeDirect;
   (**pm).pixelSize = 32;
-  (**pm).cmpCount = 3;
+  (**pm).cmpCount = components;
   (**pm).cmpSize = 8;
   return pm;
 }
 
 }  // namespace
 
-PicHandle picture_of_pixels(const UInt32* pixels, SInt16 height, SInt16 width) {
+PicHandle picture_of_pixels(const UInt32* pixels, SInt16 height, SInt16 width, SInt16 components) {
   std::vector<UInt32> src(pixels, pixels + SInt32(height) * width);
   std::vector<UInt32> dst(src.size(), 0x00FFFFFF);
-  PixMapHandle from = direct_pixmap(src.data(), height, width);
+  PixMapHandle from = direct_pixmap(src.data(), height, width, components);
   PixMapHandle to = direct_pixmap(dst.data(), height, width);
   PicHandle pic = nullptr;
   if (from && to) {

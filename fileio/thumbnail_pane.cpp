@@ -10,37 +10,6 @@
 #include "platform/win/gdi_draw.h"
 #include "shell/framework/pixmaps.h"
 
-namespace {
-
-// The picture drawn at the size given into 0x00RRGGBB pixels on white.
-bool picture_pixels(PicHandle pic, SInt16 height, SInt16 width, std::vector<UInt32>* out) {
-  out->assign(size_t(height) * width, 0x00FFFFFF);
-  PixMapHandle pm = new_pixmap_32_header();
-  if (pm == nullptr) return false;
-  attach_pixmap_32(pm, Point{height, width}, reinterpret_cast<Ptr>(out->data()));
-  GDHandle device = begin_offscreen_device();
-  GrafPtr saved;
-  GetPort(&saved);
-  CGrafPort port;
-  OpenCPort(&port);
-  SetPortPix(pm);
-  port.portRect = (**pm).bounds;
-  RectRgn(port.visRgn, &port.portRect);
-  ClipRect(&port.portRect);
-  ForeColor(blackColor);
-  BackColor(whiteColor);
-  DrawPicture(pic, &port.portRect);
-  ClosePort(reinterpret_cast<GrafPtr>(&port));
-  SetPort(saved);
-  end_offscreen_device(device);
-  (**pm).baseAddr = nullptr;
-  DisposePixMap(pm);
-  for (UInt32& p : *out) p &= 0x00FFFFFF;
-  return true;
-}
-
-}  // namespace
-
 Boolean draw_file_thumbnail(SInt16 volume, SInt32 directory, ConstStringPtr name, HDC dc, const RECT* box) {
   const SInt16 ref = open_preview_file(volume, directory);
   if (ref == -1) return false;

@@ -5,11 +5,6 @@
 
 namespace {
 
-struct SamplePlace {
-  SInt32 x0, y0, x1, y1;  // the 2 x 2 block
-  SInt32 fx, fy;          // 15-bit fractions
-};
-
 // Step 1: the clamp keeps x0 + 1 and y0 + 1 inside; a raster one pixel wide
 // (or high) samples its only column (row) twice.
 void place_axis(Fixed v, SInt32 size, SInt32* p0, SInt32* p1, SInt32* f) {
@@ -37,13 +32,7 @@ SamplePlace place_in(SInt32 width, SInt32 height, Fixed x, Fixed y) {
 SamplePlace place(const PictureRecord* r, Fixed x, Fixed y) { return place_in(r->width, r->height, x, y); }
 
 UInt32 interpolate(UInt32 p00, UInt32 p01, UInt32 p10, UInt32 p11, SInt32 fx, SInt32 fy) {
-  UInt32 out = 0;
-  for (int sh = 0; sh < 32; sh += 8) {
-    SInt32 a = (p00 >> sh) & 0xFF, b = (p01 >> sh) & 0xFF, c = (p10 >> sh) & 0xFF, d = (p11 >> sh) & 0xFF;
-    SInt32 l = bilinear_lerp(a, c, fy), r = bilinear_lerp(b, d, fy);
-    out |= UInt32(bilinear_lerp(l, r, fx) & 0xFF) << sh;
-  }
-  return out;
+  return bilinear_mix(p00, p01, p10, p11, fx, fy);
 }
 
 UInt32 sample_rows(TileGrid* g, const SamplePlace& s) {
@@ -100,6 +89,10 @@ const UInt32* cached_tile_cells(TileGrid* grid, SInt32 column, SInt32 row, TileR
 
 UInt32 sample_bilinear_cached(PictureRecord* record, Fixed x, Fixed y, TileReadCache* cache) {
   return sample_direct(&record->pixel_grid, place(record, x, y), cache);
+}
+
+SamplePlace bilinear_place(const PictureRecord* r, Fixed x, Fixed y) {
+  return place_in(r->width, r->height, x, y);
 }
 
 UInt32 sample_bilinear(PictureRecord* record, Fixed x, Fixed y) {

@@ -6,6 +6,14 @@
 struct PictureRecord;
 struct TileGrid;
 
+// Where a sample at (x, y) falls: the 2 x 2 block (clamped inside the
+// raster) and the 15-bit fractions between its columns and rows.
+struct SamplePlace {
+  SInt32 x0, y0, x1, y1;
+  SInt32 fx, fy;
+};
+SamplePlace bilinear_place(const PictureRecord* record, Fixed x, Fixed y);
+
 UInt32 sample_bilinear(PictureRecord* record, Fixed x, Fixed y);
 UInt32 sample_bilinear_rows(PictureRecord* record, Fixed x, Fixed y);
 // Over the undo grid's saved copies (valid where the area was saved).
@@ -26,3 +34,14 @@ UInt32 sample_bilinear_grid(TileGrid* grid, SInt32 width, SInt32 height, Fixed x
 
 // One byte: a + (((b - a) x f x 2) >> 16), f a 15-bit fraction.
 inline SInt32 bilinear_lerp(SInt32 a, SInt32 b, SInt32 f) { return a + (((b - a) * f * 2) >> 16); }
+
+// A 2 x 2 block's pixels mixed by the fractions, each byte on its own.
+inline UInt32 bilinear_mix(UInt32 p00, UInt32 p01, UInt32 p10, UInt32 p11, SInt32 fx, SInt32 fy) {
+  UInt32 out = 0;
+  for (int sh = 0; sh < 32; sh += 8) {
+    SInt32 a = (p00 >> sh) & 0xFF, b = (p01 >> sh) & 0xFF, c = (p10 >> sh) & 0xFF, d = (p11 >> sh) & 0xFF;
+    SInt32 l = bilinear_lerp(a, c, fy), r = bilinear_lerp(b, d, fy);
+    out |= UInt32(bilinear_lerp(l, r, fx) & 0xFF) << sh;
+  }
+  return out;
+}

@@ -4,7 +4,9 @@
 #include "color/effect_commands.h"
 #include "color/fade.h"
 #include "color/generate_mask.h"
+#include "color/glass_distortion.h"
 #include "color/kernel_filters.h"
+#include "color/lights.h"
 #include "color/overlay_dye_screen.h"
 #include "color/posterize_negative.h"
 #include "color/surface_texture.h"
@@ -76,6 +78,48 @@ bool play_generate_mask(PlaybackRun&, PlaybackRecord& record) {
   SInt16 source, inverted;
   if (!record.s16(&source) || !record.s16(&inverted)) return false;
   replay_generate_mask(source, inverted);
+bool play_glass_distortion(PlaybackRun&, PlaybackRecord& record) {
+  float scale, normalize;
+  SInt16 using_, samples;
+  if (!record.f32(&scale) || !record.s16(&using_) || !record.f32(&normalize) || !record.s16(&samples)) return false;
+  glass_scale = scale;
+  glass_using = using_;
+  glass_normalize = normalize;
+  glass_samples = samples;
+  run_glass_distortion(kReplay);
+  return true;
+}
+
+// The lights in recorded order with their directions as recorded.
+bool play_lighting(PlaybackRun&, PlaybackRecord& record) {
+  if (!has_fpu) return true;  // skipped, unread
+  float exposure, red, green, blue;
+  SInt16 count;
+  if (!record.f32(&exposure) || !record.f32(&red) || !record.f32(&green) || !record.f32(&blue) ||
+      !record.s16(&count))
+    return false;
+  lighting_exposure = exposure;
+  lighting_ambient_red = red, lighting_ambient_green = green, lighting_ambient_blue = blue;
+  free_light_list();
+  for (SInt16 i = 0; i < count; ++i) {
+    float v[8];
+    UInt32 colour;
+    for (float& f : v)
+      if (!record.f32(&f)) {
+        free_light_list();
+        return false;
+      }
+    if (!record.colour(&colour)) {
+      free_light_list();
+      return false;
+    }
+    if (!append_light(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], colour)) {
+      free_light_list();
+      show_session_message(res::message::out_of_memory);
+      return cancel_playback();
+    }
+  }
+  run_lighting(kReplay);
   return true;
 }
 
@@ -284,6 +328,8 @@ void add_effect_handlers(PlaybackHandler t[]) {
   t[op_apply_surface_texture] = play_surface_texture;
   t[op_enforce_video_legal] = play_video_legal;
   t[op_generate_mask] = play_generate_mask;
+  t[op_glass_distortion] = play_glass_distortion;
+  t[op_apply_lighting] = play_lighting;
   t[op_paint_bucket_options] = play_bucket_options;
   t[op_paint_bucket_limit_rect] = play_bucket_limit;
   t[op_paint_bucket_click] = play_bucket_click;

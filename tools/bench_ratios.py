@@ -72,6 +72,10 @@ PAIRS = [
     ("separation: RGB to inks", "bench_color_model", "BM_RgbToInks", "BM_Lcms2GridTransform"),
     ("separation: one plate", "bench_color_model", "BM_RgbToInkPlane", "BM_Lcms2GridTransform"),
     ("separation: inks and back", "bench_color_model", "BM_PrintedColours", "BM_Lcms2GridTransform"),
+    ("lighting, 3 lights, 3000x2000 / pixman bilinear pass", "bench_color", "BM_Lighting3Lights3000x2000",
+     "BM_PixmanBilinearPass3000x2000"),
+    ("glass distortion 3000x2000 / pixman bilinear pass", "bench_color", "BM_GlassDistortion3000x2000",
+     "BM_PixmanBilinearPass3000x2000"),
 ]
 
 

@@ -283,6 +283,9 @@ void pic_bits(GrafPtr p, const BitMap* src, const Rect& srcRect, const Rect& dst
   sync_colours(p, r);
   Handle maskData = mask ? vx_region_to_stored(mask) : nullptr;
   bool isPixMap = vx_row_bytes_is_pixmap(src->rowBytes) || (src->rowBytes & 0xFFFF) == kPortBitsIsPixMap;
+  const bool alpha = S.direct && S.depth == 32 && vx_row_bytes_is_pixmap(src->rowBytes) &&
+                     (src->rowBytes & 0xFFFF) != kPortBitsIsPixMap &&
+                     reinterpret_cast<const PixMap*>(src)->cmpCount == 4;
   const int kStrip = S.direct ? 2000 : 4000;
   for (int left = sr.left; left < sr.right; left += kStrip) {
     Rect chunk{sr.top, SInt16(left), sr.bottom, SInt16(std::min<int>(sr.right, left + kStrip))};
@@ -295,6 +298,9 @@ void pic_bits(GrafPtr p, const BitMap* src, const Rect& srcRect, const Rect& dst
     if (S.direct) {
       int rowBytes = w * 4;
       int packType = rowBytes < 8 ? 1 : 4;
+      // A source whose pixel map counts four components keeps its top byte
+      // as a fourth (alpha) plane in front of the colour planes.
+      const int cmp = packType == 4 && alpha ? 4 : 3;
       r->w16(maskData ? 0x009B : 0x009A);
       r->w32(0x000000FF);
       r->w16(rowBytes | 0x8000);
@@ -306,7 +312,7 @@ void pic_bits(GrafPtr p, const BitMap* src, const Rect& srcRect, const Rect& dst
       r->w32(0x00480000);
       r->w16(kPixTypeDirect);
       r->w16(32);
-      r->w16(3);
+      r->w16(cmp);
       r->w16(8);
       r->w32(0);
       r->w32(0);
@@ -315,13 +321,16 @@ void pic_bits(GrafPtr p, const BitMap* src, const Rect& srcRect, const Rect& dst
       r->rect(dst);
       r->w16(mode);
       if (maskData) r->bytes(*maskData, size_t(GetHandleSize(maskData)));
-      std::vector<uint8_t> planes(size_t(w) * 3), packed;
+      std::vector<uint8_t> planes(size_t(w) * size_t(cmp)), packed;
+      const size_t o = size_t(cmp - 3) * size_t(w);
       for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-          RGBColor c = pixel_to_rgb(S, get_px(S, x0 + x, y0 + y));
-          planes[size_t(x)] = uint8_t(c.red >> 8);
-          planes[size_t(w + x)] = uint8_t(c.green >> 8);
-          planes[size_t(2 * w + x)] = uint8_t(c.blue >> 8);
+          const uint32_t px = get_px(S, x0 + x, y0 + y);
+          RGBColor c = pixel_to_rgb(S, px);
+          if (cmp == 4) planes[size_t(x)] = uint8_t(px >> 24);
+          planes[o + size_t(x)] = uint8_t(c.red >> 8);
+          planes[o + size_t(w + x)] = uint8_t(c.green >> 8);
+          planes[o + size_t(2 * w + x)] = uint8_t(c.blue >> 8);
         }
         if (packType == 1) {
           for (int x = 0; x < w; ++x) {

@@ -231,6 +231,8 @@ resource 'STR#' 1 "Messages" symbol message {
   item 222 symbol export_eps_prompt "Export the outlines as EPS:"
   item 94 symbol measuring_surface "Measuring the Surface"
   item 95 symbol applying_surface_texture "Applying Surface Texture"
+  item 176 symbol lighting_progress "Lighting"
+  item 470 symbol light_color_prompt "Choose a light color:"
   item 177 symbol distorting_glass "Glass Distortion"
   item 178 symbol measuring_glass "Measuring the Glass"
   item 216 symbol making_blobs "Making Blobs"

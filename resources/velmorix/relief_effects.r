@@ -36,3 +36,22 @@ resource 'DITL' 33 purgeable {
   radio 34 254 50 270 ""                  # 15 above left
   static 12 232 28 400 "Light Direction" disabled  # 16
 }
+
+resource 'DLOG' 90 symbol glass_distortion purgeable {
+  rect 60 60 362 470
+  proc 4
+  visible false
+  goaway true
+  items 90
+  title "Glass Distortion"
+}
+
+resource 'DITL' 90 purgeable {
+  button 270 316 290 396 "OK"             # 1
+  button 270 222 290 302 "Cancel"         # 2
+  user 222 12 240 398                     # 3 strength slider
+  user 244 12 262 398                     # 4 samples slider
+  user 12 12 212 212                      # 5 preview
+  static 14 232 30 398 "Using:" disabled  # 6
+  user 34 232 54 398                      # 7 using pop-up
+}

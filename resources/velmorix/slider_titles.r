@@ -68,4 +68,10 @@ resource 'STR#' 2 "Slider titles" symbol slider_title {
   item 61 symbol dye_minimum "Minimum"
   item 62 symbol screen_threshold1 "Threshold 1"
   item 63 symbol screen_threshold2 "Threshold 2"
+  item 41 symbol light_brightness "Brightness"
+  item 42 symbol light_distance "Distance"
+  item 43 symbol light_elevation "Elevation"
+  item 44 symbol light_spread "Spread"
+  item 45 symbol ambient_level "Ambient"
+  item 46 symbol exposure "Exposure"
 }

@@ -2,6 +2,7 @@
 
 #include "platform/memory/memory.h"
 #include "platform/quickdraw/devices.h"
+#include "platform/quickdraw/quickdraw.h"
 
 GDHandle offscreen_saved_device = nullptr;
 
@@ -156,4 +157,30 @@ void end_offscreen_device(GDHandle device) {
   if (!device) return;
   SetGDevice(offscreen_saved_device);
   DisposeGDevice(device);
+}
+
+bool picture_pixels(PicHandle pic, SInt16 height, SInt16 width, std::vector<UInt32>* out) {
+  out->assign(size_t(height) * width, 0x00FFFFFF);
+  PixMapHandle pm = new_pixmap_32_header();
+  if (pm == nullptr) return false;
+  attach_pixmap_32(pm, Point{height, width}, reinterpret_cast<Ptr>(out->data()));
+  GDHandle device = begin_offscreen_device();
+  GrafPtr saved;
+  GetPort(&saved);
+  CGrafPort port;
+  OpenCPort(&port);
+  SetPortPix(pm);
+  port.portRect = (**pm).bounds;
+  RectRgn(port.visRgn, &port.portRect);
+  ClipRect(&port.portRect);
+  ForeColor(blackColor);
+  BackColor(whiteColor);
+  DrawPicture(pic, &port.portRect);
+  ClosePort(reinterpret_cast<GrafPtr>(&port));
+  SetPort(saved);
+  end_offscreen_device(device);
+  (**pm).baseAddr = nullptr;
+  DisposePixMap(pm);
+  for (UInt32& p : *out) p &= 0x00FFFFFF;
+  return true;
 }

@@ -2,6 +2,8 @@
 // 0x00RRGGBB, and 8-bit grey with a linear grey table), and a temporary
 // offscreen 32-bit device for drawing into them.
 #pragma once
+#include <vector>
+
 #include "platform/base/mactypes.h"
 #include "platform/quickdraw/qdtypes.h"
 
@@ -28,3 +30,7 @@ extern GDHandle offscreen_saved_device;
 // points it at its buffer); nullptr without memory.
 GDHandle begin_offscreen_device();
 void end_offscreen_device(GDHandle device);
+
+// The picture drawn at the size given into 0x00RRGGBB pixels on white;
+// false without memory.
+bool picture_pixels(PicHandle pic, SInt16 height, SInt16 width, std::vector<UInt32>* out);

@@ -456,7 +456,8 @@ bool rc_compile_body(RcCursor& c, OSType type, SInt16 id, std::string& out) {
     case FOURCC("crsr"): ok = color_cursor(c, out); break;
     case FOURCC("PAT#"): ok = pattern_list(c, out); break;
     case FOURCC("nrct"): ok = rect_list(c, out); break;
-    case FOURCC("PICT"): ok = fields(c, out, true); break;
+    case FOURCC("PICT"):
+    case FOURCC("LITP"): ok = fields(c, out, true); break;  // light-set thumbnails are pictures
     default: ok = fields(c, out, false); break;
   }
   if (!ok || !c.ok()) return false;

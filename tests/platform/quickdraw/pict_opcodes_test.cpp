@@ -109,4 +109,32 @@ TEST(QdPictOpcodes, RegionMaskedBitsAndRegionShapes) {
   KillPicture(pic);
 }
 
+// A source counting four components keeps its top bytes as a fourth plane
+// in front of the colour planes; three components record three. Both draw
+// back the same colours.
+TEST(QdPictOpcodes, FourComponentSourcesRecordTheirTopBytesAsAPlane) {
+  for (SInt16 components : {3, 4}) {
+    Port32 src(12, 3, 0xFF336699);
+    src.px[5] = 0x80C0FFEE;
+    (**src.pm).cmpCount = components;
+    Port32 rec(12, 3);
+    Rect frame{0, 0, 3, 12};
+    PicHandle pic = OpenPicture(&frame);
+    CopyBits(src.bits(), &rec.port.portBits, &frame, &frame, srcCopy, nullptr);
+    ClosePicture();
+    const Picture head = vx_picture_header(pic);
+    const auto* b = reinterpret_cast<const uint8_t*>(*pic);
+    size_t op = 0;
+    for (size_t i = 10; i + 40 < size_t(head.picSize) && !op; i += 2)
+      if (b[i] == 0x00 && b[i + 1] == 0x9A) op = i;
+    ASSERT_NE(op, 0u) << components;
+    EXPECT_EQ((b[op + 36] << 8) | b[op + 37], components) << "cmpCount";
+    Port32 out(12, 3);
+    DrawPicture(pic, &frame);
+    EXPECT_EQ(out.at(0, 0), 0x336699u) << components;
+    EXPECT_EQ(out.at(5, 0), 0xC0FFEEu) << components;
+    KillPicture(pic);
+  }
+}
+
 }  // namespace

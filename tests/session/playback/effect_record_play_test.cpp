@@ -4,16 +4,19 @@
 #include "color/effect_commands.h"
 #include "color/effect_recording.h"
 #include "color/fade.h"
+#include "color/glass_distortion.h"
 #include "color/kernel_filters.h"
+#include "color/lights.h"
+#include "color/model/painting_colours.h"
 #include "color/overlay_dye_screen.h"
 #include "color/posterize_negative.h"
 #include "color/surface_texture.h"
-#include "color/model/painting_colours.h"
 #include "picture/picture_globals.h"
 #include "picture/picture_recording.h"
 #include "picture/selection_float_helpers.h"
 #include "picture/selection_state.h"
 #include "picture/undo_level.h"
+#include "shell/framework/program_env.h"
 #include "tests/session/playback/playback_fixture.h"
 
 #include <vector>
@@ -219,6 +222,64 @@ TEST_F(EffectRecordPlay, SurfaceTexturePlaysBackWithItsRecordedSettings) {
   EXPECT_EQ(differing(first, second), 0) << not_white(first) << " " << not_white(second);
   EXPECT_EQ(surface_amount, 80);
   EXPECT_EQ(surface_light_direction, 5);
+}
+
+// Glass distortion plays back with the normalisation it measured, not one
+// the replayed picture would measure.
+TEST_F(EffectRecordPlay, GlassDistortionPlaysBackWithItsRecordedNormalisation) {
+  PictureRecord* first = open_white(120, 200);
+  ASSERT_TRUE(first);
+  mouse_stroke(first, 20, 180, 40);
+  mouse_stroke(first, 60, 64, 80);
+  const auto stroked = snapshot(first);
+  glass_scale = 2.0f, glass_using = 4, glass_samples = 3;
+  glass_normalize = 7.5f;  // as a preview measured it
+  start_recording();
+  run_glass_distortion(1);
+  const SInt16 id = finish_recording("Glass");
+  ASSERT_NE(snapshot(first), stroked);
+
+  PictureRecord* second = open_white(120, 200);
+  ASSERT_TRUE(second);
+  mouse_stroke(second, 20, 180, 40);
+  mouse_stroke(second, 60, 64, 80);
+  glass_scale = 1.0f, glass_using = 1, glass_samples = 1, glass_normalize = 0;
+  EXPECT_TRUE(play_session(id, kSessionStreamRecorded));
+  EXPECT_EQ(differing(first, second), 0);
+  EXPECT_EQ(glass_normalize, 7.5f);
+  EXPECT_EQ(glass_samples, 3);
+  glass_scale = 1.0f, glass_using = 1, glass_samples = 1, glass_normalize = 0;
+}
+
+// The lights travel in the record in list order with their directions as
+// given; the list is empty after the run and after its replay.
+TEST_F(EffectRecordPlay, LightingPlaysBackItsLightsInOrderAndLeavesNoLights) {
+  PictureRecord* first = open_white(120, 200);
+  ASSERT_TRUE(first);
+  mouse_stroke(first, 20, 180, 40);
+  const auto stroked = snapshot(first);
+  lighting_exposure = 1.2f;
+  lighting_ambient_red = 0.2f, lighting_ambient_green = 0.25f, lighting_ambient_blue = 0.3f;
+  append_light(0.3f, 0.4f, 0.5f, 0.6f, 0.0f, 0.8f, 0.9f, 1.0f, 0x00FF8040);
+  append_light(0.7f, 0.6f, 1.5f, -0.3f, 0.4f, 0.866f, 0.5f, 0.8f, 0x004080FF);
+  start_recording();
+  run_lighting(1);
+  const SInt16 id = finish_recording("Lighting");
+  EXPECT_EQ(light_count(), 0);
+  ASSERT_NE(snapshot(first), stroked);
+
+  PictureRecord* second = open_white(120, 200);
+  ASSERT_TRUE(second);
+  mouse_stroke(second, 20, 180, 40);
+  reset_lights();
+  has_fpu = true;
+  EXPECT_TRUE(play_session(id, kSessionStreamRecorded));
+  has_fpu = false;
+  EXPECT_EQ(differing(first, second), 0);
+  EXPECT_EQ(light_count(), 0);
+  EXPECT_EQ(lighting_exposure, 1.2f);
+  EXPECT_EQ(lighting_ambient_green, 0.25f);
+  reset_lights();
 }
 
 }  // namespace
