@@ -1,6 +1,6 @@
-// Lighting with three lights and glass distortion on 3,000 x 2,000 against
-// the bound of one pixman bilinear pass over the same pixels (a half-pixel
-// shift, so every pixel is filtered); and one step of the lighting dialog's
+// Lighting with three lights and glass distortion on 3,000 x 2,000 (their
+// bound, one pixman bilinear pass over as many pixels, is measured beside
+// marbling's benchmarks); and one step of the lighting dialog's
 // preview (its 204 x 204 pixmap lit with three lights).
 #include <benchmark/benchmark.h>
 
@@ -20,11 +20,6 @@
 #include "picture/undo_level.h"
 #include "platform/files/files.h"
 #include "platform/memory/memory.h"
-
-#if __has_include(<pixman.h>)
-#include <pixman.h>
-#define VX_HAVE_PIXMAN 1
-#endif
 
 namespace {
 
