@@ -78,6 +78,9 @@ bool play_generate_mask(PlaybackRun&, PlaybackRecord& record) {
   SInt16 source, inverted;
   if (!record.s16(&source) || !record.s16(&inverted)) return false;
   replay_generate_mask(source, inverted);
+  return true;
+}
+
 bool play_glass_distortion(PlaybackRun&, PlaybackRecord& record) {
   float scale, normalize;
   SInt16 using_, samples;
