@@ -2,7 +2,7 @@
 
 #include "color/model/painting_colours.h"
 #include "color/model/colour_maths.h"
-#include "platform/base/pending.h"
+#include "color/model/separation_engine.h"
 
 UInt32 primary_color_hls = 0;
 UInt32 primary_color_rgb = 0;
@@ -15,15 +15,10 @@ void sync_painting_colour_forms() {
   primary_color_hls = rgb_to_hls(primary_color_rgb) & 0xFFFFFF00u;
 }
 
-void preview_separated_color(UInt32*) {
-  // Without a separation setup every colour prints as itself.
-  VX_PENDING("printable colour mapping through the separation setup");
-}
-
 Boolean load_printable_separation() {
-  // Until the separation setup is built every colour prints as itself.
-  VX_PENDING("separation setup for printable colours");
-  return true;
+  Str255 name;
+  separation_setup_name(name);
+  return load_separation_setup(name);
 }
 
-void free_printable_separation() { VX_PENDING("separation tables freed"); }
+void free_printable_separation() { free_separation_tables(); }

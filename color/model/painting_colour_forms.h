@@ -2,6 +2,7 @@
 // primary colour as HLS (0xHHSSLL00) and both colours as RGB (0x00RRGGBB),
 // and the printable-colours option with its mapping.
 #pragma once
+#include "color/model/separation_engine.h"
 #include "platform/base/mactypes.h"
 
 extern UInt32 primary_color_hls;
@@ -11,9 +12,8 @@ extern Boolean printable_colors_only;
 
 // Brings the three forms in line with primary_color and secondary_color.
 void sync_painting_colour_forms();
-// Replaces the colour by the colour it prints as.
-void preview_separated_color(UInt32* colour);
-// Loads the separation setup printable colours are mapped through; false
-// when it cannot be built.
+// Loads the separation setup printable colours are mapped through (the
+// preview of each colour is preview_separated_color); false when it cannot
+// be built.
 Boolean load_printable_separation();
 void free_printable_separation();

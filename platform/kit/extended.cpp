@@ -1,6 +1,7 @@
 #include "platform/kit/extended.h"
 
 #include <algorithm>
+#include <cmath>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -118,6 +119,57 @@ double machine_extended96_to_double(const void* machine_bytes) {
 void double_to_machine_extended96(double value, void* machine_bytes) {
   uint8_t file[12];
   double_to_extended96(value, file);
+  std::reverse(file, file + 12);
+  std::memcpy(machine_bytes, file, 12);
+}
+
+long double machine_extended96_to_long_double(const void* machine_bytes) {
+  uint8_t file[12];
+  std::memcpy(file, machine_bytes, 12);
+  std::reverse(file, file + 12);
+  const uint16_t se = get_be16(file);
+  const uint64_t m = get_be64(file + 4);
+  const bool negative = (se >> 15) != 0;
+  const int e = se & 0x7FFF;
+  long double v;
+  if (e == 0x7FFF) {
+    v = (m & 0x7FFFFFFFFFFFFFFFull) == 0 ? HUGE_VALL : std::nanl("");
+  } else {
+    // m x 2^(e - bias - 63), in two steps so a denormal's scale stays in range.
+    v = std::ldexp(std::ldexp(static_cast<long double>(m), -63), e - kExtendedBias);
+  }
+  return negative ? -v : v;
+}
+
+void long_double_to_machine_extended96(long double value, void* machine_bytes) {
+  uint8_t file[12] = {};
+  uint16_t sign = std::signbit(value) ? 0x8000 : 0;
+  const long double a = std::fabs(value);
+  uint16_t se = sign;
+  uint64_t m = 0;
+  if (std::isnan(a)) {
+    se |= 0x7FFF;
+    m = 0xC000000000000000ull;
+  } else if (std::isinf(a)) {
+    se |= 0x7FFF;
+  } else if (a != 0) {
+    int exp = 0;
+    const long double f = std::frexp(a, &exp);  // a = f x 2^exp, f in [0.5, 1)
+    int e = exp - 1 + kExtendedBias;
+    long double scaled = std::ldexp(f, 64);
+    if (e <= 0) {  // below the normal range: a denormal with the exponent field 0
+      scaled = std::ldexp(scaled, e);
+      e = 0;
+    }
+    if (e >= 0x7FFF) {
+      se |= 0x7FFF;
+    } else {
+      se |= uint16_t(e);
+      m = static_cast<uint64_t>(scaled);
+    }
+  }
+  put_be16(file, se);
+  put_be64(file + 4, m);
   std::reverse(file, file + 12);
   std::memcpy(machine_bytes, file, 12);
 }

@@ -12,3 +12,9 @@ void double_to_extended96(double value, void* file_bytes);
 // (file order reversed as a whole).
 double machine_extended96_to_double(const void* machine_bytes);
 void double_to_machine_extended96(double value, void* machine_bytes);
+
+// The same in long double, which keeps all 64 mantissa bits where it is the
+// 80-bit format (separation tables are computed in it). Infinities and NaNs
+// come through as such.
+long double machine_extended96_to_long_double(const void* machine_bytes);
+void long_double_to_machine_extended96(long double value, void* machine_bytes);

@@ -1,7 +1,7 @@
 // The RGB-XYZ matrix against the white point and an independent solve,
 // the refused inversion, Y x y conversions, and the video-legal limiter's
 // constants, square root and both level tests.
-#include "color/colorimetry.h"
+#include "color/model/colorimetry.h"
 
 #include <gtest/gtest.h>
 

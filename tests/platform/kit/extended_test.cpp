@@ -132,4 +132,35 @@ TEST(Extended96, MachineOrderIsTheSwappedFileOrder) {
   }
 }
 
+// Long double keeps every mantissa bit: random normal extended values of
+// either sign come back bit for bit, and specials stay special. (Stored
+// denormals lie half a step below long double's own and may lose their last bit.)
+TEST(Extended96, LongDoubleRoundTripsEveryBit) {
+  std::mt19937_64 rng(7);
+  for (int i = 0; i < 20000; ++i) {
+    uint8_t f[12];
+    uint16_t se = uint16_t(rng());
+    if ((se & 0x7FFF) == 0x7FFF) se &= 0xBFFF;
+    if ((se & 0x7FFF) == 0) se |= 1;
+    const uint64_t m = rng() | (1ull << 63);  // normals carry the integer bit
+    file_from_parts(se, m, f);
+    ASI_BYTESWAP881(f);
+    const long double v = machine_extended96_to_long_double(f);
+    uint8_t back[12];
+    long_double_to_machine_extended96(v, back);
+    ASSERT_EQ(0, std::memcmp(f, back, 12)) << std::hex << se << " " << m;
+    if (std::numeric_limits<long double>::digits == 64) {
+      ASI_BYTESWAP881(f);
+      EXPECT_EQ(v, x87_from_file(f));
+    }
+  }
+  uint8_t b[12];
+  long_double_to_machine_extended96(HUGE_VALL, b);
+  EXPECT_TRUE(std::isinf(machine_extended96_to_long_double(b)));
+  long_double_to_machine_extended96(-std::nanl(""), b);
+  EXPECT_TRUE(std::isnan(machine_extended96_to_long_double(b)));
+  long_double_to_machine_extended96(0.1L, b);
+  EXPECT_EQ(machine_extended96_to_long_double(b), 0.1L);
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-#include "color/colorimetry.h"
+#include "color/model/colorimetry.h"
 
 ColorimetryState colorimetry;
 
