@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "fileio/annotation_chunks.h"
+#include "color/model/annotations.h"
 #include "fileio/document_files.h"
 #include "fileio/file_streams.h"
 #include "fileio/thumbnails.h"
@@ -160,7 +160,7 @@ void write_preview_and_side_chunks(PictureRecord* picture, RasterStream* rs) {
     write_chunk(rs, h, FOURCC("QVKT"), "Friskets");
     DisposeHandle(h);
   }
-  if (Handle h = annotation_list_to_handle(&picture->annotations)) {
+  if (Handle h = annotations_to_handle(&picture->annotations)) {
     write_chunk(rs, h, FOURCC("ANNO"), "Annotations");
     DisposeHandle(h);
   }
@@ -296,7 +296,7 @@ SInt16 write_riff_file(PictureRecord* picture) {
       DisposeHandle(h);
     }
     if (f->annotations.next != nullptr && !list_is_empty(&f->annotations))
-      if (Handle h = annotation_list_to_handle(&f->annotations)) {
+      if (Handle h = annotations_to_handle(&f->annotations)) {
         write_tagged_chunk(rs, h, FOURCC("ANNO"), 0, nullptr);
         DisposeHandle(h);
       }
@@ -359,10 +359,10 @@ void read_riff_side_chunks(PictureRecord* picture, RasterStream* rs) {
     picture->outlines_changed = true;
     DisposeHandle(h);
   }
-  free_annotation_nodes(&picture->annotations);
+  free_color_annotations(&picture->annotations);
   h = read_tagged_chunk(rs, FOURCC("ANNO"), 0, nullptr);
   if (h != nullptr) {
-    annotation_list_from_handle(&picture->annotations, h);
+    annotations_from_handle(&picture->annotations, h);
     DisposeHandle(h);
   }
   picture->mask_made_otherwise = true;
@@ -653,7 +653,7 @@ PictureRecord* read_riff_file(const FSSpec* spec, Boolean into_current) {
       }
     }
     if (Handle h = read_tagged_chunk(rs, FOURCC("ANNO"), 0, nullptr)) {
-      annotation_list_from_handle(&f->annotations, h);
+      annotations_from_handle(&f->annotations, h);
       DisposeHandle(h);
     }
     if (f->is_masked)

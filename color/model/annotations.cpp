@@ -56,3 +56,47 @@ Rect annotation_label_box(Point pa, Point pb, SInt16 width) {
   r.right = SInt16(r.left + width + 4);
   return r;
 }
+
+constexpr Field kAnnotationRecordFields[] = {
+    field<&ColorAnnotationRecord::a_v>("point A v", 0),
+    field<&ColorAnnotationRecord::a_h>("point A h", 2),
+    field<&ColorAnnotationRecord::b_v>("point B v", 4),
+    field<&ColorAnnotationRecord::b_h>("point B h", 6),
+    bytes_at("label", kColorAnnotationLabelOffset, 32),
+};
+const RecordFields<ColorAnnotationRecord> kColorAnnotationFields{kAnnotationRecordFields};
+
+Handle annotations_to_handle(const ListHead* ring) {
+  const SInt32 n = ring->next ? list_count(ring) : 0;
+  Handle h = NewHandleClear(Size(n) * kColorAnnotationRecordSize);
+  if (!h) return nullptr;
+  auto* at = reinterpret_cast<uint8_t*>(*h);
+  if (n)
+    for (const ListHead* l = ring->next; l != ring; l = l->next, at += kColorAnnotationRecordSize) {
+      const auto* a = reinterpret_cast<const ColorAnnotation*>(l);
+      const ColorAnnotationRecord r{a->a.v, a->a.h, a->b.v, a->b.h};
+      write_fields(kColorAnnotationFields, ByteOrder::kMachine, r, at, kColorAnnotationRecordSize);
+      std::memcpy(at + kColorAnnotationLabelOffset, a->label, 31);
+      at[kColorAnnotationLabelOffset + 31] = 0;
+    }
+  return h;
+}
+
+Boolean annotations_from_handle(ListHead* ring, Handle block) {
+  if (!block || !*block) return true;
+  if (!ring->next) list_init(ring);
+  const SInt32 n = GetHandleSize(block) / kColorAnnotationRecordSize;
+  for (SInt32 i = 0; i < n; ++i) {
+    auto* a = reinterpret_cast<ColorAnnotation*>(NewPtrClear(sizeof(ColorAnnotation)));
+    if (!a) return false;
+    const auto* at = reinterpret_cast<const uint8_t*>(*block) + i * kColorAnnotationRecordSize;
+    ColorAnnotationRecord r{};
+    read_fields(kColorAnnotationFields, ByteOrder::kMachine, at, kColorAnnotationRecordSize, &r);
+    a->a = Point{r.a_v, r.a_h};
+    a->b = Point{r.b_v, r.b_h};
+    std::memcpy(a->label, at + kColorAnnotationLabelOffset, 31);
+    a->label[31] = 0;
+    list_insert_after(ring->prev, &a->link);
+  }
+  return true;
+}

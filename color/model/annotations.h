@@ -5,6 +5,7 @@
 #include "platform/base/mactypes.h"
 #include "platform/quickdraw/qdtypes.h"
 #include "shell/framework/lists.h"
+#include "shell/framework/record_fields.h"
 
 struct ColorAnnotation {
   ListHead link;
@@ -24,3 +25,20 @@ void make_annotation_label(const char* name, Boolean exact, char label[32]);
 // label's width: beside B for a line more horizontal than vertical, else
 // above or below it.
 Rect annotation_label_box(Point pa, Point pb, SInt16 width);
+
+// The stored form, 'ANNO': one 40-byte record per annotation in list order,
+// the four point words, then the label's 32 bytes (zero-terminated).
+struct ColorAnnotationRecord {
+  SInt16 a_v, a_h, b_v, b_h;
+};
+constexpr SInt32 kColorAnnotationRecordSize = 40;
+constexpr SInt32 kColorAnnotationLabelOffset = 8;
+extern const RecordFields<ColorAnnotationRecord> kColorAnnotationFields;
+
+// The ring's records in machine order (the chunk layer converts them); none
+// without memory.
+Handle annotations_to_handle(const ListHead* ring);
+// Appends the handle's whole records to the ring (a partial one at the end
+// is ignored; each label ends at byte 31); false at the first node that
+// cannot be had (those made so far stay).
+Boolean annotations_from_handle(ListHead* ring, Handle block);

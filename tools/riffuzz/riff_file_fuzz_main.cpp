@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "fileio/annotation_chunks.h"
+#include "color/model/annotations.h"
 #include "fileio/file_streams.h"
 #include "fileio/riff_file.h"
 #include "picture/picture_record.h"
@@ -34,7 +34,7 @@ void read_every_row(PictureRecord* r) {
 }
 
 void free_annotations_of(PictureRecord* r) {
-  free_annotation_nodes(&r->annotations);
+  free_color_annotations(&r->annotations);
   for (ListHead* l = r->floaters.next; l && l != &r->floaters; l = l->next) free_annotations_of(picture_of_link(l));
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "fileio/annotation_chunks.h"
+#include "color/model/annotations.h"
 #include "fileio/document_files.h"
 #include "fileio/file_streams.h"
 #include "fileio/riff_file.h"
@@ -39,7 +39,7 @@ class RiffTest : public PoolTest {
 
   // Annotations are freed here: the picture model leaves their nodes to their owner.
   static void free_annotations_of(PictureRecord* r) {
-    free_annotation_nodes(&r->annotations);
+    free_color_annotations(&r->annotations);
     for (ListHead* l = r->floaters.next; l && l != &r->floaters; l = l->next) free_annotations_of(picture_of_link(l));
   }
   void release(PictureRecord* p) {
@@ -66,7 +66,7 @@ class RiffTest : public PoolTest {
   }
 
   static void add_annotation(ListHead* list, SInt16 v, SInt16 h, const char* label) {
-    auto* n = reinterpret_cast<AnnotationNode*>(NewPtrClear(sizeof(AnnotationNode)));
+    auto* n = reinterpret_cast<ColorAnnotation*>(NewPtrClear(sizeof(ColorAnnotation)));
     n->a = Point{v, h};
     n->b = Point{SInt16(v + 5), SInt16(h + 7)};
     std::snprintf(n->label, sizeof n->label, "%s", label);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "fileio/annotation_chunks.h"
+#include "color/model/annotations.h"
 #include "picture/floater_walk.h"
 #include "picture/picture_record.h"
 #include "picture/tile_grid.h"
@@ -32,7 +32,7 @@ inline std::vector<Fixed> outline_coords(ListHead* list) {
 inline std::vector<std::string> labels(ListHead* list) {
   std::vector<std::string> v;
   for (ListHead* l = list->next; l != list; l = l->next) {
-    auto* n = reinterpret_cast<AnnotationNode*>(l);
+    auto* n = reinterpret_cast<ColorAnnotation*>(l);
     v.push_back(std::string(n->label) + "@" + std::to_string(n->a.v) + "," + std::to_string(n->a.h) + "," +
                 std::to_string(n->b.v) + "," + std::to_string(n->b.h));
   }
