@@ -9,6 +9,7 @@
 #include "platform/quickdraw/pictures.h"
 #include "platform/resources/resources.h"
 #include "resources/resource_ids.h"
+#include "shell/framework/postscript_text.h"
 
 namespace {
 
@@ -48,13 +49,8 @@ std::string one_conversion(const std::string& spec, const PsArg* a) {
 }  // namespace
 
 std::string postscript_string_text(const char* text) {
-  std::string out;
-  for (const char* p = text; p && *p; ++p) {
-    const UInt8 c = UInt8(*p);
-    if (c < 32 || c == 127) continue;
-    if (c == '(' || c == ')' || c == '\\') out += '\\';
-    out += char(c);
-  }
+  char out[1024];
+  postscript_string_text(text ? text : "", out, sizeof out);
   return out;
 }
 

@@ -1,25 +1,22 @@
 #include "fileio/print_links.h"
 
-#include "platform/base/pending.h"
+#include "color/annotation_postscript.h"
+#include "color/model/separation_engine.h"
 
 Boolean ensure_print_separation(Boolean* loaded_here) {
-  VX_PENDING("separation tables for printing and EPS export");
-  *loaded_here = false;
-  return false;
+  Str255 name;
+  separation_setup_name(name);
+  return ensure_separation_tables(name, loaded_here);
 }
 
-void release_print_separation(Boolean) {}
+void release_print_separation(Boolean loaded_here) { release_separation_tables(loaded_here); }
 
-void print_plate_row(const UInt32*, UInt8* out, SInt32 count, SInt16) {
-  VX_PENDING("separation of a row into one ink");
-  for (SInt32 i = 0; i < count; ++i) out[i] = 0;
+void print_plate_row(const UInt32* pixels, UInt8* out, SInt32 count, SInt16 plate) {
+  rgb_to_ink_plane(pixels, out, count, plate);
 }
 
-void print_inks_row(UInt32* pixels, SInt32 count) {
-  VX_PENDING("separation of a row into four inks");
-  for (SInt32 i = 0; i < count; ++i) pixels[i] = 0;
-}
+void print_inks_row(UInt32* pixels, SInt32 count) { rgb_to_inks(pixels, pixels, count); }
 
-void print_annotations_postscript(PictureRecord*, PostScriptLineWriter) {
-  VX_PENDING("colour annotations as PostScript");
+void print_annotations_postscript(PictureRecord* picture, PostScriptLineWriter put) {
+  write_annotations_postscript(picture, picture, put);
 }

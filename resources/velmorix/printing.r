@@ -24,7 +24,7 @@ resource 'STR#' 5 "PostScript" symbol postscript {
   item 20 symbol place_proc "/vxplace {translate vxcols vxdpp mul vxrows vxdppv mul scale} bind def"
   item 21 symbol place "%d %d vxplace"
   item 22 symbol draw_image "vximage"
-  item 23 symbol notes_begin "%% colour annotations on a page %d dots high\rgsave %g %g translate vxdpp vxdppv scale"
+  item 23 symbol notes_begin "%% colour annotations on a page %d dots high\rgsave %g %g translate vxdpp vxdppv scale /Helvetica findfont [9 0 0 -9 0 0] makefont setfont"
   item 24 symbol end_block "grestore"
   item 25 symbol begin_block "gsave"
   item 35 symbol colour_screens_cm "%g %g /vxspot%c load %g %g /vxspot%c load"
