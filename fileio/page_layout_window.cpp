@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr SInt16 kTextFont = 3, kTextSize = 9, kPaperSide = 200, kMargin = 10, kTextWidth = 190;
+constexpr SInt16 kTextFont = 3, kTextSize = 9, kPaperSide = 200, kMargin = 10, kTextWidth = 140;
 
 std::string unit_name(SInt16 item) {
   Str255 s;
@@ -82,7 +82,9 @@ void show_page_layout() {
   LocalToGlobal(&at);
   Rect bounds{SInt16(at.v + 4), SInt16(at.h + 4), SInt16(at.v + 4 + height), SInt16(at.h + 4 + width)};
   const Rect screen = qd.screenBits.bounds;
-  if (bounds.bottom > screen.bottom) OffsetRect(&bounds, 0, SInt16(screen.bottom - bounds.bottom));
+  // Above the click when it does not fit below; the frame's shadow takes a few pixels more.
+  if (bounds.bottom + 4 > screen.bottom) OffsetRect(&bounds, 0, SInt16(-(height + 8)));
+  if (bounds.top < screen.top + 20) OffsetRect(&bounds, 0, SInt16(screen.top + 20 - bounds.top));
   if (bounds.right > screen.right) OffsetRect(&bounds, SInt16(screen.right - bounds.right), 0);
   GrafPtr saved;
   GetPort(&saved);
@@ -104,12 +106,12 @@ void show_page_layout() {
     Rect paper_box = place(paper.left, paper.top, paper.right, paper.bottom);
     FrameRect(&paper_box);
     Rect printable = place(page.left, page.top, page.right, page.bottom);
-    FillRect(&printable, &qd.gray);
+    FillRect(&printable, &qd.ltGray);
     PrintPlacement g;
     compute_print_placement(p, print_selection_only(p), print_settings.method, **print_settings.record, &g);
     Rect image = place(page.left + g.left, page.top + g.top, page.left + g.left + g.width, page.top + g.top + g.height);
     SectRect(&image, &paper_box, &image);
-    EraseRect(&image);
+    FillRect(&image, &qd.dkGray);
     FrameRect(&image);
   }
   while (StillDown()) {
