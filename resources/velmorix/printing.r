@@ -16,6 +16,18 @@ resource 'STR#' 5 "PostScript" symbol postscript {
   item 8 symbol mark_colour "0 setgray"
   item 9 symbol mark_thin "1 setlinewidth"
   item 10 symbol mark_thick "2 setlinewidth"
+  item 11 symbol eps_image_begin "gsave"
+  item 18 symbol cmyk_image_binary "/vximage {vxcols vxrows 8 [vxcols 0 0 vxrows 0 0] {currentfile vxrow readstring pop} false 4 colorimage} bind def"
+  item 19 symbol grey_image_binary "/vximage {vxcols vxrows 8 [vxcols 0 0 vxrows 0 0] {currentfile vxrow readstring pop} image} bind def"
+  item 26 symbol eps_columns "/vxcols %d def"
+  item 27 symbol eps_rows "/vxrows %d def"
+  item 28 symbol eps_width "/vxwpt %g def"
+  item 29 symbol eps_height "/vxhpt %g def"
+  item 30 symbol eps_row_bytes "/vxrow %d string def"
+  item 31 symbol eps_screens_set "%% a screen for each of the four inks"
+  item 32 symbol eps_origin "0 %g translate %% %g %g points a pixel, %g"
+  item 33 symbol eps_scale "%g %g %g %g pop pop pop vxwpt exch scale"
+  item 34 symbol eps_image_note "%% the image in the unit square, its first row at the top"
   item 12 symbol image_size "/vxcols %d def /vxrows %d def /vxdpp %g def /vxdppv %g def"
   item 14 symbol row_string "/vxrow vxcols vxncomp mul string def"
   item 15 symbol rgb_space "/DeviceRGB setcolorspace"
@@ -56,7 +68,31 @@ resource 'STR#' 5 "PostScript" symbol postscript {
   item 63 symbol caption "(%s   %s %s   %s) show"
   item 64 symbol page_begin "gsave /vxpageh %d def"
   item 65 symbol grey_image "/vximage {vxcols vxrows 8 [vxcols 0 0 vxrows 0 0] {currentfile vxrow readhexstring pop} image} bind def"
+  item 66 symbol cmyk_image "/vximage {vxcols vxrows 8 [vxcols 0 0 vxrows 0 0] {currentfile vxrow readhexstring pop} false 4 colorimage} bind def"
   item 67 symbol rgb_image "/vximage {vxcols vxrows 8 [vxcols 0 0 vxrows 0 0] {currentfile vxrow readhexstring pop} false 3 colorimage} bind def"
+  item 69 symbol eps_data_note "%% the image data follow"
+  item 71 symbol eps_image_end "grestore"
+  item 72 symbol eps_first "%!PS-Adobe-3.0 EPSF-3.0"
+  item 73 symbol eps_creator "%%%%Creator: Velmorix"
+  item 74 symbol eps_title "%%%%Title: %s"
+  item 75 symbol eps_date "%%%%CreationDate: %s %s"
+  item 76 symbol eps_bounds "%%%%BoundingBox: 0 0 %d %d"
+  item 77 symbol eps_level "%%%%LanguageLevel: 2"
+  item 78 symbol eps_main_colours "%%%%DocumentProcessColors: Cyan Magenta Yellow Black"
+  item 79 symbol eps_cyan "%%%%DocumentProcessColors: Cyan"
+  item 80 symbol eps_magenta "%%%%DocumentProcessColors: Magenta"
+  item 81 symbol eps_yellow "%%%%DocumentProcessColors: Yellow"
+  item 82 symbol eps_black "%%%%DocumentProcessColors: Black"
+  item 83 symbol eps_cyan_plate "%%%%CyanPlate: %s"
+  item 84 symbol eps_magenta_plate "%%%%MagentaPlate: %s"
+  item 85 symbol eps_yellow_plate "%%%%YellowPlate: %s"
+  item 86 symbol eps_black_plate "%%%%BlackPlate: %s"
+  item 87 symbol eps_end_comments "%%%%EndComments"
+  item 88 symbol eps_no_composite "%% the picture is in the four plate files"
+  item 89 symbol eps_draw "vximage"
+  item 90 symbol eps_orientation "%%%%Orientation: Portrait"
+  item 91 symbol eps_clean_data "%%%%DocumentData: Clean7Bit"
+  item 92 symbol eps_binary_data "%%%%DocumentData: Binary"
 }
 
 # Spot functions of the halftone screens: -1 round dots (and the fallback),
@@ -156,4 +192,39 @@ resource 'DITL' 500 purgeable {
   button 86 290 106 350 "OK"
   button 86 210 106 270 "Cancel"
   static 10 70 76 350 "^0" disabled
+}
+
+# EPS options: 1 OK, 2 Cancel, 3 hexadecimal data, 4 without the language
+# level line, 5 no halftone screens, 6 white outside the selection, 7 plate
+# screens from the print options, 8 label and 9 pop-up of the screen kind,
+# 10 a composite image in the main file, 11 grey or 12 colour composite.
+resource 'DLOG' 79 symbol eps_options purgeable {
+  rect 0 0 286 340
+  proc 1
+  visible false
+  items 79
+  title "EPS Options"
+}
+
+resource 'DITL' 79 purgeable {
+  button 252 256 272 326 "OK"
+  button 252 172 272 242 "Cancel"
+  checkbox 12 14 30 326 "Hexadecimal Image Data"
+  checkbox 36 14 54 326 "Leave Out the Language Level"
+  checkbox 60 14 78 326 "No Halftone Screens"
+  checkbox 84 14 102 326 "White Outside the Selection"
+  checkbox 108 14 126 326 "Screens from the Print Options"
+  static 138 14 154 144 "Halftone Screen:" disabled
+  user 136 150 156 326
+  checkbox 170 14 188 326 "Composite Image in the Main File"
+  radio 196 34 214 180 "Grayscale"
+  radio 220 34 238 180 "Color"
+}
+
+resource 'MENU' 126 {
+  title "EPS Halftone Screen"
+  item "Round Dots"
+  item "Squares"
+  item "Lines"
+  item "One per Ink"
 }
