@@ -550,11 +550,15 @@ SInt16 write_eps_file(PictureRecord* picture) {
     } else if (r == kResampleDone) {
       eps_item(0, ps::eps_no_composite);
     }
+    bool write_error = false;
     for (int k = 1; k < kFiles; ++k) {
       stream_flush(state.stream[k]);
-      if (state.stream[k]->sticky_error != noErr) ok = false;
+      if (state.stream[k]->sticky_error != noErr) write_error = true;
     }
-    if (r == kResampleCancelled) {
+    if (write_error) {
+      show_message(res::message::file_not_written_disk_full);
+      ok = false;
+    } else if (r == kResampleCancelled) {
       ok = false;
     } else if (r != kResampleDone) {
       show_message(res::message::out_of_memory);

@@ -278,3 +278,54 @@ TEST_F(PlacementTest, SizeOnPaperFollowsThePictureNotThePrinter) {
 }
 
 }  // namespace
+
+#include "fileio/eps_export.h"
+#include "fileio/file_streams.h"
+
+namespace {
+
+TEST(EpsSizes, PreviewIsBoundedAndCutIntoStrips) {
+  struct Case {
+    SInt32 width, height;
+    double resolution;
+    SInt32 box_w, box_h, preview_w, preview_h, rows_per_strip, strips;
+  } cases[] = {
+      // 720 x 720 points: t = 0.4969, d = 201, 72000 / 201 rounded up.
+      {720, 720, 72, 720, 720, 359, 359, 11, 33},
+      // Small enough to keep the bounding box; 100 wide gives strips of 40 rows.
+      {100, 90, 72, 100, 90, 100, 90, 40, 3},
+      {100, 30, 72, 100, 30, 100, 30, 40, 1},
+      // 300 pixels per inch: a quarter of the points; a resolution of 0 is 72.
+      {1200, 600, 300, 288, 144, 288, 144, 13, 12},
+      {50, 50, 0, 50, 50, 50, 50, 80, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    const EpsSizes z = eps_sizes(c.width, c.height, c.resolution, true);
+    EXPECT_EQ(z.width_pt, c.box_w);
+    EXPECT_EQ(z.height_pt, c.box_h);
+    EXPECT_EQ(z.preview_width, c.preview_w);
+    EXPECT_EQ(z.preview_height, c.preview_h);
+    EXPECT_EQ(z.rows_per_strip, c.rows_per_strip);
+    EXPECT_EQ(z.strips, c.strips);
+    EXPECT_LE(z.composite_width, c.width);
+  }
+}
+
+TEST(EpsNames, PlateNamesReplaceTheLastFourCharacters) {
+  EXPECT_EQ(eps_plate_name("PICTURE.EPS", ".C"), "PICTURE.C");
+  EXPECT_EQ(eps_plate_name("ABCD", ".K"), ".K");
+  EXPECT_EQ(eps_plate_name("AB", ".M"), ".M") << "a short name never reaches before its start";
+  EXPECT_EQ(eps_plate_name("", ".Y"), ".Y");
+}
+
+TEST(EpsRows, LuminanceIsOneBytePerPixel) {
+  UInt32 row[3] = {0x00FFFFFFu, 0x00FF0000u, 0x12345678u};
+  luminance_row(row, 3);
+  const auto* b = reinterpret_cast<const UInt8*>(row);
+  EXPECT_EQ(b[0], 255);
+  EXPECT_EQ(b[1], 30 * 255 / 100);
+  EXPECT_EQ(b[2], (30 * 0x34 + 59 * 0x56 + 11 * 0x78) / 100);
+}
+
+}  // namespace
