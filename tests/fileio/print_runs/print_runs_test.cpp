@@ -245,6 +245,9 @@ TEST_F(PrintRun, PrintingDialogsAndThePageLayoutAreShown) {
   script += "menu File Print\nanswer manual\nidle\nshot print.png\nkey escape\nidle\n";
   script += "menu File Print Options\nanswer manual\nidle\nshot options.png\nkey escape\nidle\n";
   script += "move 42 572\ndown\nwait 10\nshot layout.png\nup\nidle\n";
+  // Save As .eps asks for the export's options; cancelled, the save dialog comes back.
+  script += "answer manual\nmenu File Save As\ntype PICTURE.EPS\nkey return\nanswer manual\nidle\nshot eps.png\n";
+  script += "answer cancel\nkey escape\nidle\n";
   script += "menu File Quit\nanswer Don't Save\nidle\n";
   const ProgramRun r = go(script);
   ASSERT_EQ(r.status, 0) << r.err << r.log;
@@ -252,6 +255,13 @@ TEST_F(PrintRun, PrintingDialogsAndThePageLayoutAreShown) {
   const std::vector<ShownItem> items = shown_items(r.log, "dialog 112");
   ASSERT_FALSE(items.empty()) << r.log;
   EXPECT_EQ(blank_labels(r.folder + "/options.png", items), "");
+  std::vector<ShownItem> eps = shown_items(r.log, "dialog 79");
+  ASSERT_FALSE(eps.empty()) << r.log;
+  // Without a composite its kind is dimmed: the two radio buttons are drawn grey.
+  EXPECT_EQ(blank_labels(r.folder + "/eps.png", eps), "radio 11 radio 12");
+  std::erase_if(eps, [](const ShownItem& i) { return i.number == 11 || i.number == 12; });
+  EXPECT_EQ(blank_labels(r.folder + "/eps.png", eps), "");
+  EXPECT_FALSE(fs::exists(r.folder + "/PICTURE.EPS")) << "a cancelled export writes nothing";
   // The Windows dialogs: their texts are in the log and ink is on the screen where they stand.
   EXPECT_TRUE(has_text(r.log, "dialog: PRINTSETUP item 1057: &Landscape"));
   EXPECT_TRUE(has_text(r.log, "dialog: #1601 item 1063: Sepa&rations"));
