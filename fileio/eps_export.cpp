@@ -473,6 +473,10 @@ Boolean setup_plate_screens(ScreenTable* screens) {
 
 SInt16 write_eps_file(PictureRecord* picture) {
   if (!run_eps_options_dialog()) return 1;
+  return write_eps_set(picture);
+}
+
+SInt16 write_eps_set(PictureRecord* picture) {
   show_watch_cursor();
   const double resolution = picture->pixels_per_unit;
   const EpsSizes z = eps_sizes(picture->width, picture->height, resolution, eps_options.composite);

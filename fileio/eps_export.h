@@ -25,6 +25,8 @@ extern EpsOptions eps_options;
 Boolean run_eps_options_dialog();
 // 0 written, 1 cancelled or failed (after saying why).
 SInt16 write_eps_file(PictureRecord* picture);
+// The export with the options as they stand.
+SInt16 write_eps_set(PictureRecord* picture);
 
 // Sizes the export works with.
 struct EpsSizes {
