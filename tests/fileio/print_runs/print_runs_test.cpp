@@ -274,3 +274,32 @@ TEST_F(PrintRun, PrintingDialogsAndThePageLayoutAreShown) {
 }
 
 }  // namespace
+
+namespace {
+
+// A printer error part-way: the user's abort (128) ends the job quietly,
+// any other error says the picture was not printed; neither leaves a job.
+TEST_F(PrintRun, PrinterErrorsEndTheJob) {
+  struct Case {
+    const char* error;
+    bool message;
+  } cases[] = {{"128", false}, {"-27", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    printer(std::string("Kind=PostScript\nResolution=75\nPaper=12x10\nFailAfterRows=40\nFailError=") + c.error +
+            "\n");
+    std::string script = painting() + save_tif();
+    script += "menu File Print\nanswer \"Sepa&rations\"\nanswer OK\n";
+    if (c.message) script += "answer OK\n";
+    script += "idle\n";
+    script += kQuit;
+    fs::remove_all(spool());
+    const ProgramRun r = go(script);
+    ASSERT_EQ(r.status, 0) << r.err << r.log;
+    EXPECT_EQ(has_text(r.log, "message: 89"), c.message) << r.log;
+    EXPECT_TRUE(has_text(r.log, "print: error " + std::string(c.error) + " after 40 rows")) << r.log;
+    EXPECT_FALSE(fs::exists(spool()) && !fs::is_empty(spool())) << "the job is dropped";
+  }
+}
+
+}  // namespace
