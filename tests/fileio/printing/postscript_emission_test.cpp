@@ -18,6 +18,8 @@
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
 #include "picture/tile_grid.h"
+#include "picture/tile_spans.h"
+#include "color/model/colour_maths.h"
 #include "platform/memory/memory.h"
 #include "platform/quickdraw/quickdraw.h"
 #include "platform/resources/resources.h"
@@ -326,6 +328,98 @@ TEST(EpsRows, LuminanceIsOneBytePerPixel) {
   EXPECT_EQ(b[0], 255);
   EXPECT_EQ(b[1], 30 * 255 / 100);
   EXPECT_EQ(b[2], (30 * 0x34 + 59 * 0x56 + 11 * 0x78) / 100);
+}
+
+}  // namespace
+
+#include <fstream>
+#include <sstream>
+
+#include "color/model/separation_engine.h"
+#include "shell/framework/resource_byte_order.h"
+#include "tests/fileio/file_fixture.h"
+
+namespace {
+
+std::string read_file(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// The export itself, on a small picture: what each plate file carries.
+class EpsWriteTest : public PostScriptTest {
+ protected:
+  void SetUp() override {
+    PostScriptTest::SetUp();
+    vx_res_set_swap_hook(own_resource_type_list, MYAPPBYTESWAP);
+    separation_resource_file = open_program_file("SEPARATE.SEP");
+    ASSERT_GT(separation_resource_file, 0);
+    UseResFile(resources_);
+    dir_ = vx_scratch_dir();
+    saved_options_ = eps_options;
+  }
+  void TearDown() override {
+    eps_options = saved_options_;
+    if (separation_resource_file > 0) CloseResFile(separation_resource_file);
+    separation_resource_file = 0;
+    PostScriptTest::TearDown();
+  }
+  // The image bytes of a file: `rows` x `bytes_per_row` after the line that draws it.
+  static std::string image_bytes(const std::string& file, size_t count) {
+    const std::string text = read_file(file);
+    const size_t at = text.find("\nvximage\n");
+    if (at == std::string::npos) return {};
+    return text.substr(at + 9, count);
+  }
+  std::string dir_;
+  EpsOptions saved_options_{};
+};
+
+TEST_F(EpsWriteTest, PlatesCarryTheirOwnInkAndWhiteOutsideTheSelection) {
+  PictureRecord* p = open_picture(4, 10);
+  ASSERT_NE(p, nullptr);
+  // Red, with the mask 0 on the left, 128 in column 5 and 255 on the right.
+  std::vector<UInt32> row(10);
+  for (int x = 0; x < 10; ++x) row[size_t(x)] = (x < 5 ? 0u : x == 5 ? 128u : 255u) << 24 | 0x00FF0000u;
+  for (int y = 0; y < 4; ++y) tile_grid_write_row(&p->pixel_grid, y, 0, 10, row.data());
+  FSSpec spec = spec_for_path(dir_ + "/RED.EPS");
+  p->file_volume = spec.vRefNum;
+  p->file_directory = spec.parID;
+  std::memcpy(p->file_name, spec.name, size_t(spec.name[0]) + 1);
+  p->has_file = true;
+  eps_options = EpsOptions{false, false, false, true, false, kScreenRound, false, false};
+  ASSERT_EQ(write_eps_set(p), 0);
+  Str255 name;
+  separation_setup_name(name);
+  ASSERT_TRUE(load_separation_setup(name));
+  UInt32 red = 0x00FF0000u, white = 0x00FFFFFFu;
+  UInt32 red_inks = 0, white_inks = 0, half_inks = 0;
+  rgb_to_inks(&red, &red_inks, 1);
+  rgb_to_inks(&white, &white_inks, 1);
+  UInt32 half = blend_pixels(white, red, UInt16(65535 - 257 * 128));
+  rgb_to_inks(&half, &half_inks, 1);
+  free_separation_tables();
+  const char* plates[4] = {"RED.C", "RED.M", "RED.Y", "RED.K"};
+  const char* colours[4] = {"Cyan", "Magenta", "Yellow", "Black"};
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(plates[k]);
+    const std::string text = read_file(dir_ + "/" + plates[k]);
+    EXPECT_NE(text.find(std::string("%%DocumentProcessColors: ") + colours[k] + "\n"), std::string::npos)
+        << "each plate names its own ink";
+    const std::string bytes = image_bytes(dir_ + "/" + plates[k], 40);
+    ASSERT_EQ(bytes.size(), 40u);
+    const int shift = 24 - 8 * k;
+    EXPECT_EQ(UInt8(bytes[0]), 255 - ((red_inks >> shift) & 255)) << "inside the selection";
+    EXPECT_EQ(UInt8(bytes[5]), 255 - ((half_inks >> shift) & 255)) << "half outside";
+    EXPECT_EQ(UInt8(bytes[9]), 255 - ((white_inks >> shift) & 255)) << "outside: white";
+    EXPECT_EQ(UInt8(bytes[39]), UInt8(bytes[9]));
+  }
+  // The main file names the plates and keeps no image of its own.
+  const std::string main = read_file(dir_ + "/RED.EPS");
+  EXPECT_NE(main.find("%%BlackPlate: RED.K\n"), std::string::npos);
+  EXPECT_EQ(main.find("\nvximage\n"), std::string::npos);
 }
 
 }  // namespace
