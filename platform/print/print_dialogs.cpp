@@ -23,7 +23,7 @@ enum : int {
   kPortrait = 1056, kLandscape = 1057,                  // page setup
   kRangeAll = 1056, kRangeSelection = 1057, kRangePages = 1058,  // print
   kFromField = 1152, kToField = 1153, kCopiesField = 1154,
-  kPrintToFile = 1040, kCollate = 1041, kSetupButton = 1024,
+  kPrintToFile = 1040, kCollate = 1041, kSetupButton = 1024, kQualityCombo = 1136,
 };
 
 // The kit's own dialogs.
@@ -141,6 +141,12 @@ BOOL CALLBACK job_proc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     SetDlgItemText(dlg, kFromField, std::to_string(pd.nFromPage).c_str());
     SetDlgItemText(dlg, kToField, std::to_string(pd.nToPage).c_str());
     SetDlgItemText(dlg, kCopiesField, std::to_string(pd.nCopies).c_str());
+    // The quality the printer has: its resolution.
+    const TPrint& r = **s.record;
+    const std::string quality = std::to_string(r.prInfo.iHRes) + " dpi";
+    SendDlgItemMessage(dlg, kQualityCombo, CB_RESETCONTENT, 0, 0);
+    SendDlgItemMessage(dlg, kQualityCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(quality.c_str()));
+    SendDlgItemMessage(dlg, kQualityCombo, CB_SETCURSEL, 0, 0);
   }
   // The program's hook sees every message first; a command it answers is its own.
   if ((pd.Flags & PD_ENABLEPRINTHOOK) && pd.lpfnPrintHook) {

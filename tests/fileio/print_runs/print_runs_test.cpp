@@ -191,9 +191,11 @@ TEST_F(PrintRun, BandedRasterPageHoldsTheResampledPicture) {
   struct Case {
     const char* bands;
     const char* method;
+    bool grey;
   } cases[] = {
-      {"Bands=Rows 64\nWholePageFirst=1\n", "&GDI Printing"},
-      {"Bands=Columns 100\nNoGraphicsBand=5\n", "&GDI Printing"},
+      {"Bands=Rows 64\nWholePageFirst=1\n", "&GDI Printing", false},
+      {"Bands=Columns 100\nNoGraphicsBand=5\n", "&GDI Printing", false},
+      {"Bands=Rows 100\n", "Print Gra&yscale", true},
   };
   int job = 0;
   for (const Case& c : cases) {
@@ -229,7 +231,8 @@ TEST_F(PrintRun, BandedRasterPageHoldsTheResampledPicture) {
         if (!uniform_round(picture, px, py)) continue;
         ++compared;
         dark += picture.at(px, py, 0) < 128;
-        for (int k = 0; k < 3; ++k) off += std::abs(page.at(x, y, k) - picture.at(px, py, k)) > 2;
+        const int grey = (77 * picture.at(px, py, 0) + 151 * picture.at(px, py, 1) + 28 * picture.at(px, py, 2)) >> 8;
+        for (int k = 0; k < 3; ++k) off += std::abs(page.at(x, y, k) - (c.grey ? grey : picture.at(px, py, k))) > 2;
       }
     EXPECT_GT(compared, 1000000);
     EXPECT_GT(dark, 2000) << "the strokes were compared too";
