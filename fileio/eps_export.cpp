@@ -441,6 +441,12 @@ EpsSizes eps_sizes(SInt32 width, SInt32 height, double resolution, Boolean compo
     z.preview_width = z.width_pt;
     z.preview_height = z.height_pt;
   }
+  // A strip's byte count is a 16-bit TIFF value: a row of RGB stays within it.
+  constexpr SInt32 kWidestPreview = 65535 / 3;
+  if (z.preview_width > kWidestPreview) {
+    z.preview_height = SInt32(int64_t(z.preview_height) * kWidestPreview / z.preview_width);
+    z.preview_width = kWidestPreview;
+  }
   z.preview_width = std::max<SInt32>(z.preview_width, 1);
   z.preview_height = std::max<SInt32>(z.preview_height, 1);
   z.rows_per_strip = std::max<SInt32>(1, kStripTarget / (3 * z.preview_width));

@@ -300,6 +300,8 @@ TEST(EpsSizes, PreviewIsBoundedAndCutIntoStrips) {
       // 300 pixels per inch: a quarter of the points; a resolution of 0 is 72.
       {1200, 600, 300, 288, 144, 288, 144, 13, 12},
       {50, 50, 0, 50, 50, 50, 50, 80, 1},
+      // A long thin picture: the preview keeps its rows within 16-bit strip byte counts.
+      {32000, 1, 72, 32000, 1, 21845, 1, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width);
