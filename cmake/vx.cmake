@@ -60,6 +60,8 @@ function(vx_bench name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark benchmark::benchmark_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  # Benchmarks that read the program's own files find them in the build's program folder.
+  target_compile_definitions(${name} PRIVATE VX_PROGRAM_DIR="${VX_PROGRAM_DIR}")
 endfunction()
 
 # A module is a folder whose .cpp files (recursively; *_main.cpp excluded)

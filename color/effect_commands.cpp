@@ -6,15 +6,12 @@
 
 void run_resize(SInt16) { VX_PENDING("effect: resize"); }
 
-void run_generate_mask(SInt16) { VX_PENDING("effect: generate mask"); }
 
 
 
 
 
-void run_printable_colors(SInt16) { VX_PENDING("effect: printable colors"); }
 
-void run_video_legal_colors(SInt16) { VX_PENDING("effect: video legal colors"); }
 
 
 

@@ -2,10 +2,16 @@
 
 #include <string>
 
+#include "picture/picture_globals.h"
+#include "picture/picture_record.h"
 #include "platform/base/log.h"
+#include "platform/quickdraw/cursors.h"
+#include "platform/quickdraw/ports.h"
 #include "platform/menus/menus.h"
 #include "platform/wm/windows.h"
+#include "shell/framework/dialog_placement.h"
 #include "shell/framework/effect_dialog_events.h"
+#include "shell/framework/program_hooks.h"
 #include "shell/framework/preview_pane.h"
 
 namespace {
@@ -59,4 +65,17 @@ Boolean run_modeless_effect_dialog(DialogPtr dialog, const EffectDialogHandlers&
       }
     }
   }
+}
+
+DialogPtr open_effect_dialog(SInt16 id) {
+  SetCursor(&qd.arrow);
+  DialogPtr dialog = new_dialog_centred(id, nullptr, vx_in_front());
+  if (dialog) SetPort(dialog);
+  return dialog;
+}
+
+void close_effect_dialog(DialogPtr dialog) {
+  end_preview();
+  DisposeDialog(dialog);
+  if (current_picture && current_picture->window) SetPort(current_picture->window);
 }

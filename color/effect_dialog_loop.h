@@ -19,3 +19,10 @@ struct EffectDialogHandlers {
 
 // Runs until OK (true) or Cancel (false).
 Boolean run_modeless_effect_dialog(DialogPtr dialog, const EffectDialogHandlers& handlers);
+
+// Dialog `id` centred in front of every window and made the port, the arrow
+// showing; none when it cannot be made.
+DialogPtr open_effect_dialog(SInt16 id);
+// Ends the dialog's preview (if it has one), disposes the dialog and makes
+// the current document's window the port again.
+void close_effect_dialog(DialogPtr dialog);

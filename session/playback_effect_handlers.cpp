@@ -2,8 +2,10 @@
 // paper, annotations and plug-in filters. Each runs with its replay flag.
 #include "color/effect_commands.h"
 #include "color/fade.h"
+#include "color/generate_mask.h"
 #include "color/posterize_negative.h"
 #include "color/surface_texture.h"
+#include "color/video_legal_colors.h"
 #include "fileio/plugin_commands.h"
 #include "fileio/plugin_entries.h"
 #include "picture/grid.h"
@@ -52,8 +54,6 @@ bool play_effect(PlaybackRun&, PlaybackRecord& record) {
     case op_apply_marbling: run_marbling(kReplay); break;
     case op_apply_lighting: run_lighting(kReplay); break;
     case op_glass_distortion: run_glass_distortion(kReplay); break;
-    case op_enforce_video_legal: run_video_legal_colors(kReplay); break;
-    case op_generate_mask: run_generate_mask(kReplay); break;
     case op_grid_paper: apply_grid_paper(kReplay); break;
     default: break;
   }
@@ -69,6 +69,20 @@ bool play_surface_texture(PlaybackRun&, PlaybackRecord& record) {
   surface_using = using_;
   surface_shiny = shiny != 0;
   run_surface_texture(kReplay);
+  return true;
+}
+
+bool play_video_legal(PlaybackRun&, PlaybackRecord& record) {
+  SInt16 system;
+  if (!record.s16(&system)) return false;
+  replay_video_legal_colors(system);
+  return true;
+}
+
+bool play_generate_mask(PlaybackRun&, PlaybackRecord& record) {
+  SInt16 source, inverted;
+  if (!record.s16(&source) || !record.s16(&inverted)) return false;
+  replay_generate_mask(source, inverted);
   return true;
 }
 
@@ -194,6 +208,8 @@ void add_effect_handlers(PlaybackHandler t[]) {
   t[op_fade] = play_fade;
   t[op_posterize] = play_posterize;
   t[op_apply_surface_texture] = play_surface_texture;
+  t[op_enforce_video_legal] = play_video_legal;
+  t[op_generate_mask] = play_generate_mask;
   t[op_paint_bucket_options] = play_bucket_options;
   t[op_paint_bucket_limit_rect] = play_bucket_limit;
   t[op_paint_bucket_click] = play_bucket_click;

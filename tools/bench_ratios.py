@@ -56,6 +56,9 @@ PAIRS = [
     ("script export, 200,000 pnt lines", "bench_session", "BM_ExportPntLines", "BM_WritePntLinesBound"),
     ("script import, 100,000-point frisket", "bench_session", "BM_ImportFrisket", "BM_ReadFrisketLinesBound"),
     ("script export, 100,000-point frisket", "bench_session", "BM_ExportFrisket", "BM_WriteFrisketLinesBound"),
+    ("separation: RGB to inks", "bench_color_model", "BM_RgbToInks", "BM_Lcms2GridTransform"),
+    ("separation: one plate", "bench_color_model", "BM_RgbToInkPlane", "BM_Lcms2GridTransform"),
+    ("separation: inks and back", "bench_color_model", "BM_PrintedColours", "BM_Lcms2GridTransform"),
 ]
 
 

@@ -30,7 +30,8 @@ preview_fuzz previewfuzz 65536
 lz_expand_fuzz lzfuzz 65536
 eps_outline_fuzz epsfuzz 16384
 session_script_fuzz scriptfuzz 16384
-session_script_write_fuzz scriptwritefuzz 32768"
+session_script_write_fuzz scriptwritefuzz 32768
+separation_fuzz sepfuzz 16384"
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DVX_FUZZ=ON -DVX_BUILD_TESTS=OFF -DVX_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null

@@ -165,7 +165,62 @@ def session_scripts():
     put('scriptwritefuzz', 'bad-set', chunks(record(26, 0, be16(0) * 4 + longs(0) + longs(0x51564B54, 1, 12, 3, 99, 0))))
 
 
+def extended(v):
+    """A 96-bit 68881 extended real, big-endian: sign and exponent, a zero word, the mantissa."""
+    if v == 0:
+        return bytes(12)
+    sign = 0x8000 if v < 0 else 0
+    m, e = __import__('math').frexp(abs(v))  # v = m x 2^e, m in [0.5, 1)
+    mantissa = int(m * (1 << 64)) & 0xFFFFFFFFFFFFFFFF
+    return struct.pack('>HHQ', sign | (e - 1 + 16383), 0, mantissa)
+
+
+def separation_records():
+    """A four-ink setup with identity curves and a 2-point cube, whole and damaged."""
+    def setup(flags=8, limits=(0, 100) * 4, samples=5, step=0.25):
+        b = bytearray(4400)
+        struct.pack_into('>H', b, 0, flags)
+        struct.pack_into('>8h', b, 104, *limits)
+        b[350:350 + 4] = b'Cube'
+        for ink in range(4):
+            at = 1174 + 294 * ink
+            struct.pack_into('>H', b, at, samples)
+            b[at + 2:at + 14] = extended(0)
+            b[at + 26:at + 38] = extended(step)
+            for k in range(min(samples, 21)):
+                b[at + 42 + 12 * k:at + 54 + 12 * k] = extended(k * step)
+            for v in range(256):
+                struct.pack_into('>h', b, 2350 + 512 * ink + 2 * v, v * 32767 // 255)
+        return bytes(b)
+
+    def cube(l=2, flags=0x14, gamma=2.2):
+        b = bytearray(1436 + 8 * l ** 3)
+        struct.pack_into('>HH', b, 0, flags, l)
+        for k in range(16):
+            y = 1.0 / (1 + 3 * bin(k).count('1'))
+            for j, v in enumerate((y, 0.313, 0.329)):
+                b[204 + 36 * k + 12 * j:216 + 36 * k + 12 * j] = extended(v)
+        display = ((0.24146, 0.607, 0.348), (0.65814, 0.278, 0.598), (0.11966, 0.144, 0.063), (1.02568, 0.313, 0.329))
+        for k, c in enumerate(display):
+            for j, v in enumerate(c):
+                b[780 + 36 * k + 12 * j:792 + 36 * k + 12 * j] = extended(v)
+        b[932:944] = extended(gamma)
+        # Inks falling with the channels: ink 1 from red, 2 from green, 3 from blue, 4 their least.
+        for c in range(l ** 3):
+            r, g, bl = c // (l * l), c // l % l, c % l
+            inks = [4096 - v * 4096 // (l - 1) for v in (r, g, bl)]
+            struct.pack_into('>4h', b, 1436 + 8 * c, *inks, min(inks))
+        return bytes(b)
+
+    put('sepfuzz', 'four-inks', setup() + cube())
+    put('sepfuzz', 'three-inks-own-curves', setup(flags=0x10) + cube(l=3, flags=0x04))
+    put('sepfuzz', 'bad-limits', setup(limits=(10, 5) * 4) + cube(flags=0x02))
+    put('sepfuzz', 'cells-cut', setup() + cube()[:-3])
+    put('sepfuzz', 'huge-cube-size', setup() + cube()[:2] + struct.pack('>H', 0x7FFF) + cube()[4:])
+
+
 if __name__ == '__main__':
+    separation_records()
     lz_files()
     drive_scripts()
     row_records()

@@ -51,28 +51,30 @@ UInt32 inks_to_rgb_one(const SeparationTables& t, UInt32 packed) {
     cov[2] = t.coverage[0][(packed >> 8) & 0xFF];
     cov[3] = 0;
   }
-  // Weight of corner k: ink i present when bit i of k is set. Start from
-  // ink 3, then split by ink 2, ink 1 and (four inks) ink 4.
+  // Weight of corner k (ink i present when bit i of k is set): ink 3's
+  // factor split by ink 2's, then ink 1's, then (four inks) ink 4's, each
+  // product shifted back to 15 bits. The weights add up to at most 32,768,
+  // so a channel's sum stays inside 32 bits.
+  const SInt32 c1 = present(cov[2]), c0 = absent(cov[2]), b1 = present(cov[1]), b0 = absent(cov[1]);
+  const SInt32 a1 = present(cov[0]), a0 = absent(cov[0]);
+  const SInt32 cb[4] = {(c0 * b0) >> 15, (c0 * b1) >> 15, (c1 * b0) >> 15, (c1 * b1) >> 15};
   SInt32 w[16] = {};
-  w[0] = absent(cov[2]);
-  w[4] = present(cov[2]);
-  // Splits every corner formed so far (those within `formed`) by ink `bit`.
-  auto split = [&w](int bit, SInt32 c, int formed) {
-    const SInt32 on = present(c), off = absent(c);
-    for (int k = 0; k < 16; ++k) {
-      if (k & ~formed) continue;
-      w[k | (1 << bit)] = (w[k] * on) >> 15;
-      w[k] = (w[k] * off) >> 15;
+  for (int j = 0; j < 4; ++j) {
+    w[2 * j] = (cb[j] * a0) >> 15;
+    w[2 * j + 1] = (cb[j] * a1) >> 15;
+  }
+  if (n == 4) {
+    const SInt32 d1 = present(cov[3]), d0 = absent(cov[3]);
+    for (int k = 0; k < 8; ++k) {
+      w[k + 8] = (w[k] * d1) >> 15;
+      w[k] = (w[k] * d0) >> 15;
     }
-  };
-  split(1, cov[1], 0x4);
-  split(0, cov[0], 0x6);
-  if (n == 4) split(3, cov[3], 0x7);
-  const int corners = 1 << n;
+  }
+  // Sixteen products a channel (the unused corners are 0), which vectorise.
   UInt32 out = 0;
   for (int ch = 0; ch < 3; ++ch) {
-    SInt64 sum = 0;
-    for (int k = 0; k < corners; ++k) sum += SInt64(w[k]) * t.corner[k][ch];
+    SInt32 sum = 0;
+    for (int k = 0; k < 16; ++k) sum += w[k] * t.corner_channels[ch][k];
     out = (out << 8) | separation_output_byte(t, sum >> 15);
   }
   return out;

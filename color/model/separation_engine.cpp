@@ -8,6 +8,7 @@
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
 #include "resources/resource_ids.h"
+#include "shell/framework/memory_lending.h"
 #include "shell/framework/messages.h"
 #include "shell/framework/program_env.h"
 
@@ -21,15 +22,31 @@ Handle g_cube = nullptr;   // detached copy
 
 const uint8_t* bytes_of(Handle h) { return reinterpret_cast<const uint8_t*>(*h); }
 
-// The resource of that type and name in the separation file, none when the
-// file is not open.
-Handle separation_resource(ResType type, ConstStringPtr name) {
-  if (separation_resource_file <= 0) return nullptr;
-  return Get1NamedResource(type, name);
+enum class Read { ok, missing, no_memory };
+
+// The resource of that type and name in the separation file, its data read
+// after the tile pool has lent room for it and for `more` bytes besides.
+Read separation_resource(ResType type, ConstStringPtr name, Size more, Handle* out) {
+  *out = nullptr;
+  if (separation_resource_file <= 0) return Read::missing;
+  SetResLoad(false);
+  Handle h = Get1NamedResource(type, name);
+  SetResLoad(true);
+  if (!h) return Read::missing;
+  lend_memory(SInt32(SizeResource(h) + more));
+  if (!*h) LoadResource(h);
+  if (!*h) {
+    ReleaseResource(h);
+    return Read::no_memory;
+  }
+  *out = h;
+  return Read::ok;
 }
 
 bool load_tables(ConstStringPtr setup_name) {
-  Handle setup = separation_resource(kSetupType, setup_name);
+  Handle setup = nullptr;
+  const Read got = separation_resource(kSetupType, setup_name, sizeof(SeparationTables), &setup);
+  if (got == Read::no_memory) return false;
   SeparationSetup s;
   if (!setup || !read_separation_setup(bytes_of(setup), SInt32(GetHandleSize(setup)), &s)) {
     if (setup) ReleaseResource(setup);
@@ -38,7 +55,12 @@ bool load_tables(ConstStringPtr setup_name) {
   }
   HNoPurge(setup);
   const SInt16 inks = (s.flags & kSetupFourInks) ? 4 : 3;
-  Handle cube = separation_resource(kCubeType, s.cube_name);
+  Handle cube = nullptr;
+  if (separation_resource(kCubeType, s.cube_name, sizeof(SeparationTables), &cube) == Read::no_memory) {
+    HPurge(setup);
+    ReleaseResource(setup);
+    return false;
+  }
   ColorCube c;
   if (!cube || !read_color_cube(bytes_of(cube), SInt32(GetHandleSize(cube)), inks, &c)) {
     if (cube) ReleaseResource(cube);

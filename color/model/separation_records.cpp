@@ -53,7 +53,9 @@ Boolean read_separation_setup(const uint8_t* bytes, SInt32 size, SeparationSetup
   const size_t n = strnlen(reinterpret_cast<const char*>(name), kSetupCubeNameLength - 1);
   setup->cube_name[0] = uint8_t(n);
   std::memcpy(setup->cube_name + 1, name, n);
-  const int curves_used = (setup->flags & kSetupInkOwnCurves) ? 4 : 1;
+  // Only the curves in use must be sound: ink 1's, or each ink's own.
+  const int inks = (setup->flags & kSetupFourInks) ? 4 : 3;
+  const int curves_used = (setup->flags & kSetupInkOwnCurves) ? inks : 1;
   for (int ink = 0; ink < 4; ++ink) {
     InkCurve& c = setup->curves[ink];
     const SInt32 at = setup_curve_offset(ink);

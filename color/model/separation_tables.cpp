@@ -57,6 +57,8 @@ void build_corners(SeparationTables& t, const ColorCube& cube) {
     }
     for (int i = 0; i < 3; ++i) t.corner[k][i] = to_scale(rgb[i]);
   }
+  for (int k = 0; k < used; ++k)
+    for (int i = 0; i < 3; ++i) t.corner_channels[i][k] = t.corner[k][i];
 }
 
 void build_output(SeparationTables& t, const ColorCube& cube) {
@@ -114,7 +116,7 @@ void build_curves(SeparationTables& t, const SeparationSetup& setup) {
     const long double x = k / 512.0L;
     const SInt16 first = curve_value(setup.curves[0], x);
     for (int i = 0; i < 4; ++i) {
-      const SInt16 v = own && i > 0 ? curve_value(setup.curves[i], x) : first;
+      const SInt16 v = own && i > 0 && i < t.inks ? curve_value(setup.curves[i], x) : first;
       t.curve[i][k] = std::clamp(v, t.low_limit[i], t.high_limit[i]);
     }
   }

@@ -14,6 +14,7 @@ struct SeparationTables {
   SInt32 index[3][256] = {};
   UInt16 fraction[256] = {};      // 15-bit fraction between a grid point and the next
   SInt16 corner[16][3] = {};      // RGB of each ink combination on the 4,096 scale
+  SInt32 corner_channels[3][16] = {};  // the same by channel (0 past the combinations in use), for the sums
   SInt16 coverage[4][256] = {};   // 15-bit coverage of each ink value
   UInt8 output[1025] = {};        // summed channel (1,024 scale) to a component
   SInt16 low_limit[4] = {}, high_limit[4] = {};  // on the 4,096 scale

@@ -162,7 +162,7 @@ resource 'MENU' 11 {
   item "Equalize…"
   item "Posterize…"
   item "Negative"
-  item "Printable Colors"
+  item "Printable Colors…"
   item "Video Legal Colors…"
 }
 

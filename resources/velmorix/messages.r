@@ -225,6 +225,9 @@ resource 'STR#' 1 "Messages" symbol message {
   item 177 symbol distorting_glass "Glass Distortion"
   item 178 symbol measuring_glass "Measuring the Glass"
   item 216 symbol making_blobs "Making Blobs"
+  item 191 symbol making_printable "Making Colors Printable"
+  item 192 symbol making_video_legal "Making Colors Video Legal"
+  item 228 symbol generating_mask "Generating the Mask"
 }
 
 # Stop and caution alert 6: one message as ^0.

@@ -13,6 +13,9 @@
 #include "tools/make_libraries/brush_catalogue.h"
 #include "tools/make_libraries/brush_icons.h"
 #include "tools/make_libraries/paper_grains.h"
+#include "tools/make_libraries/process_inks.h"
+#include "color/model/separation_engine.h"
+#include "color/model/separation_tables.h"
 
 namespace {
 
@@ -20,6 +23,8 @@ constexpr OSType kCreator = FOURCC("QVE5");
 constexpr OSType kBrushLibraryType = FOURCC("QVPB");
 constexpr OSType kPaperLibraryType = FOURCC("QVPP");
 constexpr OSType kFrisketLibraryType = FOURCC("QVPF");
+constexpr OSType kSeparationFileType = FOURCC("rsrc");
+constexpr SInt16 kSeparationId = 128;
 
 void pstring(const std::string& s, Str255 out) {
   const size_t n = std::min<size_t>(s.size(), 63);
@@ -132,4 +137,30 @@ bool write_frisket_library(const std::string& path) {
   const SInt16 ref = create_library(path, kFrisketLibraryType);
   if (ref < 0) return false;
   return finish(ref, path, true);
+}
+
+bool write_separation_file(const std::string& path, const std::string& setup_name) {
+  const unsigned char cube_name[] = "\x15Velmorix Process Inks";
+  SeparationSetup setup = process_setup(cube_name);
+  ColorCube cube = process_cube();
+  // The printed colours need no cells: the tables are built first, the cells found from them.
+  std::vector<SInt16> cells(size_t(cube.size) * cube.size * cube.size * 4);
+  if (!build_separation_tables(setup, cube, cells.data())) {
+    std::fprintf(stderr, "make_libraries: the separation model's tables cannot be built\n");
+    return false;
+  }
+  cells = invert_process_cells();
+  dispose_separation_tables();
+
+  Handle setup_record = NewHandleClear(kSeparationSetupSize);
+  Handle cube_record = NewHandleClear(Size(cube_record_size(cube.size)));
+  if (!setup_record || !cube_record) return false;
+  write_separation_setup(setup, reinterpret_cast<uint8_t*>(*setup_record));
+  write_color_cube(cube, reinterpret_cast<uint8_t*>(*cube_record));
+  std::memcpy(*cube_record + kColorCubeHeaderSize, cells.data(), cells.size() * 2);
+  const SInt16 ref = create_library(path, kSeparationFileType);
+  if (ref < 0) return false;
+  const bool ok = add(setup_record, FOURCC("QVEP"), kSeparationId, setup_name) &&
+                  add(cube_record, FOURCC("QVMX"), kSeparationId, std::string(reinterpret_cast<const char*>(cube_name + 1), cube_name[0]));
+  return finish(ref, path, ok);
 }

@@ -285,6 +285,28 @@ TEST_F(SeparationTablesTest, ThreeInksReadTheirCoverageTablesInReverse) {
                      UInt32(separation_output_byte(t, t.corner[4][1])) << 8 | separation_output_byte(t, t.corner[4][2]));
 }
 
+TEST(SeparationRecords, OnlyTheCurvesInUseMustBeSound) {
+  struct Case {
+    UInt16 flags;
+    int broken_ink;
+    bool readable;
+  } cases[] = {
+      {0, 1, true},                                    // one curve serves: ink 2's is not read
+      {kSetupInkOwnCurves, 3, true},                   // three inks of their own: ink 4's is not read
+      {kSetupInkOwnCurves, 2, false},
+      {kSetupInkOwnCurves | kSetupFourInks, 3, false},
+      {kSetupFourInks, 0, false},
+  };
+  for (const Case& k : cases) {
+    SeparationSetup s = make_setup(k.flags);
+    s.curves[k.broken_ink].count = 1;
+    std::vector<uint8_t> b(kSeparationSetupSize);
+    write_separation_setup(s, b.data());
+    SeparationSetup back;
+    EXPECT_EQ(bool(read_separation_setup(b.data(), SInt32(b.size()), &back)), k.readable) << k.flags << " " << k.broken_ink;
+  }
+}
+
 TEST(InkCurve, BSplineReproducesLinesAndExtendsThemPastTheEnds) {
   InkCurve c = identity_curve(6);
   for (long double x : {0.0L, 0.1L, 0.37L, 0.5L, 0.99L, 1.0L, 1.2L, -0.1L}) EXPECT_NEAR(double(evaluate_ink_curve(c, x)), double(x), 1e-12);
@@ -426,6 +448,40 @@ TEST_F(SeparationLoading, MissingOrDamagedRecordsAreNamedAndLoadNothing) {
   vx_log_clear();
   EXPECT_FALSE(load("S"));
   EXPECT_TRUE(vx_log_contains("dialogs", "separation setup could not be found"));
+}
+
+// The fuzz target's hand-made seeds are records the engine takes (or, for the
+// damaged ones, refuses): they reach the conversions.
+TEST(SeparationSeeds, TheWholeSeedsBuildTablesAndTheDamagedOnesDoNot) {
+  struct Seed {
+    const char* name;
+    bool usable;
+  } seeds[] = {{"four-inks", true}, {"three-inks-own-curves", true}, {"bad-limits", true},
+               {"cells-cut", false}, {"huge-cube-size", false}};
+  for (const Seed& seed : seeds) {
+    SCOPED_TRACE(seed.name);
+    const std::string bytes = read_file(std::string(VX_SOURCE_DIR) + "/tools/sepfuzz/corpus/" + seed.name);
+    ASSERT_GT(bytes.size(), size_t(kSeparationSetupSize));
+    std::vector<uint8_t> setup(bytes.begin(), bytes.begin() + kSeparationSetupSize);
+    std::vector<uint8_t> cube(bytes.begin() + kSeparationSetupSize, bytes.end());
+    swap_app_resource(kSwapFromFile, own_resource_type_index(FOURCC("QVEP")), SInt32(setup.size()), setup.data());
+    swap_app_resource(kSwapFromFile, own_resource_type_index(FOURCC("QVMX")), SInt32(cube.size()), cube.data());
+    SeparationSetup s;
+    ColorCube c;
+    ASSERT_TRUE(read_separation_setup(setup.data(), SInt32(setup.size()), &s));
+    const bool read = read_color_cube(cube.data(), SInt32(cube.size()), (s.flags & kSetupFourInks) ? 4 : 3, &c);
+    EXPECT_EQ(read, seed.usable);
+    if (!read) continue;
+    EXPECT_NEAR(double(s.curves[0].step), 0.25, 1e-12);
+    EXPECT_NEAR(double(c.gamma), 2.2, 1e-12);
+    std::vector<SInt16> cells(size_t(c.size) * c.size * c.size * 4);
+    std::memcpy(cells.data(), cube.data() + kColorCubeHeaderSize, cells.size() * 2);
+    ASSERT_TRUE(build_separation_tables(s, c, cells.data()));
+    UInt32 black = 0, inks = 0;
+    rgb_to_inks(&black, &inks, 1);
+    EXPECT_EQ(inks >> 24, 255u);
+    dispose_separation_tables();
+  }
 }
 
 }  // namespace

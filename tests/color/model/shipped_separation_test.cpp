@@ -60,9 +60,9 @@ TEST_F(ShippedSeparation, PrintableColoursComeBackThroughTheCube) {
   }
   std::printf("round trip of printable colours: mean %.2f, worst %d, %.1f %% within 4 levels\n", sum / n, worst,
               100.0 * within4 / n);
-  EXPECT_LT(sum / n, 2.5);
-  EXPECT_GT(within4, n * 9 / 10);
-  EXPECT_LE(worst, 16);
+  EXPECT_LT(sum / n, 1.5);
+  EXPECT_GT(within4, n * 97 / 100);
+  EXPECT_LE(worst, 12);
 }
 
 TEST_F(ShippedSeparation, PaperGreysAndBlackPrintAsThemselves) {

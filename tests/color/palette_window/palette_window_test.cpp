@@ -16,7 +16,10 @@
 #include "brush/brush_settings.h"
 #include "color/model/color_block.h"
 #include "color/model/colour_maths.h"
+#include "color/model/painting_colour_forms.h"
 #include "color/model/painting_colours.h"
+#include "color/model/separation_engine.h"
+#include "shell/framework/program_env.h"
 #include "color/palette_colors.h"
 #include "session/recording/session_opcodes.h"
 #include "shell/framework/resource_byte_order.h"
@@ -101,6 +104,30 @@ TEST_F(ColorPaletteWindow, OnlyTheRecordedClicksLeaveRecords) {
   hit(8);
   hit(10);
   rec.stop();
+}
+
+// The printable option publishes the colours as they print and the brush
+// paints those; switched off, the plain colours come back and the tables go.
+TEST_F(ColorPaletteWindow, PrintableColoursPublishThePrintedColours) {
+  separation_resource_file = open_program_file("SEPARATE.SEP");
+  ASSERT_GT(separation_resource_file, 0);
+  UseResFile(resources_);
+  set_current_color_rgb(0x00158FE0u);  // a display blue beyond the inks
+  const UInt32 plain = primary_color;
+  hit(11);
+  ASSERT_TRUE(printable_colors_only);
+  EXPECT_TRUE(separation_tables_loaded());
+  UInt32 printed = 0x00158FE0u;
+  preview_separated_color(&printed);
+  EXPECT_NE(printed, 0x00158FE0u);
+  EXPECT_EQ(primary_color, printed);
+  EXPECT_EQ(palette_colors.primary_rgb, 0x00158FE0u);  // the palette still edits the requested colour
+  hit(11);
+  EXPECT_FALSE(printable_colors_only);
+  EXPECT_FALSE(separation_tables_loaded());
+  EXPECT_EQ(primary_color, plain);
+  CloseResFile(separation_resource_file);
+  separation_resource_file = 0;
 }
 
 TEST_F(ColorPaletteWindow, PresetsAreSavedByNameSortedAndDeleted) {

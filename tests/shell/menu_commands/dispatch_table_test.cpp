@@ -348,7 +348,7 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
        }),
        [&] { return doc->current_floater == nullptr && list_is_empty(&doc->floaters); }, "drop floater"},
       {99, 14, nullptr, pending("colour range dialog"), "colour range"},
-      {99, 15, nullptr, pending("effect: generate mask"), "generate mask"},
+      {99, 15, doc_and(escape), [] { return logged("dialogs", "modeless Generate Mask"); }, "generate mask"},
       {99, 17, answer("cancel"), asked("dialog"), "preferences"},
       {10, 1, doc_and(escape), [] { return logged("menu", "command 13 4") && logged("dialogs", "modeless Apply Surface Texture"); }, "repeat last"},
       {10, 2, nullptr, [] { return logged("menu", "command 14 4"); }, "repeat previous"},
@@ -357,8 +357,11 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
       {11, 2, doc_and(escape), modeless("Equalize"), "equalize"},
       {11, 3, doc_and(escape), modeless("Posterize"), "posterize"},
       {11, 4, doc_unchanged, doc_changed, "negative"},
-      {11, 5, nullptr, pending("effect: printable colors"), "printable"},
-      {11, 6, nullptr, pending("effect: video legal colors"), "video legal"},
+      // Without the separation file the setup is missing, and the effect says so.
+      {11, 5, doc_and([] { ASSERT_TRUE(vx_drive_answer("1")); ASSERT_TRUE(vx_drive_answer("1")); }),
+       [] { return logged("dialogs", "separation setup could not be found") && logged("dialogs", "not enough memory"); },
+       "printable"},
+      {11, 6, doc_and(escape), modeless("Video Legal Colors"), "video legal"},
       // The transforms float the selection and run their dialogs, which Escape cancels.
       {12, 1, transform_cancelled, floated_whole, "rotate"},
       {12, 2, transform_cancelled, floated_whole, "scale"},

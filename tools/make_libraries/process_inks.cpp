@@ -1,4 +1,4 @@
-#include "tools/make_separation/process_inks.h"
+#include "tools/make_libraries/process_inks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,10 +10,10 @@
 namespace {
 
 constexpr long double kInk[4][3] = {
-    {0.14L, 0.60L, 0.90L},  // cyan
-    {0.88L, 0.12L, 0.52L},  // magenta
-    {0.96L, 0.86L, 0.08L},  // yellow
-    {0.07L, 0.07L, 0.07L},  // black
+    {0.04L, 0.45L, 0.85L},  // cyan
+    {0.80L, 0.06L, 0.40L},  // magenta
+    {0.95L, 0.85L, 0.04L},  // yellow
+    {0.03L, 0.03L, 0.03L},  // black
 };
 
 UInt32 pack(const int* inks) {
@@ -112,10 +112,8 @@ std::vector<SInt16> invert_process_cells() {
         const long double m = std::min({inks[0], inks[1], inks[2]}) / 255.0L;
         if (m > 0.35L) {
           const int k = int(std::lround(255 * std::pow((m - 0.35L) / 0.65L, 1.4L)));
-          int with_black[4] = {inks[0], inks[1], inks[2], std::clamp(k, 0, 255)};
-          solve_three(with_black, target);
-          // Black is kept only where it prints the colour as well.
-          if (error(with_black, target) <= error(inks, target)) std::copy(with_black, with_black + 4, inks);
+          inks[3] = std::clamp(k, 0, 255);
+          solve_three(inks, target);
         }
         SInt16* cell = &cells[size_t((r * l + g) * l + b) * 4];
         for (int i = 0; i < 4; ++i) cell[i] = ink_cell(inks[i]);

@@ -3,8 +3,8 @@
 //
 // - Paper reflects the display's white. Each ink filters the light it lies
 //   on by its own transmittance in each linear display channel:
-//     cyan    (0.14, 0.60, 0.90)     magenta (0.88, 0.12, 0.52)
-//     yellow  (0.96, 0.86, 0.08)     black   (0.07, 0.07, 0.07)
+//     cyan    (0.04, 0.45, 0.85)     magenta (0.80, 0.06, 0.40)
+//     yellow  (0.95, 0.85, 0.04)     black   (0.03, 0.03, 0.03)
 //   so an ink combination's colour is the paper times the transmittances of
 //   its inks, converted to (Y, x, y) through the program's colorimetry.
 // - Dots spread: an ink value v (0..255) covers g(x) = x + 0.48 x (1 - x) of
