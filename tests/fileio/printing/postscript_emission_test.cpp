@@ -276,6 +276,17 @@ TEST_F(PlacementTest, SizeOnPaperFollowsThePictureNotThePrinter) {
   EXPECT_LE(g.top + g.height, 1000 - 100) << "an inch below for the colour bar";
   compute_print_placement(p, false, kPrintColourPostScript, r, &g);
   EXPECT_DOUBLE_EQ(g.scale, std::min(10.0 / 300, 8.0 / 600) * 0.995);
+  // Only the selection: its rectangle, kept within the picture, is the image.
+  print_settings.fit_to_page = false;
+  p->pixels_per_unit = 100;
+  p->selection_rect = Rect{100, 200, 400, 300};
+  compute_print_placement(p, true, kPrintColourPostScript, r, &g);
+  EXPECT_EQ(g.image_rect.top, 100);
+  EXPECT_EQ(g.image_rect.bottom, 300);
+  EXPECT_EQ(g.rows, 200);
+  EXPECT_EQ(g.columns, 100);
+  EXPECT_EQ(g.width, 100);
+  EXPECT_EQ(g.left, (800 - 100) / 2);
   print_settings = saved;
 }
 
