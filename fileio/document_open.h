@@ -13,3 +13,5 @@ LRESULT handle_eff_message(UINT command, LPARAM param);
 Boolean plugin_entry_running();
 // The hook of the print dialog the kit shows.
 UINT MYPRINTDLGHOOK(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// The dialog procedure of the print dialog's own controls.
+UINT MYPRINTFILTER(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);

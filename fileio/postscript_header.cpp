@@ -1,5 +1,6 @@
 #include "fileio/postscript_header.h"
 
-#include "platform/base/pending.h"
+#include "fileio/print_settings.h"
 
-void load_postscript_header() { VX_PENDING("PostScript header file"); }
+// Nothing is read from a file: the tones printed depend only on the settings.
+void load_postscript_header() { build_transfer_table(); }

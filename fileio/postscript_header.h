@@ -1,4 +1,5 @@
-// The optional PostScript header file used when printing.
+// Start-up's preparation of printing: the transfer table from the initial
+// gamma and dot gain.
 #pragma once
 #include "platform/base/mactypes.h"
 

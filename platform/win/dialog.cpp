@@ -8,6 +8,7 @@
 #include "platform/host/answers.h"
 #include "platform/host/host.h"
 #include "platform/win/dialog_template.h"
+#include "platform/win/list_controls.h"
 #include "platform/win/message.h"
 #include "platform/win/win_state.h"
 #include "platform/win/window.h"
@@ -276,6 +277,13 @@ int vx_dialog_box_answered(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC 
         id = -1;
         for (HWND c : children_of(dlg))
           if (is_push_button(c) && iequals(strip_amp(vx_window_text(c)), strip_amp(a.text))) id = int(vx_window_id(c));
+        // Check boxes and radio buttons are clicked by their text too.
+        for (HWND c : children_of(dlg))
+          if (id < 0 && vxwin::is_check_box(c) && iequals(strip_amp(vx_window_text(c)), strip_amp(a.text))) {
+            id = int(vx_window_id(c));
+            if ((vx_window_style(c) & BS_TYPEMASK) == BS_AUTOCHECKBOX)
+              SendMessage(c, BM_SETCHECK, SendMessage(c, BM_GETCHECK, 0, 0) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
+          }
         if (id < 0) {
           vx_log("dialog", t.name + ": no button \"" + a.text + "\"; cancelled");
           host_answer_does_not_fit(a, "dialog " + t.name + " has no button \"" + a.text + "\"");

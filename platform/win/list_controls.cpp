@@ -298,7 +298,7 @@ LRESULT CALLBACK combo_box_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 bool is_check_box(HWND h) {
   DWORD t = vx_window_style(h) & BS_TYPEMASK;
-  return t == BS_CHECKBOX || t == BS_AUTOCHECKBOX;
+  return t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == BS_RADIOBUTTON;
 }
 
 LRESULT check_box_message(HWND h, UINT m, WPARAM w, LPARAM l, bool* handled) {
@@ -317,10 +317,33 @@ LRESULT check_box_message(HWND h, UINT m, WPARAM w, LPARAM l, bool* handled) {
       FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
       int mid = (r.top + r.bottom) / 2;
       RECT box{r.left, mid - 6, r.left + 12, mid + 6};
-      FrameRect(dc, &box, GetSysColorBrush(COLOR_WINDOWFRAME));
-      if (s.checked) {
-        RECT mark{box.left + 3, box.top + 3, box.right - 3, box.bottom - 3};
-        FillRect(dc, &mark, GetSysColorBrush(COLOR_WINDOWTEXT));
+      if ((vx_window_style(h) & BS_TYPEMASK) == BS_RADIOBUTTON) {
+        // A round box: rows of a circle 12 pixels across, the dot 6 across.
+        static const int half[6] = {2, 4, 5, 5, 6, 6};
+        for (int i = 0; i < 12; ++i) {
+          int w = half[i < 6 ? i : 11 - i];
+          RECT edge1{box.left + 6 - w, box.top + i, box.left + 6 - w + 1, box.top + i + 1};
+          RECT edge2{box.left + 6 + w - 1, box.top + i, box.left + 6 + w, box.top + i + 1};
+          FillRect(dc, &edge1, GetSysColorBrush(COLOR_WINDOWFRAME));
+          FillRect(dc, &edge2, GetSysColorBrush(COLOR_WINDOWFRAME));
+          if (i == 0 || i == 11) {
+            RECT cap{box.left + 6 - w, box.top + i, box.left + 6 + w, box.top + i + 1};
+            FillRect(dc, &cap, GetSysColorBrush(COLOR_WINDOWFRAME));
+          }
+        }
+        if (s.checked) {
+          static const int dot[6] = {2, 3, 3, 3, 3, 2};
+          for (int i = 0; i < 6; ++i) {
+            RECT row{box.left + 6 - dot[i], box.top + 3 + i, box.left + 6 + dot[i], box.top + 4 + i};
+            FillRect(dc, &row, GetSysColorBrush(COLOR_WINDOWTEXT));
+          }
+        }
+      } else {
+        FrameRect(dc, &box, GetSysColorBrush(COLOR_WINDOWFRAME));
+        if (s.checked) {
+          RECT mark{box.left + 3, box.top + 3, box.right - 3, box.bottom - 3};
+          FillRect(dc, &mark, GetSysColorBrush(COLOR_WINDOWTEXT));
+        }
       }
       bool on = IsWindowEnabled(h);
       SetBkMode(dc, TRANSPARENT);
@@ -370,4 +393,9 @@ BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
 UINT IsDlgButtonChecked(HWND dialog, int id) {
   HWND c = GetDlgItem(dialog, id);
   return c ? UINT(SendMessage(c, BM_GETCHECK, 0, 0)) : 0;
+}
+
+BOOL CheckRadioButton(HWND dialog, int first, int last, int check) {
+  for (int id = first; id <= last; ++id) CheckDlgButton(dialog, id, id == check ? BST_CHECKED : BST_UNCHECKED);
+  return TRUE;
 }

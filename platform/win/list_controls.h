@@ -5,7 +5,7 @@
 #include "platform/win/wintypes.h"
 
 // Check boxes (BUTTON styles) and their messages.
-constexpr DWORD BS_CHECKBOX = 0x2, BS_AUTOCHECKBOX = 0x3;
+constexpr DWORD BS_CHECKBOX = 0x2, BS_AUTOCHECKBOX = 0x3, BS_RADIOBUTTON = 0x4;
 constexpr UINT BM_GETCHECK = WM_USER + 0, BM_SETCHECK = WM_USER + 1;
 constexpr UINT BST_UNCHECKED = 0, BST_CHECKED = 1;
 
@@ -30,11 +30,14 @@ constexpr LRESULT CB_ERR = -1;
 
 BOOL CheckDlgButton(HWND dialog, int id, UINT check);
 UINT IsDlgButtonChecked(HWND dialog, int id);
+// Checks `check` and clears the other buttons first..last.
+BOOL CheckRadioButton(HWND dialog, int first, int last, int check);
 
 namespace vxwin {
 LRESULT CALLBACK list_box_proc(HWND h, UINT m, WPARAM w, LPARAM l);
 LRESULT CALLBACK combo_box_proc(HWND h, UINT m, WPARAM w, LPARAM l);
-// The check-box part of the BUTTON class (styles BS_CHECKBOX, BS_AUTOCHECKBOX).
+// The check-box part of the BUTTON class (styles BS_CHECKBOX, BS_AUTOCHECKBOX,
+// BS_RADIOBUTTON; a radio button is checked by its dialog procedure).
 bool is_check_box(HWND h);
 LRESULT check_box_message(HWND h, UINT m, WPARAM w, LPARAM l, bool* handled);
 }  // namespace vxwin

@@ -211,6 +211,9 @@ bool parse(const std::string& text, Resources* res, std::string* error) {
       } else if (up == "CHECKBOX" || up == "AUTOCHECKBOX") {
         it.className = "BUTTON";
         it.style = (up == "CHECKBOX" ? BS_CHECKBOX : BS_AUTOCHECKBOX) | WS_TABSTOP;
+      } else if (up == "RADIOBUTTON") {
+        it.className = "BUTTON";
+        it.style = BS_RADIOBUTTON | WS_TABSTOP;
       } else if (up == "LISTBOX") {
         it.className = "LISTBOX";
         it.style = LBS_NOTIFY | WS_TABSTOP;

@@ -17,6 +17,7 @@
 //     PUSHBUTTON "text" ID X Y W H       DEFPUSHBUTTON "text" ID X Y W H
 //     OWNERBUTTON ID X Y W H             (drawn by the dialog: WM_DRAWITEM)
 //     CHECKBOX "text" ID X Y W H         AUTOCHECKBOX ... (checks itself when clicked)
+//     RADIOBUTTON "text" ID X Y W H      (checked by the dialog procedure)
 //     LISTBOX ID X Y W H                 COMBOBOX ID X Y W H (a drop-down list;
 //                                        H is the closed box, the list opens below)
 //     LTEXT "text" ID X Y W H            CTEXT ... RTEXT ... (word-wrapped)

@@ -64,7 +64,8 @@ void fill_marks(Str255 text, const ConstStringPtr names[4]) {
   std::memcpy(text + 1, out.data(), out.size());
 }
 
-SInt16 message_alert(SInt16 number, AlertKind kind, ConstStringPtr first = nullptr, ConstStringPtr second = nullptr) {
+SInt16 message_alert(SInt16 number, AlertKind kind, ConstStringPtr first = nullptr, ConstStringPtr second = nullptr,
+                     SInt16 alert = res::alert::message) {
   // The log names the message by number, whatever its wording.
   vx_log("message", std::to_string(number));
   Str255 text;
@@ -74,13 +75,16 @@ SInt16 message_alert(SInt16 number, AlertKind kind, ConstStringPtr first = nullp
   const ConstStringPtr names[4] = {first, second, nullptr, nullptr};
   fill_marks(text, names);
   ParamText(text, nullptr, nullptr, nullptr);
-  return centred_alert(res::alert::message, kind);
+  return centred_alert(alert, kind);
 }
 
 }  // namespace
 
 SInt16 show_message(SInt16 number) { return message_alert(number, AlertKind::stop); }
 SInt16 show_caution_message(SInt16 number) { return message_alert(number, AlertKind::caution); }
+SInt16 show_message_or_cancel(SInt16 number) {
+  return message_alert(number, AlertKind::caution, nullptr, nullptr, res::alert::message_or_cancel);
+}
 SInt16 stop_alert(SInt16 id) { return centred_alert(id, AlertKind::stop); }
 SInt16 caution_alert(SInt16 id) { return centred_alert(id, AlertKind::caution); }
 SInt16 show_message_naming(SInt16 number, ConstStringPtr first, ConstStringPtr second) {

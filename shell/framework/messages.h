@@ -5,6 +5,8 @@
 
 SInt16 show_message(SInt16 number);
 SInt16 show_caution_message(SInt16 number);
+// The message with OK (1) and Cancel (2) buttons.
+SInt16 show_message_or_cancel(SInt16 number);
 // A message whose text names things: "^0" and "^1" in it become `first`
 // and `second` (either may be none, leaving the mark as it stands).
 SInt16 show_message_naming(SInt16 number, ConstStringPtr first, ConstStringPtr second = nullptr);

@@ -5,7 +5,10 @@
 
 #include <filesystem>
 
+#include "shell/framework/program_env.h"
+#include "shell/framework/resource_byte_order.h"
 #include "tests/fileio/documents/dialog_document_fixture.h"
+#include "tests/support/headless_screen.h"
 
 namespace {
 
@@ -13,13 +16,13 @@ struct Entry {
   int entry;
   SInt16 format;
   const char* name;  // the default name "Shot.RIF" as the entry renames it
-  OSType type;       // of the file written; 0 where the writer is not built yet
+  OSType type;       // of the file written
 };
 const Entry kEntries[] = {
     {0, kFormatNative, "Shot.RIF", FOURCC("RIFF")}, {1, kFormatTiff, "Shot.TIF", FOURCC("TIFF")},
     {2, kFormatPict, "Shot.PCT", FOURCC("PICT")},   {3, kFormatPhotoshop, "Shot.PSD", FOURCC("8BPS")},
     {4, kFormatBmp, "Shot.BMP", FOURCC("BMP ")},    {5, kFormatPcx, "Shot.PCX", FOURCC("PCX ")},
-    {6, kFormatTarga, "Shot.TGA", FOURCC("TPIC")},  {7, kFormatEps, "Shot.EPS", 0}};
+    {6, kFormatTarga, "Shot.TGA", FOURCC("TPIC")},  {7, kFormatEps, "Shot.EPS", FOURCC("EPSF")}};
 
 class SaveDialogTypes : public DialogDocumentTest {
  protected:
@@ -53,17 +56,33 @@ TEST_F(SaveDialogTypes, EachEntrySavesInItsFormatOrSaysItCannot) {
     vx_log_clear();
     host_clear_unanswered();
     pick_entry_then_ok(combo, e.entry);
+    // EPS export asks for its options (OK) and separates through the shipped setup.
+    SInt16 separations = 0;
+    if (e.format == kFormatEps) {
+      ASSERT_TRUE(vx_drive_answer("1"));
+      vx_res_set_swap_hook(own_resource_type_list, MYAPPBYTESWAP);
+      separations = separation_resource_file = open_program_file("SEPARATE.SEP");
+      ASSERT_GT(separations, 0);
+    }
     Boolean saved = save_document_as(p);
+    if (separations > 0) {
+      CloseResFile(separations);
+      separation_resource_file = 0;
+    }
     // The hook took the entry's format from the combo.
     EXPECT_EQ(save_dialog_state.format, e.format);
     std::string path = file_path(e.name);
-    if (e.type != 0) {
-      ASSERT_TRUE(saved);
-      EXPECT_EQ(std::string(reinterpret_cast<char*>(p->file_name + 1), p->file_name[0]), e.name);
-      FSSpec spec = spec_for_path(path);
-      FInfo info{};
-      ASSERT_EQ(HGetFInfo(spec.vRefNum, spec.parID, spec.name, &info), noErr);
-      EXPECT_EQ(info.fdType, e.type);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(p->file_name + 1), p->file_name[0]), e.name);
+    FSSpec spec = spec_for_path(path);
+    FInfo info{};
+    ASSERT_EQ(HGetFInfo(spec.vRefNum, spec.parID, spec.name, &info), noErr);
+    EXPECT_EQ(info.fdType, e.type);
+    if (e.format == kFormatEps) {
+      // Written only: the main file and its four plates.
+      for (const char* plate : {"Shot.C", "Shot.M", "Shot.Y", "Shot.K"})
+        EXPECT_TRUE(std::filesystem::exists(file_path(plate))) << plate;
+    } else {
       PictureRecord* back = read_document_file(&spec, false);
       ASSERT_NE(back, nullptr);
       read_.push_back(back);
@@ -72,17 +91,6 @@ TEST_F(SaveDialogTypes, EachEntrySavesInItsFormatOrSaysItCannot) {
       const UInt32 keep = e.format == kFormatNative ? 0xFFFFFFFFu : 0x00FFFFFFu;
       for (SInt32 y = 0; y < 20; ++y)
         for (SInt32 x = 0; x < 30; ++x) ASSERT_EQ(px(back, x, y) & keep, test_pixel(x, y, 5) & keep) << x << "," << y;
-    } else {
-      // Not written: said so, nothing left on disk, and the dialog asked again.
-      EXPECT_FALSE(saved);
-      EXPECT_TRUE(vx_log_contains("message", "21"));
-      EXPECT_FALSE(std::filesystem::exists(path));
-      EXPECT_EQ(p->file_format, kFormatNative);
-      EXPECT_FALSE(p->has_file);
-      // The message's alert, then the dialog shown again (both left unanswered here).
-      std::vector<std::string> asked = host_unanswered();
-      ASSERT_EQ(asked.size(), 2u);
-      EXPECT_NE(asked[1].find("save file"), std::string::npos) << asked[1];
     }
     close_picture(p);
   }

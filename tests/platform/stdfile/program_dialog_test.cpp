@@ -23,15 +23,15 @@ TEST(ProgramFileDialog, SaveAsIsTheTemplatesDialogAndTakesATypedName) {
   EXPECT_TRUE(std::filesystem::exists(run.folder + "/typed.rif"));
 }
 
-// A name of a format whose writer is not there yet: the program says the
-// file was not written, writes nothing, and shows the dialog again.
-TEST(ProgramFileDialog, SaveAsInAFormatWithoutItsWriterSaysSoAndWritesNothing) {
-  // The message's OK, then the dialog shown again is cancelled.
-  ProgramRun run = save_as_typed("shot.eps", "answer 1\nanswer cancel\n");
+// A name in a format whose export is cancelled: nothing is written and the
+// dialog is shown again.
+TEST(ProgramFileDialog, SaveAsCancelledInItsOptionsWritesNothingAndAsksAgain) {
+  // The EPS options are cancelled, then the dialog shown again is cancelled.
+  ProgramRun run = save_as_typed("shot.eps", "answer cancel\nanswer cancel\n");
   ASSERT_EQ(run.status, 0) << run.err << run.log;
-  EXPECT_TRUE(has_text(run.log, "message: 21")) << run.log;
+  EXPECT_TRUE(has_text(run.log, "answer: dialog 79")) << run.log;
   EXPECT_FALSE(std::filesystem::exists(run.folder + "/shot.eps"));
-  // The dialog came back after the message.
+  // The dialog came back after the options.
   size_t first = run.log.find("dialog: #1602: Save As");
   ASSERT_NE(first, std::string::npos) << run.log;
   EXPECT_NE(run.log.find("dialog: #1602: Save As", first + 1), std::string::npos) << run.log;

@@ -304,9 +304,9 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
       {20, 13, nullptr, pending("TWAIN acquisition"), "TWAIN"},
       {20, 14, nullptr, pending("TWAIN source selection"), "TWAIN source"},
       {20, 16, doc_and(answer("cancel")), asked("dialog 62"), "resize"},
-      {20, 18, nullptr, pending("print options dialog"), "print options"},
-      {20, 19, nullptr, pending("page setup"), "page setup"},
-      {20, 20, nullptr, pending("printing the current picture"), "print"},
+      {20, 18, answer("cancel"), asked("dialog 112"), "print options"},
+      {20, 19, answer("cancel"), asked("dialog PRINTSETUP"), "page setup"},
+      {20, 20, doc_and(answer("cancel")), asked("dialog PRINT: Print"), "print"},  // no kit session: no hook, the kit's own dialog
       {20, 22, doc_and([&] {
          doc->changed = true;
          ASSERT_TRUE(vx_drive_answer("2"));
