@@ -20,14 +20,6 @@
 
 namespace {
 
-constexpr int32_t kHostSerial = 0x51564535;  // the host's identifying number
-constexpr SInt32 kSpareSpace = 128 * 1024;
-
-SInt32 space_offered() {
-  const SInt64 space = SInt64(FreeMem()) + lendable_tile_memory() - kSpareSpace;
-  return SInt32(std::clamp<SInt64>(space, 0, 0x7FFFFFFF));
-}
-
 bool empty(const PluginRect& r) { return r.bottom <= r.top || r.right <= r.left; }
 
 // A requested rectangle must lie inside the image (the module's values are outside input).
@@ -220,7 +212,7 @@ SInt16 run_filter_plugin(PluginEntryProc entry, PluginEntry* plugin, SInt16 menu
 
   PictureRecord* doc = t.document;
   FilterRecord& r = run.rec;
-  r.serial_number = kHostSerial;
+  r.serial_number = kPluginHostSerial;
   r.abort_proc = ps_test_abort;
   r.progress_proc = ps_progress;
   r.parameters = recorded ? recorded : plugin->parameters;
@@ -230,7 +222,7 @@ SInt16 run_filter_plugin(PluginEntryProc entry, PluginEntry* plugin, SInt16 menu
   r.filter_rect = plugin_rect(t.rect);
   colour16(secondary_color_rgb, r.background, r.back_color);
   colour16(primary_color_rgb, r.foreground, r.fore_color);
-  r.max_space = space_offered();
+  r.max_space = plugin_space_offered();
   r.is_floating = t.floater;
   r.have_mask = run.serve_mask = t.limit_to_selection;
   r.auto_mask = t.limit_to_selection;
@@ -241,8 +233,10 @@ SInt16 run_filter_plugin(PluginEntryProc entry, PluginEntry* plugin, SInt16 menu
   r.floating_h = doc->selection_rect.left;
   r.whole_height = doc->height;
   r.whole_width = doc->width;
-  r.host_sig = 'Q' << 24 | 'V' << 16 | 'E' << 8 | '5';
+  r.host_sig = kPluginHostSig;
   r.host_proc = my_host_callback;
+  r.display_proc = my_display_proc;
+  r.platform_data = plugin_platform_data();
 
   int16_t result = 0;
   bool started = false, written = false;
@@ -250,8 +244,7 @@ SInt16 run_filter_plugin(PluginEntryProc entry, PluginEntry* plugin, SInt16 menu
   if (result == 0 && !plugin_run.user_abort) call(entry, kFilterPrepare, run, plugin, &result);
   if (result == 0 && !plugin_run.user_abort) {
     const SInt32 request = std::clamp<SInt32>(r.buffer_space, 0, r.max_space);
-    const SInt64 lend = SInt64(request) - FreeMem() + kSpareSpace;
-    if (lend > 0) release_tile_memory(SInt32(std::min<SInt64>(lend, 0x7FFFFFFF)));
+    lend_for_plugin(request);
     r.max_space -= request;
     call(entry, kFilterStart, run, plugin, &result);
     started = result == 0;
