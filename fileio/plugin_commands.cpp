@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fileio/plugin_acquire_run.h"
+#include "fileio/plugin_bridge.h"
 #include "fileio/plugin_callbacks.h"
 #include "fileio/plugin_entries.h"
 #include "fileio/plugin_filter_run.h"
@@ -58,8 +59,10 @@ SInt16 run_plugin(SInt16 kind, SInt16 item, SInt16 menu, Handle recorded) {
   if (reinterpret_cast<uintptr_t>(module) <= 32) return 1;
   char name[32];
   std::snprintf(name, sizeof name, "ENTRYPOINT%d", int(plugin->number));
-  auto entry = reinterpret_cast<PluginEntryProc>(GetProcAddress(module, name));
-  if (!entry) {
+  const bool eff = plugin->kind == kEffKind;
+  FARPROC proc = GetProcAddress(module, eff ? MAKEINTRESOURCE(WORD(plugin->number)) : name);
+  auto entry = reinterpret_cast<PluginEntryProc>(proc);
+  if (!proc) {
     FreeLibrary(module);
     show_message(res::message::plug_in_library_not_loaded);
     return 1;
@@ -68,7 +71,14 @@ SInt16 run_plugin(SInt16 kind, SInt16 item, SInt16 menu, Handle recorded) {
   switch (kind) {
     case kPluginAcquire: result = run_acquire_plugin(entry, plugin); break;
     case kPluginExport: result = run_export_plugin(entry, plugin); break;
-    default: result = run_filter_plugin(entry, plugin, menu, item, recorded); break;
+    default:
+      if (eff) {
+        // An *.EFF entry answers non-zero when it changed the picture.
+        result = run_eff_filter(reinterpret_cast<EffEntryProc>(proc)) != 0 ? 0 : 1;
+        break;
+      }
+      result = run_filter_plugin(entry, plugin, menu, item, recorded);
+      break;
   }
   FreeLibrary(module);
   return result;

@@ -14,6 +14,9 @@
 #include "platform/base/log.h"
 #include "platform/memory/memory.h"
 #include "platform/win/dos.h"
+#include "platform/win/globalmem.h"
+#include "platform/win/message.h"
+#include "platform/win/module_imports.h"
 #include "platform/win/toolhelp.h"
 #include "platform/win/win_state.h"
 
@@ -55,6 +58,14 @@ WORD g_version = 0x0A03;
 DWORD g_flags = WF_PMODE | WF_CPU386 | WF_ENHANCED | WF_80x87;
 UINT g_error_mode = 0;
 std::map<FARPROC, int> g_proc_instances;
+
+const VxModuleImports kImports = {
+    sizeof(VxModuleImports), &SendMessage, &GlobalAlloc, &GlobalLock, &GlobalUnlock, &GlobalFree, &GlobalSize,
+};
+
+void bind_imports(void* dl) {
+  if (auto** slot = static_cast<const VxModuleImports**>(dlsym(dl, VX_IMPORTS_SYMBOL))) *slot = &kImports;
+}
 
 HINSTANCE main_inst() { return reinterpret_cast<HINSTANCE>(uintptr_t(0x1000)); }
 
@@ -241,6 +252,7 @@ HINSTANCE LoadLibrary(LPCSTR fileName) {
     vx_log("module", std::string("cannot load ") + host + ": " + dlerror());
     return reinterpret_cast<HINSTANCE>(uintptr_t(11));  // invalid executable
   }
+  bind_imports(dl);
   HINSTANCE h = reinterpret_cast<HINSTANCE>(g_next_module++);
   modules()[h] = Module{host, dl, 1};
   vx_log("module", "loaded " + host);
@@ -262,8 +274,13 @@ void FreeLibrary(HINSTANCE instance) {
 FARPROC GetProcAddress(HINSTANCE instance, LPCSTR procName) {
   auto it = modules().find(instance);
   if (it == modules().end() || !procName) return nullptr;
-  // Procedures named by ordinal have no meaning for shared objects.
-  if (IS_INTRESOURCE(procName)) return nullptr;
+  if (IS_INTRESOURCE(procName)) {
+    // A shared object exports its procedure of ordinal n under a name that carries n.
+    const unsigned ordinal = unsigned(reinterpret_cast<uintptr_t>(procName));
+    if (!it->second.dl || ordinal == 0) return nullptr;
+    const std::string name = VX_ORDINAL_PREFIX + std::to_string(ordinal);
+    return reinterpret_cast<FARPROC>(dlsym(it->second.dl, name.c_str()));
+  }
   if (it->second.builtin >= 0) {
     std::string want = vxwin::upper(procName);
     for (auto& [name, proc] : builtin_modules()[size_t(it->second.builtin)].exports)
