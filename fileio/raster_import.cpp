@@ -121,13 +121,15 @@ void convert_rgb_rows(SInt32 columns, SInt32 left, SInt32 rows, SInt32 top, SInt
 }
 
 void convert_imported_rows(SInt32 columns, SInt32 left, SInt32 rows, SInt32 top, SInt32 rowBytes,
-                           const UInt8* data, SInt16 plane) {
+                           const UInt8* data, SInt16 plane, Boolean firstPlane) {
   if (plane < 0 || plane > 3) return;
   const int shift = plane == 3 ? 24 : 16 - 8 * plane;
-  store_rows(columns, left, rows, top, rowBytes, data, 1, true, [shift](const UInt8* s, SInt32 n, UInt32* row) {
-    const UInt32 keep = ~(0xFFu << shift);
-    for (SInt32 x = 0; x < n; ++x) row[x] = (row[x] & keep) | UInt32(s[x]) << shift;
-  });
+  store_rows(columns, left, rows, top, rowBytes, data, 1, !firstPlane,
+             [shift, firstPlane](const UInt8* s, SInt32 n, UInt32* row) {
+               const UInt32 keep = ~(0xFFu << shift);
+               if (firstPlane) std::fill(row, row + n, 0xFF000000u);
+               for (SInt32 x = 0; x < n; ++x) row[x] = (row[x] & keep) | UInt32(s[x]) << shift;
+             });
 }
 
 Ptr alloc_block_between(SInt32 minimum, SInt32 maximum, SInt32* size) {

@@ -30,9 +30,9 @@ PictureRecord* end_raster_import(Boolean success);
 void convert_grey_rows(SInt32 columns, SInt32 left, SInt32 rows, SInt32 top, SInt32 rowBytes, const UInt8* data);
 void convert_rgb_rows(SInt32 columns, SInt32 left, SInt32 rows, SInt32 top, SInt32 rowBytes, const UInt8* data);
 // One plane's bytes (0 red, 1 green, 2 blue, 3 the mask byte) merged into
-// the pixels already there.
+// the pixels already there, or, for the first plane, into opaque black.
 void convert_imported_rows(SInt32 columns, SInt32 left, SInt32 rows, SInt32 top, SInt32 rowBytes,
-                           const UInt8* data, SInt16 plane);
+                           const UInt8* data, SInt16 plane, Boolean firstPlane);
 
 // A block of at least `minimum` and at most `maximum` bytes, the tile pool
 // lending for it; *size its size. Null when even the minimum cannot be had.

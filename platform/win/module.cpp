@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "platform/win/message.h"
 #include "platform/win/module_imports.h"
 #include "platform/win/toolhelp.h"
+#include "platform/win/twain_sources.h"
 #include "platform/win/win_state.h"
 
 namespace fs = std::filesystem;
@@ -40,6 +42,7 @@ struct Builtin {
 std::vector<Builtin>& builtin_modules() {
   static std::vector<Builtin> b = {
       {"TOOLHELP", {{"MEMMANINFO", reinterpret_cast<FARPROC>(&MemManInfo)}}, true},
+      {"TWAIN", {{"DSM_ENTRY", reinterpret_cast<FARPROC>(&DSM_ENTRY)}}, false},
   };
   return b;
 }
@@ -131,6 +134,20 @@ int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int max) {
   std::memcpy(buffer, dos.data(), n);
   buffer[n] = 0;
   return int(n);
+}
+
+// The built-in module a file names on its first line ("VXBUILTIN NAME"), or -1.
+static int builtin_named_by_file(const std::string& host) {
+  char head[64] = {};
+  FILE* f = std::fopen(host.c_str(), "rb");
+  if (!f) return -1;
+  const size_t n = std::fread(head, 1, sizeof head - 1, f);
+  std::fclose(f);
+  static const char kMark[] = "VXBUILTIN ";
+  if (n < sizeof kMark - 1 || std::memcmp(head, kMark, sizeof kMark - 1) != 0) return -1;
+  std::string name(head + sizeof kMark - 1);
+  name = name.substr(0, name.find_first_of("\r\n "));
+  return builtin_index(vxwin::upper(name));
 }
 
 static HINSTANCE load_builtin(int index) {
@@ -247,6 +264,8 @@ HINSTANCE LoadLibrary(LPCSTR fileName) {
       m.refs++;
       return h;
     }
+  // A file that names a built-in module stands for it (the stand-in's system DLLs).
+  if (int b = builtin_named_by_file(host); b >= 0) return load_builtin(b);
   void* dl = dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!dl) {
     vx_log("module", std::string("cannot load ") + host + ": " + dlerror());
