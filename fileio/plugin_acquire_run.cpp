@@ -8,6 +8,8 @@
 #include "picture/picture_record.h"
 #include "picture/tile_spans.h"
 #include "picture/undo_level.h"
+#include "platform/files/files.h"
+#include "platform/win/module.h"
 #include "resources/resource_ids.h"
 #include "shell/framework/messages.h"
 
@@ -118,7 +120,10 @@ SInt16 run_acquire_plugin(PluginEntryProc entry, PluginEntry* plugin) {
     a.height = r.image_height;
     a.width = r.image_width;
     const SInt32 h = a.transposed ? a.width : a.height, w = a.transposed ? a.height : a.width;
-    if (begin_raster_import(w, h, r.image_h_res, r.file_name[0] ? r.file_name : nullptr)) {
+    // The picture belongs in the program's folder, not the plug-ins folder the module runs in.
+    SInt16 volume = 0;
+    const SInt32 folder = vx_dir_id_for_path(vx_program_dir(), &volume);
+    if (begin_raster_import(w, h, r.image_h_res, r.file_name[0] ? r.file_name : nullptr, volume, folder)) {
       ok = true;
       for (;;) {
         r.data = nullptr;

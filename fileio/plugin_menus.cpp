@@ -20,6 +20,7 @@
 #include "resources/resource_ids.h"
 #include "shell/framework/messages.h"
 #include "shell/framework/program_env.h"
+#include "shell/framework/program_hooks.h"
 #include "shell/framework/saved_folders.h"
 #include "shell/framework/settings_records.h"
 #include "shell/framework/strings.h"
@@ -207,4 +208,6 @@ void build_plugin_menus() {
   }
   attach_filter_menus();
   vx_log("plugins", "scanned " + folder);
+  // Acquire and the filters are there to choose before any document opens.
+  menus_changed();
 }

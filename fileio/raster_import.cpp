@@ -54,7 +54,8 @@ void store_rows(SInt32 columns, SInt32 left, SInt32 rows, SInt32 top, SInt32 row
 
 }  // namespace
 
-Boolean begin_raster_import(SInt32 width, SInt32 height, Fixed resolution, ConstStringPtr name) {
+Boolean begin_raster_import(SInt32 width, SInt32 height, Fixed resolution, ConstStringPtr name, SInt16 vRefNum,
+                            SInt32 dirID) {
   if (width < 1 || height < 1 || width > 0x7FFF || height > 0x7FFF) {
     show_message(res::message::no_memory_to_resize);
     return false;
@@ -67,7 +68,12 @@ Boolean begin_raster_import(SInt32 width, SInt32 height, Fixed resolution, Const
     GetIndString(spec.name, res::string_list::message, res::message::untitled);
     spec.name[0] = std::min<UInt8>(spec.name[0], 63);
   }
-  HGetVol(nullptr, &spec.vRefNum, &spec.parID);
+  if (dirID) {
+    spec.vRefNum = vRefNum;
+    spec.parID = dirID;
+  } else {
+    HGetVol(nullptr, &spec.vRefNum, &spec.parID);
+  }
   PictureRecord* p = new_picture_record(SInt16(height), SInt16(width), &spec);
   if (!p) {
     show_message(res::message::no_memory_to_resize);

@@ -16,10 +16,12 @@ struct RasterImport {
 };
 extern RasterImport raster_import;
 
-// A new picture of that size named `name` (none: message 6) in the current
-// folder; resolution = resolution / 65,536, 72 below 1. False when the
-// picture or the buffer cannot be made (the message shown).
-Boolean begin_raster_import(SInt32 width, SInt32 height, Fixed resolution, ConstStringPtr name);
+// A new picture of that size named `name` (none: message 6) in the folder
+// (`dirID` 0: the current folder); resolution = resolution / 65,536, 72
+// below 1. False when the picture or the buffer cannot be made (the
+// message shown).
+Boolean begin_raster_import(SInt32 width, SInt32 height, Fixed resolution, ConstStringPtr name,
+                            SInt16 vRefNum = 0, SInt32 dirID = 0);
 // Success and a window: the picture opens as a changed picture with no
 // outlines; otherwise it is disposed. Answers the picture that opened.
 PictureRecord* end_raster_import(Boolean success);

@@ -112,9 +112,11 @@ void twain_acquire() {
     return;
   }
   // The hook dispatches the messages; the source's notices end the wait.
+  // The wait is modal: what reaches the program's own windows meanwhile
+  // waits in the event queue for the main loop.
   while (twain.waiting) {
     StillDown();
-    if (twain.waiting) WaitMessage();
+    if (twain.waiting) vx_pump_host_input_modal(60);
   }
 }
 

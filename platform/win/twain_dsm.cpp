@@ -124,7 +124,7 @@ LRESULT CALLBACK source_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       HDC dc = BeginPaint(hwnd, &ps);
       RECT r;
       GetClientRect(hwnd, &r);
-      FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+      FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
       EndPaint(hwnd, &ps);
       return 0;
     }
@@ -142,13 +142,14 @@ HWND make_window(HWND parent, const VxTwainSource& s) {
     WNDCLASS wc;
     wc.lpfnWndProc = source_proc;
     wc.lpszClassName = kWindowClass;
-    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
     return RegisterClass(&wc) != 0;
   }();
   if (!registered) return nullptr;
   const bool file = s.name == vx_twain_file_source().name;
-  HWND w = CreateWindow(kWindowClass, s.name.c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 200,
-                        200, 420, file ? 130 : 100, parent, nullptr, nullptr, nullptr);
+  // Low on the screen, clear of the program's palettes.
+  HWND w = CreateWindow(kWindowClass, s.name.c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 300,
+                        420, 420, file ? 130 : 100, parent, nullptr, nullptr, nullptr);
   if (!w) return nullptr;
   if (file) {
     CreateWindow("STATIC", "PNG file to scan:", WS_CHILD | WS_VISIBLE | SS_LEFT, 12, 12, 380, 18, w, nullptr,

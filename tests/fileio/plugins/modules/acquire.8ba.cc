@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "fileio/plugin_records.h"
-#include "module_resources.h"
+#include "plugins/module_resources.h"
 
 unsigned char VX_RESOURCES[16384];
 uint32_t VX_RESOURCES_SIZE = 0;

@@ -3,7 +3,7 @@
 // up after writing.
 #include <cstdio>
 
-#include "eff_tools.h"
+#include "plugins/eff_tools.h"
 
 const VxModuleImports* VX_IMPORTS = nullptr;
 
