@@ -104,6 +104,7 @@ SInt16 run_acquire_plugin(PluginEntryProc entry, PluginEntry* plugin) {
   r.platform_data = plugin_platform_data();
   clear_undo();
 
+  lend_for_plugin(r.max_space);
   int16_t result = 0;
   call(entry, kAcquireStart, &r, plugin, &result);
   if (stopped(result)) {

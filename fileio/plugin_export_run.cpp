@@ -92,6 +92,7 @@ SInt16 run_export_plugin(PluginEntryProc entry, PluginEntry* plugin) {
   r.platform_data = plugin_platform_data();
   clear_undo();
 
+  lend_for_plugin(r.max_space);
   int16_t result = 0;
   call(entry, kExportStart, &r, plugin, &result);
   if (result != 0 || plugin_run.user_abort) {

@@ -146,7 +146,11 @@ TEST(PluginWorkflow, BlurExportAcquireReplayAndScan) {
   ASSERT_TRUE(fs::exists(f + "stripes.png")) << run.log;
   EXPECT_EQ(difference_box(s.pictures + "/stripes.png", f + "stripes.png"), "50 36 151 137\n");
   EXPECT_EQ(crop_compare(f + "blurred.png", f + "back.png", kInside), "same\n");
-  // The source's window scanned the file: its pixels, then the replayed blur.
+  // The source's window showed with an active title bar (and white field
+  // below it), and went once it had scanned the file: its pixels, then the
+  // replayed blur.
+  EXPECT_EQ(screen_colours(f + "source.png", "(690, 430), (690, 480)"), "0,0,128 255,255,255\n");
+  EXPECT_EQ(screen_colours(f + "scanned.png", "(690, 430)"), "192,192,192\n");
   EXPECT_EQ(crop_compare(f + "acquired.png", f + "scanned.png"), "same\n");
   EXPECT_EQ(crop_compare(f + "blurred.png", f + "replayed.png", kInside), "same\n");
   fs::remove_all(s.plugins);
