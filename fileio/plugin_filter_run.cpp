@@ -1,6 +1,7 @@
 #include "fileio/plugin_filter_run.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -57,13 +58,23 @@ struct Buffer {
   }
 };
 
+static_assert(std::endian::native == std::endian::little, "the 4-byte moves below assume it");
+
+// Interleaved rows move 4 bytes a pixel: each store writes a pixel's red,
+// green and blue and one byte the next pixel overwrites, so the last
+// pixel of a row goes byte by byte.
 void pack(const UInt32* pixels, SInt32 n, int16_t lo, int planes, UInt8* out) {
   if (planes == 1) {
     const int s = plane_shift(lo);
     for (SInt32 i = 0; i < n; ++i) out[i] = UInt8(pixels[i] >> s);
     return;
   }
-  for (SInt32 i = 0; i < n; ++i) {
+  SInt32 i = 0;
+  for (; i + 1 < n; ++i) {
+    const UInt32 v = __builtin_bswap32(pixels[i]) >> 8;  // memory order: red, green, blue, 0
+    std::memcpy(out + 3 * i, &v, 4);
+  }
+  for (; i < n; ++i) {
     out[3 * i] = UInt8(pixels[i] >> 16);
     out[3 * i + 1] = UInt8(pixels[i] >> 8);
     out[3 * i + 2] = UInt8(pixels[i]);
@@ -76,7 +87,13 @@ void unpack(const UInt8* in, SInt32 n, int16_t lo, int planes, UInt32* pixels) {
     for (SInt32 i = 0; i < n; ++i) pixels[i] = (pixels[i] & ~(0xFFu << s)) | UInt32(in[i]) << s;
     return;
   }
-  for (SInt32 i = 0; i < n; ++i)
+  SInt32 i = 0;
+  for (; i + 1 < n; ++i) {
+    UInt32 w;
+    std::memcpy(&w, in + 3 * i, 4);
+    pixels[i] = (pixels[i] & 0xFF000000u) | __builtin_bswap32(w << 8);
+  }
+  for (; i < n; ++i)
     pixels[i] = (pixels[i] & 0xFF000000u) | UInt32(in[3 * i]) << 16 | UInt32(in[3 * i + 1]) << 8 | in[3 * i + 2];
 }
 
@@ -84,6 +101,7 @@ struct Run {
   FilterRecord rec{};
   PictureRecord* target = nullptr;
   Before before;
+  bool from_undo = false;  // the undo level holds the target's rectangle: input is read from it
   Buffer in, out, mask;
   std::vector<UInt32> row;
   Boolean serve_mask = false;
@@ -112,11 +130,15 @@ SInt16 serve(Run& run) {
     if (!run.in.fit(size_t(area(r.in_rect) * inPlanes))) return -108;
     // The input lies inside the target's saved rows or, around them, in the unchanged pixels.
     for (SInt32 y = r.in_rect.top; y < r.in_rect.bottom; ++y) {
-      tile_grid_read_row(&run.target->pixel_grid, y, r.in_rect.left, cols, run.row.data());
-      const Rect& b = run.before.rect;
-      if (y >= b.top && y < b.bottom)
-        for (SInt32 x = std::max<SInt32>(b.left, r.in_rect.left); x < std::min<SInt32>(b.right, r.in_rect.right); ++x)
-          run.row[size_t(x - r.in_rect.left)] = *run.before.at(y, x);
+      if (run.from_undo) {
+        read_row_before_change(run.target, y, r.in_rect.left, cols, run.row.data());
+      } else {
+        tile_grid_read_row(&run.target->pixel_grid, y, r.in_rect.left, cols, run.row.data());
+        const Rect& b = run.before.rect;
+        if (y >= b.top && y < b.bottom)
+          for (SInt32 x = std::max<SInt32>(b.left, r.in_rect.left); x < std::min<SInt32>(b.right, r.in_rect.right); ++x)
+            run.row[size_t(x - r.in_rect.left)] = *run.before.at(y, x);
+      }
       pack(run.row.data(), cols, r.in_lo_plane, inPlanes,
            run.in.bytes.data() + size_t(y - r.in_rect.top) * size_t(r.in_row_bytes));
     }
@@ -197,18 +219,25 @@ SInt16 run_filter_plugin(PluginEntryProc entry, PluginEntry* plugin, SInt16 menu
   run.target = t.record;
   const SInt32 tw = t.rect.right - t.rect.left, th = t.rect.bottom - t.rect.top;
   if (tw <= 0 || th <= 0) return 1;
+  // A floater's saved tiles lie in its document's undo grid, and a level
+  // that could not be saved holds nothing: then the rectangle is kept here.
+  run.from_undo = !t.floater && save_rect_for_undo(t.document, &t.document->selection_rect);
   try {
-    run.before.rect = t.rect;
-    run.before.pixels.resize(size_t(tw) * size_t(th));
     run.row.resize(size_t(t.record->width));
+    if (!run.from_undo) {
+      run.before.rect = t.rect;
+      run.before.pixels.resize(size_t(tw) * size_t(th));
+    }
   } catch (...) {
     show_message(res::message::out_of_memory);
     return 1;
   }
-  for (SInt32 y = t.rect.top; y < t.rect.bottom; ++y)
-    tile_grid_read_row(&t.record->pixel_grid, y, t.rect.left, tw,
-                       run.before.pixels.data() + size_t(y - t.rect.top) * size_t(tw));
-  save_effect_undo(t);
+  if (!run.from_undo) {
+    for (SInt32 y = t.rect.top; y < t.rect.bottom; ++y)
+      tile_grid_read_row(&t.record->pixel_grid, y, t.rect.left, tw,
+                         run.before.pixels.data() + size_t(y - t.rect.top) * size_t(tw));
+    save_effect_undo(t);
+  }
 
   PictureRecord* doc = t.document;
   FilterRecord& r = run.rec;

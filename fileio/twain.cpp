@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "fileio/plugin_callbacks.h"
+#include "platform/base/log.h"
 #include "platform/resources/resources.h"
 #include "platform/win/dos.h"
 #include "platform/win/module.h"
@@ -54,7 +55,10 @@ Boolean load_twain_manager() {
   path += "TWAIN.DLL";
   const std::string host = vx_dos_to_host_path(path);
   std::error_code ec;
-  if (host.empty() || !std::filesystem::exists(host, ec)) return false;
+  if (host.empty() || !std::filesystem::exists(host, ec)) {
+    vx_log("twain", "no source manager at " + path);
+    return false;
+  }
   HINSTANCE library = LoadLibrary("TWAIN.DLL");
   if (reinterpret_cast<uintptr_t>(library) < 32) return false;
   auto entry = reinterpret_cast<DSMENTRYPROC>(GetProcAddress(library, "DSM_ENTRY"));
