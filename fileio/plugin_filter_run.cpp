@@ -9,6 +9,7 @@
 #include "color/model/painting_colour_forms.h"
 #include "fileio/plugin_callbacks.h"
 #include "fileio/plugin_recording.h"
+#include "fileio/tile_pieces.h"
 #include "picture/picture_record.h"
 #include "picture/selection_state.h"
 #include "picture/tile_lending.h"
@@ -149,9 +150,11 @@ SInt16 serve(Run& run) {
     r.out_row_bytes = cols * outPlanes;
     if (!run.out.fit(size_t(area(r.out_rect) * outPlanes))) return -108;
     for (SInt32 y = r.out_rect.top; y < r.out_rect.bottom; ++y) {
-      tile_grid_read_row(&run.target->pixel_grid, y, r.out_rect.left, cols, run.row.data());
-      pack(run.row.data(), cols, r.out_lo_plane, outPlanes,
-           run.out.bytes.data() + size_t(y - r.out_rect.top) * size_t(r.out_row_bytes));
+      UInt8* out = run.out.bytes.data() + size_t(y - r.out_rect.top) * size_t(r.out_row_bytes);
+      each_tile_piece(y, r.out_rect.left, cols, [&](SInt32 tc, SInt32 tr, SInt32 offset, SInt32 n, SInt32 at) {
+        if (const UInt32* cells = tile_cells_for_read(&run.target->pixel_grid, tc, tr))
+          pack(cells + offset, n, r.out_lo_plane, outPlanes, out + size_t(at) * size_t(outPlanes));
+      });
     }
     r.out_data = run.out.bytes.data();
   }
@@ -187,10 +190,12 @@ void write_back(Run& run, const Served& s) {
   if (empty(s.rect) || !s.planes) return;
   const SInt32 cols = s.rect.right - s.rect.left;
   for (SInt32 y = s.rect.top; y < s.rect.bottom; ++y) {
-    tile_grid_read_row(&run.target->pixel_grid, y, s.rect.left, cols, run.row.data());
-    unpack(run.out.bytes.data() + size_t(y - s.rect.top) * size_t(s.row_bytes), cols, s.lo_plane, s.planes,
-           run.row.data());
-    tile_grid_write_row(&run.target->pixel_grid, y, s.rect.left, cols, run.row.data());
+    const UInt8* in = run.out.bytes.data() + size_t(y - s.rect.top) * size_t(s.row_bytes);
+    // Straight into the tiles: each pixel keeps the bytes the planes do not cover.
+    each_tile_piece(y, s.rect.left, cols, [&](SInt32 tc, SInt32 tr, SInt32 offset, SInt32 n, SInt32 at) {
+      if (UInt32* cells = tile_cells_for_write(&run.target->pixel_grid, tc, tr))
+        unpack(in + size_t(at) * size_t(s.planes), n, s.lo_plane, s.planes, cells + offset);
+    });
   }
 }
 

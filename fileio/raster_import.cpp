@@ -1,11 +1,13 @@
 #include "fileio/raster_import.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "picture/picture_clients.h"
 #include "picture/picture_record.h"
 #include "picture/tile_lending.h"
+#include "fileio/tile_pieces.h"
 #include "picture/tile_spans.h"
 #include "platform/files/files.h"
 #include "platform/memory/memory.h"
@@ -17,6 +19,8 @@
 #include "shell/framework/program_hooks.h"
 
 RasterImport raster_import;
+
+static_assert(std::endian::native == std::endian::little, "the 4-byte reads below assume it");
 
 namespace {
 
@@ -37,18 +41,20 @@ bool clip(SInt32* columns, SInt32* left, SInt32* rows, SInt32* top, SInt32* skip
   return *columns > 0 && *rows > 0;
 }
 
+// Converts the strip's rows straight into the picture's tiles; `convert`
+// (source bytes, count, cells) keeps or replaces what the cells hold.
 template <typename Convert>
 void store_rows(SInt32 columns, SInt32 left, SInt32 rows, SInt32 top, SInt32 rowBytes, const UInt8* data,
-                SInt32 bytesPerPixel, bool readFirst, Convert convert) {
+                SInt32 bytesPerPixel, Convert convert) {
   SInt32 skipRows = 0, skipColumns = 0;
   if (!data || rowBytes <= 0 || !clip(&columns, &left, &rows, &top, &skipRows, &skipColumns)) return;
-  PictureRecord* p = raster_import.picture;
-  UInt32* row = raster_import.row;
+  TileGrid* grid = &raster_import.picture->pixel_grid;
   for (SInt32 y = 0; y < rows; ++y) {
     const UInt8* src = data + size_t(y + skipRows) * size_t(rowBytes) + size_t(skipColumns) * size_t(bytesPerPixel);
-    if (readFirst) tile_grid_read_row(&p->pixel_grid, top + y, left, columns, row);
-    convert(src, columns, row);
-    tile_grid_write_row(&p->pixel_grid, top + y, left, columns, row);
+    each_tile_piece(top + y, left, columns, [&](SInt32 tc, SInt32 tr, SInt32 offset, SInt32 n, SInt32 at) {
+      if (UInt32* cells = tile_cells_for_write(grid, tc, tr))
+        convert(src + size_t(at) * size_t(bytesPerPixel), n, cells + offset);
+    });
   }
 }
 
@@ -115,14 +121,22 @@ PictureRecord* end_raster_import(Boolean success) {
 }
 
 void convert_grey_rows(SInt32 columns, SInt32 left, SInt32 rows, SInt32 top, SInt32 rowBytes, const UInt8* data) {
-  store_rows(columns, left, rows, top, rowBytes, data, 1, false, [](const UInt8* s, SInt32 n, UInt32* row) {
+  store_rows(columns, left, rows, top, rowBytes, data, 1, [](const UInt8* s, SInt32 n, UInt32* row) {
     for (SInt32 x = 0; x < n; ++x) row[x] = 0xFF000000u | UInt32(s[x]) * 0x010101u;
   });
 }
 
 void convert_rgb_rows(SInt32 columns, SInt32 left, SInt32 rows, SInt32 top, SInt32 rowBytes, const UInt8* data) {
-  store_rows(columns, left, rows, top, rowBytes, data, 3, false, [](const UInt8* s, SInt32 n, UInt32* row) {
-    for (SInt32 x = 0; x < n; ++x, s += 3) row[x] = 0xFF000000u | UInt32(s[0]) << 16 | UInt32(s[1]) << 8 | s[2];
+  store_rows(columns, left, rows, top, rowBytes, data, 3, [](const UInt8* s, SInt32 n, UInt32* row) {
+    // Four bytes a pixel read at once (red, green, blue and the next pixel's
+    // red); the last pixel byte by byte, so nothing past the strip is read.
+    SInt32 x = 0;
+    for (; x + 1 < n; ++x) {
+      UInt32 w;
+      std::memcpy(&w, s + 3 * x, 4);
+      row[x] = 0xFF000000u | __builtin_bswap32(w << 8);
+    }
+    for (; x < n; ++x) row[x] = 0xFF000000u | UInt32(s[3 * x]) << 16 | UInt32(s[3 * x + 1]) << 8 | s[3 * x + 2];
   });
 }
 
@@ -130,7 +144,7 @@ void convert_imported_rows(SInt32 columns, SInt32 left, SInt32 rows, SInt32 top,
                            const UInt8* data, SInt16 plane, Boolean firstPlane) {
   if (plane < 0 || plane > 3) return;
   const int shift = plane == 3 ? 24 : 16 - 8 * plane;
-  store_rows(columns, left, rows, top, rowBytes, data, 1, !firstPlane,
+  store_rows(columns, left, rows, top, rowBytes, data, 1,
              [shift, firstPlane](const UInt8* s, SInt32 n, UInt32* row) {
                const UInt32 keep = ~(0xFFu << shift);
                if (firstPlane) std::fill(row, row + n, 0xFF000000u);

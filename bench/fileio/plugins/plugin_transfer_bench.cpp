@@ -1,6 +1,9 @@
 // Moving pixels between a picture and a module: a pass-through filter over
 // a 3,000 x 2,000 picture and the storing of TWAIN strips into a new
-// picture, each against memcpy of the same bytes.
+// picture, each against memcpy of the same bytes. The filter moves the
+// picture's red, green and blue bytes three times (the input served, the
+// output served pre-filled, the output written back); its undo copy and
+// the module's own copy come on top, as in any run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,7 +28,6 @@ namespace {
 
 constexpr SInt16 kWidth = 3000, kHeight = 2000;
 constexpr SInt32 kBand = 64;
-constexpr int64_t kPixelBytes = int64_t(kWidth) * kHeight * 4;
 constexpr int64_t kRgbBytes = int64_t(kWidth) * kHeight * 3;
 
 PictureRecord* picture() {
@@ -89,16 +91,19 @@ void BM_PluginPassThroughFilter(benchmark::State& state) {
   }
   DisposeHandle(recorded);
   current_picture = nullptr;
-  state.SetBytesProcessed(state.iterations() * kPixelBytes);
+  state.SetBytesProcessed(state.iterations() * 3 * kRgbBytes);
 }
 
+// The three moves as plain copies of the picture's colour bytes.
 void BM_PluginPassThroughMemcpy(benchmark::State& state) {
-  std::vector<UInt8> a(size_t(kPixelBytes), 1), b(size_t(kPixelBytes), 0);
+  std::vector<UInt8> a(size_t(kRgbBytes), 1), b(size_t(kRgbBytes), 0), c(size_t(kRgbBytes), 0);
   for (auto _ : state) {
     std::memcpy(b.data(), a.data(), a.size());
-    benchmark::DoNotOptimize(b.data());
+    std::memcpy(c.data(), b.data(), b.size());
+    std::memcpy(a.data(), c.data(), c.size());
+    benchmark::DoNotOptimize(a.data());
   }
-  state.SetBytesProcessed(state.iterations() * kPixelBytes);
+  state.SetBytesProcessed(state.iterations() * 3 * kRgbBytes);
 }
 
 void BM_TwainStripStoring(benchmark::State& state) {
