@@ -60,7 +60,14 @@ int16_t my_display_proc(const PluginPixelMap* source, const PluginRect* rect, in
     return kHostUnknownSelector;
   const SInt32 h = rect->bottom - rect->top, w = rect->right - rect->left;
   if (h <= 0 || w <= 0) return 0;
-  if (w > kMaxPixmap32Width || source->lo_plane < 0 || source->hi_plane < source->lo_plane)
+  // The steps must walk forward through the module's map: a pixel, a row
+  // of them, and (more than one plane) a plane past the bytes before it.
+  const SInt64 bw = b.right - b.left, bh = b.bottom - b.top;
+  const int mapPlanes = source->hi_plane - source->lo_plane + 1;
+  const bool steps = source->col_bytes > 0 && source->row_bytes >= bw * source->col_bytes &&
+                     (mapPlanes == 1 || source->plane_bytes > 0) &&
+                     (mapPlanes == 1 || source->col_bytes >= mapPlanes || source->plane_bytes >= bh * source->row_bytes);
+  if (w > kMaxPixmap32Width || source->lo_plane < 0 || mapPlanes < 1 || mapPlanes > 4 || !steps)
     return kHostUnknownSelector;
   const SInt64 need = SInt64(w) * h * 4;
   if (SInt64(FreeMem()) - kDisplayReserve < need) {

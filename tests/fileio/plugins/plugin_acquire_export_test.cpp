@@ -140,8 +140,9 @@ TEST_F(PluginAcquire, TheDisplayCallbackDrawsPlanarMapsInColourModeOnly) {
   ASSERT_NE(p, nullptr);
   passes();
   ASSERT_EQ(run_plugin(kPluginExport, 4, 0, nullptr), 0);
-  // Through the host callback: 0; grey mode: -4; a rectangle past the map: -4.
-  EXPECT_EQ(exported(), "0 -4 -4");
+  // Through the host callback: 0; grey mode, a rectangle past the map and
+  // planes that overlap the rows: -4.
+  EXPECT_EQ(exported(), "0 -4 -4 -4");
   // The map's pixel (x 2, y 3) drawn at window row 10 + 3, column 20 + 2.
   EXPECT_EQ(screen(p->window, 22, 13) & 0x00FFFFFFu, 0x00C8783Cu);
 }

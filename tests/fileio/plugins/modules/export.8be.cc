@@ -81,7 +81,7 @@ VX_EXPORT void ENTRYPOINT3(short selector, void* record, int*, short* result) {
 }
 
 // Draws a 4 x 6 pixel map through the host callback and the display
-// callback, writing both answers.
+// callback, writing the answers: drawn, grey mode, past the map, bad steps.
 VX_EXPORT void ENTRYPOINT4(short selector, void* record, int*, short* result) {
   auto* r = static_cast<ExportRecord*>(record);
   *result = 0;
@@ -100,8 +100,10 @@ VX_EXPORT void ENTRYPOINT4(short selector, void* record, int*, short* result) {
   map.image_mode = kPluginModeRGB;
   PluginRect outside{0, 0, 5, 6};
   const int beyond = r->display_proc(&map, &outside, 10, 20, r->platform_data);
+  map.plane_bytes = 6;  // planes overlapping the rows before them
+  const int steps = r->display_proc(&map, &rect, 10, 20, r->platform_data);
   FILE* f = std::fopen("EXPORT.RAW", "wb");
-  std::fprintf(f, "%d %d %d", int(value), grey, beyond);
+  std::fprintf(f, "%d %d %d %d", int(value), grey, beyond, steps);
   std::fclose(f);
   r->the_rect = PluginRect{0, 0, 0, 0};
 }
