@@ -12,6 +12,7 @@
 #include "color/model/painting_colour_forms.h"
 #include "fileio/document_open.h"
 #include "fileio/plugin_callbacks.h"
+#include "fileio/rgb_rows.h"
 #include "picture/picture_record.h"
 #include "picture/selection_state.h"
 #include "picture/tile_grid.h"
@@ -82,15 +83,7 @@ std::string program_file(const char* name) { return vx_program_dir() + "/" + nam
 std::string program_file_dos(const char* name) { return vx_host_to_dos_path(program_file(name)); }
 
 // 32-bit pixels to red, green, blue bytes in place, front to back.
-void pixels_to_rgb(UInt8* row, SInt32 n) {
-  const auto* px = reinterpret_cast<const UInt32*>(row);
-  for (SInt32 i = 0; i < n; ++i) {
-    const UInt32 v = px[i];
-    row[3 * i] = UInt8(v >> 16);
-    row[3 * i + 1] = UInt8(v >> 8);
-    row[3 * i + 2] = UInt8(v);
-  }
-}
+void pixels_to_rgb(UInt8* row, SInt32 n) { pixels_to_rgb_bytes(reinterpret_cast<const UInt32*>(row), n, row); }
 
 // Red, green, blue bytes back to pixels, back to front; each pixel keeps
 // the mask byte `masks` holds, so a selection still limits the result.

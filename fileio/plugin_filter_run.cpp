@@ -1,7 +1,6 @@
 #include "fileio/plugin_filter_run.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "color/model/painting_colour_forms.h"
 #include "fileio/plugin_callbacks.h"
 #include "fileio/plugin_recording.h"
+#include "fileio/rgb_rows.h"
 #include "fileio/tile_pieces.h"
 #include "picture/picture_record.h"
 #include "picture/selection_state.h"
@@ -59,27 +59,13 @@ struct Buffer {
   }
 };
 
-static_assert(std::endian::native == std::endian::little, "the 4-byte moves below assume it");
-
-// Interleaved rows move 4 bytes a pixel: each store writes a pixel's red,
-// green and blue and one byte the next pixel overwrites, so the last
-// pixel of a row goes byte by byte.
 void pack(const UInt32* pixels, SInt32 n, int16_t lo, int planes, UInt8* out) {
   if (planes == 1) {
     const int s = plane_shift(lo);
     for (SInt32 i = 0; i < n; ++i) out[i] = UInt8(pixels[i] >> s);
     return;
   }
-  SInt32 i = 0;
-  for (; i + 1 < n; ++i) {
-    const UInt32 v = __builtin_bswap32(pixels[i]) >> 8;  // memory order: red, green, blue, 0
-    std::memcpy(out + 3 * i, &v, 4);
-  }
-  for (; i < n; ++i) {
-    out[3 * i] = UInt8(pixels[i] >> 16);
-    out[3 * i + 1] = UInt8(pixels[i] >> 8);
-    out[3 * i + 2] = UInt8(pixels[i]);
-  }
+  pixels_to_rgb_bytes(pixels, n, out);
 }
 
 void unpack(const UInt8* in, SInt32 n, int16_t lo, int planes, UInt32* pixels) {
@@ -88,14 +74,7 @@ void unpack(const UInt8* in, SInt32 n, int16_t lo, int planes, UInt32* pixels) {
     for (SInt32 i = 0; i < n; ++i) pixels[i] = (pixels[i] & ~(0xFFu << s)) | UInt32(in[i]) << s;
     return;
   }
-  SInt32 i = 0;
-  for (; i + 1 < n; ++i) {
-    UInt32 w;
-    std::memcpy(&w, in + 3 * i, 4);
-    pixels[i] = (pixels[i] & 0xFF000000u) | __builtin_bswap32(w << 8);
-  }
-  for (; i < n; ++i)
-    pixels[i] = (pixels[i] & 0xFF000000u) | UInt32(in[3 * i]) << 16 | UInt32(in[3 * i + 1]) << 8 | in[3 * i + 2];
+  rgb_bytes_into_pixels(in, n, pixels);
 }
 
 struct Run {
@@ -131,17 +110,20 @@ SInt16 serve(Run& run) {
     if (!run.in.fit(size_t(area(r.in_rect) * inPlanes))) return -108;
     // The input lies inside the target's saved rows or, around them, in the unchanged pixels.
     for (SInt32 y = r.in_rect.top; y < r.in_rect.bottom; ++y) {
+      UInt8* in = run.in.bytes.data() + size_t(y - r.in_rect.top) * size_t(r.in_row_bytes);
       if (run.from_undo) {
-        read_row_before_change(run.target, y, r.in_rect.left, cols, run.row.data());
+        each_tile_piece(y, r.in_rect.left, cols, [&](SInt32 tc, SInt32 tr, SInt32 offset, SInt32 n, SInt32 at) {
+          if (const UInt32* cells = tile_cells_before_change(run.target, tc, tr))
+            pack(cells + offset, n, r.in_lo_plane, inPlanes, in + size_t(at) * size_t(inPlanes));
+        });
       } else {
         tile_grid_read_row(&run.target->pixel_grid, y, r.in_rect.left, cols, run.row.data());
         const Rect& b = run.before.rect;
         if (y >= b.top && y < b.bottom)
           for (SInt32 x = std::max<SInt32>(b.left, r.in_rect.left); x < std::min<SInt32>(b.right, r.in_rect.right); ++x)
             run.row[size_t(x - r.in_rect.left)] = *run.before.at(y, x);
+        pack(run.row.data(), cols, r.in_lo_plane, inPlanes, in);
       }
-      pack(run.row.data(), cols, r.in_lo_plane, inPlanes,
-           run.in.bytes.data() + size_t(y - r.in_rect.top) * size_t(r.in_row_bytes));
     }
     r.in_data = run.in.bytes.data();
   }

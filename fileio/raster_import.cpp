@@ -1,12 +1,12 @@
 #include "fileio/raster_import.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "picture/picture_clients.h"
 #include "picture/picture_record.h"
 #include "picture/tile_lending.h"
+#include "fileio/rgb_rows.h"
 #include "fileio/tile_pieces.h"
 #include "picture/tile_spans.h"
 #include "platform/files/files.h"
@@ -19,8 +19,6 @@
 #include "shell/framework/program_hooks.h"
 
 RasterImport raster_import;
-
-static_assert(std::endian::native == std::endian::little, "the 4-byte reads below assume it");
 
 namespace {
 
@@ -127,17 +125,8 @@ void convert_grey_rows(SInt32 columns, SInt32 left, SInt32 rows, SInt32 top, SIn
 }
 
 void convert_rgb_rows(SInt32 columns, SInt32 left, SInt32 rows, SInt32 top, SInt32 rowBytes, const UInt8* data) {
-  store_rows(columns, left, rows, top, rowBytes, data, 3, [](const UInt8* s, SInt32 n, UInt32* row) {
-    // Four bytes a pixel read at once (red, green, blue and the next pixel's
-    // red); the last pixel byte by byte, so nothing past the strip is read.
-    SInt32 x = 0;
-    for (; x + 1 < n; ++x) {
-      UInt32 w;
-      std::memcpy(&w, s + 3 * x, 4);
-      row[x] = 0xFF000000u | __builtin_bswap32(w << 8);
-    }
-    for (; x < n; ++x) row[x] = 0xFF000000u | UInt32(s[3 * x]) << 16 | UInt32(s[3 * x + 1]) << 8 | s[3 * x + 2];
-  });
+  store_rows(columns, left, rows, top, rowBytes, data, 3,
+             [](const UInt8* s, SInt32 n, UInt32* row) { rgb_bytes_to_opaque_pixels(s, n, row); });
 }
 
 void convert_imported_rows(SInt32 columns, SInt32 left, SInt32 rows, SInt32 top, SInt32 rowBytes,

@@ -2,8 +2,8 @@
 // a 3,000 x 2,000 picture and the storing of TWAIN strips into a new
 // picture, each against memcpy of the same bytes. The filter moves the
 // picture's red, green and blue bytes three times (the input served, the
-// output served pre-filled, the output written back); its undo copy and
-// the module's own copy come on top, as in any run.
+// output served pre-filled, the output written back); its undo copy comes
+// on top, as in any run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -52,7 +52,8 @@ PictureRecord* picture() {
   return p;
 }
 
-// Copies each band's input to its output, as a module that changes nothing.
+// Asks for each band's input and output and changes nothing: the output
+// comes pre-filled with the pixels as they are.
 void pass_through(int16_t selector, void* record, int32_t*, int16_t* result) {
   auto* r = static_cast<FilterRecord*>(record);
   *result = 0;
@@ -69,11 +70,7 @@ void pass_through(int16_t selector, void* record, int32_t*, int16_t* result) {
   };
   if (selector == kFilterStart) band(r->filter_rect.top);
   if (selector == kFilterContinue) {
-    const int rows = r->out_rect.bottom - r->out_rect.top;
-    for (int y = 0; y < rows; ++y)
-      std::memcpy(static_cast<uint8_t*>(r->out_data) + size_t(y) * size_t(r->out_row_bytes),
-                  static_cast<const uint8_t*>(r->in_data) + size_t(y) * size_t(r->in_row_bytes),
-                  size_t(r->out_row_bytes));
+    benchmark::DoNotOptimize(r->in_data);
     band(r->out_rect.bottom);
   }
 }
