@@ -38,24 +38,17 @@ bool make_png(const std::string& path) {
   return std::system(cmd.c_str()) == 0;
 }
 
-// "same" or the first differing pixel, comparing two PNG files' pixels.
-std::string compare_png(const std::string& a, const std::string& b) {
-  const std::string cmd = "/usr/bin/python3 -c \"import sys; from PIL import Image; A=Image.open(sys.argv[1]).convert('RGB');"
-                          "B=Image.open(sys.argv[2]).convert('RGB'); d=[(x,y) for y in range(A.size[1]) for x in "
-                          "range(A.size[0]) if A.size!=B.size or A.getpixel((x,y))!=B.getpixel((x,y))][:1];"
-                          "print('same' if A.size==B.size and not d else 'differ %s %s' % (A.size, d))\" '" + a +
-                          "' '" + b + "'";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return "";
-  char buf[256] = {};
-  std::string got;
-  while (fgets(buf, sizeof buf, pipe)) got += buf;
-  pclose(pipe);
-  return got;
-}
-
+// The plug-ins folder lies outside the scratch folder: it goes when the test does, failed or not.
 struct Workspace {
   std::string folder, plugins, pictures;
+  Workspace() = default;
+  Workspace(Workspace&& o) noexcept : folder(std::move(o.folder)), plugins(std::move(o.plugins)), pictures(std::move(o.pictures)) {
+    o.plugins.clear();
+  }
+  ~Workspace() {
+    std::error_code ec;
+    if (!plugins.empty()) fs::remove_all(plugins, ec);
+  }
 };
 
 Workspace prepare() {
@@ -153,7 +146,6 @@ TEST(PluginWorkflow, BlurExportAcquireReplayAndScan) {
   EXPECT_EQ(screen_colours(f + "scanned.png", "(690, 430)"), "192,192,192\n");
   EXPECT_EQ(crop_compare(f + "acquired.png", f + "scanned.png"), "same\n");
   EXPECT_EQ(crop_compare(f + "blurred.png", f + "replayed.png", kInside), "same\n");
-  fs::remove_all(s.plugins);
 }
 
 }  // namespace
