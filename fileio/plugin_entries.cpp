@@ -110,7 +110,7 @@ void strip_menu_ampersands(StringPtr text) {
 }
 
 void add_plugin_entry(const PluginEntry& entry, const PluginDescription& description) {
-  if (entry.kind != kFilterKind) {
+  if (entry.kind != kFilterKind && entry.kind != kEffKind) {
     const SInt16 id = entry.kind == kAcquireKind ? kAcquireMenu : kExportMenu;
     PluginMenu* list = take_menu(id, nullptr);
     if (!list) return;
@@ -123,8 +123,9 @@ void add_plugin_entry(const PluginEntry& entry, const PluginDescription& descrip
   }
   Str255 text;
   copy_text(text, description.menu_text);
-  for (UInt8 i = 1; i <= text[0]; ++i)
-    if (text[i] == '/') text[i] = ':';
+  if (entry.kind == kFilterKind)
+    for (UInt8 i = 1; i <= text[0]; ++i)
+      if (text[i] == '/') text[i] = ':';
 
   SInt16 id = kFilterMenu;
   if (description.category[0] != 0) {

@@ -13,11 +13,12 @@ constexpr SInt16 kExportMenu = 51;
 constexpr SInt16 kFilterMenu = 60;
 constexpr SInt16 kLastFilterMenu = 79;  // nineteen category submenus at most
 constexpr SInt16 kPluginItemIcon = 128;
+constexpr OSType kEffKind = 0;  // an *.EFF entry: `number` is its procedure's ordinal
 
 struct PluginEntry {
   int32_t data = 0;       // the module's private value, kept between runs
   void* parameters = nullptr;  // the parameters handle after the last run
-  OSType kind = 0;        // '8BAM', '8BEM' or '8BFM'
+  OSType kind = 0;        // '8BAM', '8BEM', '8BFM' or kEffKind
   SInt16 number = 0;      // n of its "ENTRYPOINT%d"
   std::string path;       // the DLL (a Linux path, kept whole however long)
 };

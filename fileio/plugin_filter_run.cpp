@@ -8,6 +8,8 @@
 #include "color/model/painting_colour_forms.h"
 #include "fileio/plugin_callbacks.h"
 #include "fileio/plugin_recording.h"
+#include "fileio/rgb_rows.h"
+#include "fileio/tile_pieces.h"
 #include "picture/picture_record.h"
 #include "picture/selection_state.h"
 #include "picture/tile_lending.h"
@@ -19,14 +21,6 @@
 #include "shell/framework/messages.h"
 
 namespace {
-
-constexpr int32_t kHostSerial = 0x51564535;  // the host's identifying number
-constexpr SInt32 kSpareSpace = 128 * 1024;
-
-SInt32 space_offered() {
-  const SInt64 space = SInt64(FreeMem()) + lendable_tile_memory() - kSpareSpace;
-  return SInt32(std::clamp<SInt64>(space, 0, 0x7FFFFFFF));
-}
 
 bool empty(const PluginRect& r) { return r.bottom <= r.top || r.right <= r.left; }
 
@@ -71,11 +65,7 @@ void pack(const UInt32* pixels, SInt32 n, int16_t lo, int planes, UInt8* out) {
     for (SInt32 i = 0; i < n; ++i) out[i] = UInt8(pixels[i] >> s);
     return;
   }
-  for (SInt32 i = 0; i < n; ++i) {
-    out[3 * i] = UInt8(pixels[i] >> 16);
-    out[3 * i + 1] = UInt8(pixels[i] >> 8);
-    out[3 * i + 2] = UInt8(pixels[i]);
-  }
+  pixels_to_rgb_bytes(pixels, n, out);
 }
 
 void unpack(const UInt8* in, SInt32 n, int16_t lo, int planes, UInt32* pixels) {
@@ -84,14 +74,14 @@ void unpack(const UInt8* in, SInt32 n, int16_t lo, int planes, UInt32* pixels) {
     for (SInt32 i = 0; i < n; ++i) pixels[i] = (pixels[i] & ~(0xFFu << s)) | UInt32(in[i]) << s;
     return;
   }
-  for (SInt32 i = 0; i < n; ++i)
-    pixels[i] = (pixels[i] & 0xFF000000u) | UInt32(in[3 * i]) << 16 | UInt32(in[3 * i + 1]) << 8 | in[3 * i + 2];
+  rgb_bytes_into_pixels(in, n, pixels);
 }
 
 struct Run {
   FilterRecord rec{};
   PictureRecord* target = nullptr;
   Before before;
+  bool from_undo = false;  // the undo level holds the target's rectangle: input is read from it
   Buffer in, out, mask;
   std::vector<UInt32> row;
   Boolean serve_mask = false;
@@ -120,13 +110,20 @@ SInt16 serve(Run& run) {
     if (!run.in.fit(size_t(area(r.in_rect) * inPlanes))) return -108;
     // The input lies inside the target's saved rows or, around them, in the unchanged pixels.
     for (SInt32 y = r.in_rect.top; y < r.in_rect.bottom; ++y) {
-      tile_grid_read_row(&run.target->pixel_grid, y, r.in_rect.left, cols, run.row.data());
-      const Rect& b = run.before.rect;
-      if (y >= b.top && y < b.bottom)
-        for (SInt32 x = std::max<SInt32>(b.left, r.in_rect.left); x < std::min<SInt32>(b.right, r.in_rect.right); ++x)
-          run.row[size_t(x - r.in_rect.left)] = *run.before.at(y, x);
-      pack(run.row.data(), cols, r.in_lo_plane, inPlanes,
-           run.in.bytes.data() + size_t(y - r.in_rect.top) * size_t(r.in_row_bytes));
+      UInt8* in = run.in.bytes.data() + size_t(y - r.in_rect.top) * size_t(r.in_row_bytes);
+      if (run.from_undo) {
+        each_tile_piece(y, r.in_rect.left, cols, [&](SInt32 tc, SInt32 tr, SInt32 offset, SInt32 n, SInt32 at) {
+          if (const UInt32* cells = tile_cells_before_change(run.target, tc, tr))
+            pack(cells + offset, n, r.in_lo_plane, inPlanes, in + size_t(at) * size_t(inPlanes));
+        });
+      } else {
+        tile_grid_read_row(&run.target->pixel_grid, y, r.in_rect.left, cols, run.row.data());
+        const Rect& b = run.before.rect;
+        if (y >= b.top && y < b.bottom)
+          for (SInt32 x = std::max<SInt32>(b.left, r.in_rect.left); x < std::min<SInt32>(b.right, r.in_rect.right); ++x)
+            run.row[size_t(x - r.in_rect.left)] = *run.before.at(y, x);
+        pack(run.row.data(), cols, r.in_lo_plane, inPlanes, in);
+      }
     }
     r.in_data = run.in.bytes.data();
   }
@@ -135,9 +132,11 @@ SInt16 serve(Run& run) {
     r.out_row_bytes = cols * outPlanes;
     if (!run.out.fit(size_t(area(r.out_rect) * outPlanes))) return -108;
     for (SInt32 y = r.out_rect.top; y < r.out_rect.bottom; ++y) {
-      tile_grid_read_row(&run.target->pixel_grid, y, r.out_rect.left, cols, run.row.data());
-      pack(run.row.data(), cols, r.out_lo_plane, outPlanes,
-           run.out.bytes.data() + size_t(y - r.out_rect.top) * size_t(r.out_row_bytes));
+      UInt8* out = run.out.bytes.data() + size_t(y - r.out_rect.top) * size_t(r.out_row_bytes);
+      each_tile_piece(y, r.out_rect.left, cols, [&](SInt32 tc, SInt32 tr, SInt32 offset, SInt32 n, SInt32 at) {
+        if (const UInt32* cells = tile_cells_for_read(&run.target->pixel_grid, tc, tr))
+          pack(cells + offset, n, r.out_lo_plane, outPlanes, out + size_t(at) * size_t(outPlanes));
+      });
     }
     r.out_data = run.out.bytes.data();
   }
@@ -173,10 +172,12 @@ void write_back(Run& run, const Served& s) {
   if (empty(s.rect) || !s.planes) return;
   const SInt32 cols = s.rect.right - s.rect.left;
   for (SInt32 y = s.rect.top; y < s.rect.bottom; ++y) {
-    tile_grid_read_row(&run.target->pixel_grid, y, s.rect.left, cols, run.row.data());
-    unpack(run.out.bytes.data() + size_t(y - s.rect.top) * size_t(s.row_bytes), cols, s.lo_plane, s.planes,
-           run.row.data());
-    tile_grid_write_row(&run.target->pixel_grid, y, s.rect.left, cols, run.row.data());
+    const UInt8* in = run.out.bytes.data() + size_t(y - s.rect.top) * size_t(s.row_bytes);
+    // Straight into the tiles: each pixel keeps the bytes the planes do not cover.
+    each_tile_piece(y, s.rect.left, cols, [&](SInt32 tc, SInt32 tr, SInt32 offset, SInt32 n, SInt32 at) {
+      if (UInt32* cells = tile_cells_for_write(&run.target->pixel_grid, tc, tr))
+        unpack(in + size_t(at) * size_t(s.planes), n, s.lo_plane, s.planes, cells + offset);
+    });
   }
 }
 
@@ -205,22 +206,29 @@ SInt16 run_filter_plugin(PluginEntryProc entry, PluginEntry* plugin, SInt16 menu
   run.target = t.record;
   const SInt32 tw = t.rect.right - t.rect.left, th = t.rect.bottom - t.rect.top;
   if (tw <= 0 || th <= 0) return 1;
+  // A floater's saved tiles lie in its document's undo grid, and a level
+  // that could not be saved holds nothing: then the rectangle is kept here.
+  run.from_undo = !t.floater && save_rect_for_undo(t.document, &t.document->selection_rect);
   try {
-    run.before.rect = t.rect;
-    run.before.pixels.resize(size_t(tw) * size_t(th));
     run.row.resize(size_t(t.record->width));
+    if (!run.from_undo) {
+      run.before.rect = t.rect;
+      run.before.pixels.resize(size_t(tw) * size_t(th));
+    }
   } catch (...) {
     show_message(res::message::out_of_memory);
     return 1;
   }
-  for (SInt32 y = t.rect.top; y < t.rect.bottom; ++y)
-    tile_grid_read_row(&t.record->pixel_grid, y, t.rect.left, tw,
-                       run.before.pixels.data() + size_t(y - t.rect.top) * size_t(tw));
-  save_effect_undo(t);
+  if (!run.from_undo) {
+    for (SInt32 y = t.rect.top; y < t.rect.bottom; ++y)
+      tile_grid_read_row(&t.record->pixel_grid, y, t.rect.left, tw,
+                         run.before.pixels.data() + size_t(y - t.rect.top) * size_t(tw));
+    save_effect_undo(t);
+  }
 
   PictureRecord* doc = t.document;
   FilterRecord& r = run.rec;
-  r.serial_number = kHostSerial;
+  r.serial_number = kPluginHostSerial;
   r.abort_proc = ps_test_abort;
   r.progress_proc = ps_progress;
   r.parameters = recorded ? recorded : plugin->parameters;
@@ -230,7 +238,7 @@ SInt16 run_filter_plugin(PluginEntryProc entry, PluginEntry* plugin, SInt16 menu
   r.filter_rect = plugin_rect(t.rect);
   colour16(secondary_color_rgb, r.background, r.back_color);
   colour16(primary_color_rgb, r.foreground, r.fore_color);
-  r.max_space = space_offered();
+  r.max_space = plugin_space_offered();
   r.is_floating = t.floater;
   r.have_mask = run.serve_mask = t.limit_to_selection;
   r.auto_mask = t.limit_to_selection;
@@ -241,8 +249,10 @@ SInt16 run_filter_plugin(PluginEntryProc entry, PluginEntry* plugin, SInt16 menu
   r.floating_h = doc->selection_rect.left;
   r.whole_height = doc->height;
   r.whole_width = doc->width;
-  r.host_sig = 'Q' << 24 | 'V' << 16 | 'E' << 8 | '5';
+  r.host_sig = kPluginHostSig;
   r.host_proc = my_host_callback;
+  r.display_proc = my_display_proc;
+  r.platform_data = plugin_platform_data();
 
   int16_t result = 0;
   bool started = false, written = false;
@@ -250,8 +260,7 @@ SInt16 run_filter_plugin(PluginEntryProc entry, PluginEntry* plugin, SInt16 menu
   if (result == 0 && !plugin_run.user_abort) call(entry, kFilterPrepare, run, plugin, &result);
   if (result == 0 && !plugin_run.user_abort) {
     const SInt32 request = std::clamp<SInt32>(r.buffer_space, 0, r.max_space);
-    const SInt64 lend = SInt64(request) - FreeMem() + kSpareSpace;
-    if (lend > 0) release_tile_memory(SInt32(std::min<SInt64>(lend, 0x7FFFFFFF)));
+    lend_for_plugin(request);
     r.max_space -= request;
     call(entry, kFilterStart, run, plugin, &result);
     started = result == 0;

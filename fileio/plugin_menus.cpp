@@ -5,19 +5,22 @@
 #include <cstring>
 #include <filesystem>
 
+#include "fileio/eff_records.h"
+#include "fileio/plugin_callbacks.h"
 #include "fileio/plugin_entries.h"
 #include "platform/base/log.h"
-#include "platform/base/pending.h"
 #include "platform/files/files.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
 #include "platform/stdfile/sf_dialogs.h"
+#include "platform/win/globalmem.h"
 #include "platform/win/module.h"
 #include "platform/win/module_resources.h"
 #include "platform/win/windows.h"
 #include "resources/resource_ids.h"
 #include "shell/framework/messages.h"
 #include "shell/framework/program_env.h"
+#include "shell/framework/program_hooks.h"
 #include "shell/framework/saved_folders.h"
 #include "shell/framework/settings_records.h"
 #include "shell/framework/strings.h"
@@ -119,7 +122,7 @@ void read_module(const std::string& path, OSType type) {
     }
   }
   if (type == kEffType && before == acquire_plugin_count + export_plugin_count + filter_plugin_count)
-    VX_PENDING("asking an *.EFF module for its menu entries");
+    add_eff_menu_items(module, path);
   FreeLibrary(module);
 }
 
@@ -140,6 +143,37 @@ void read_plugin_description(HINSTANCE module, const UInt8* kind, Size kindSize,
   e.number = n;
   e.path = path;
   add_plugin_entry(e, d);
+}
+
+void add_eff_menu_items(HINSTANCE module, const std::string& path) {
+  auto query = reinterpret_cast<EffQueryMenuProc>(GetProcAddress(module, "PI_QueryMenu"));
+  if (!query) return;
+  HGLOBAL block = query(static_cast<HWND>(plugin_platform_data()));
+  if (!block || !vx_global_valid(block)) return;
+  const auto* bytes = static_cast<const UInt8*>(GlobalLock(block));
+  const DWORD size = GlobalSize(block);
+  // The block comes from the module: its count is held to what it holds.
+  uint16_t count = 0;
+  if (size >= DWORD(kEffMenuEntriesOffset)) std::memcpy(&count, bytes + kEffMenuCountOffset, 2);
+  const DWORD room = size >= DWORD(kEffMenuEntriesOffset) ? (size - kEffMenuEntriesOffset) / kEffMenuEntrySize : 0;
+  for (DWORD i = 0; i < std::min<DWORD>(count, room); ++i) {
+    EffMenuEntry e;
+    std::memcpy(&e, bytes + kEffMenuEntriesOffset + i * kEffMenuEntrySize, sizeof e);
+    if (!e.enabled || !e.ordinal) continue;
+    if (!GetProcAddress(module, MAKEINTRESOURCE(e.ordinal))) continue;
+    PluginDescription d;
+    const size_t n = strnlen(e.text, sizeof e.text);
+    if (n == 0) continue;
+    d.menu_text[0] = UInt8(n);
+    std::memcpy(d.menu_text + 1, e.text, n);
+    PluginEntry entry;
+    entry.kind = kEffKind;
+    entry.number = SInt16(e.ordinal);
+    entry.path = path;
+    add_plugin_entry(entry, d);
+  }
+  GlobalUnlock(block);
+  GlobalFree(block);
 }
 
 void build_plugin_menus() {
@@ -174,4 +208,6 @@ void build_plugin_menus() {
   }
   attach_filter_menus();
   vx_log("plugins", "scanned " + folder);
+  // Acquire and the filters are there to choose before any document opens.
+  menus_changed();
 }

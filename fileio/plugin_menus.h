@@ -18,3 +18,7 @@ void build_plugin_menus();
 // when its "PiMI" resource and entry point are good; else skips it silently.
 void read_plugin_description(HINSTANCE module, const UInt8* kind, Size kindSize, OSType kindCode, SInt16 n,
                              const std::string& path);
+
+// Lists the entries an *.EFF module (without description resources) names
+// through "PI_QueryMenu" in menu 60: enabled ones whose ordinal it exports.
+void add_eff_menu_items(HINSTANCE module, const std::string& path);

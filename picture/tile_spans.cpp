@@ -132,18 +132,24 @@ Boolean wet_layer_write_row(TileGrid* wet_grid, SInt32 row, SInt32 first_column,
   return ok;
 }
 
+const UInt32* tile_cells_before_change(PictureRecord* record, SInt32 column, SInt32 row) {
+  TileGrid* source = undo_of_wet_layer ? &record->wet_grid : &record->pixel_grid;
+  TileGrid* undo = &record->undo_grid;
+  if (!source->entries) return nullptr;
+  const bool undo_matches = undo->entries && undo->grid_columns == source->grid_columns &&
+                            undo->grid_rows == source->grid_rows;
+  const bool saved = undo_matches && !entry_is_blank(grid_entry(undo, column, row));
+  return tile_cells_for_read(saved ? undo : source, column, row);
+}
+
 Boolean read_row_before_change(PictureRecord* record, SInt32 row, SInt32 first_column, SInt32 count,
                                UInt32* buffer) {
   TileGrid* source = undo_of_wet_layer ? &record->wet_grid : &record->pixel_grid;
-  TileGrid* undo = &record->undo_grid;
   if (!source->entries) return false;
-  bool undo_matches = undo->entries && undo->grid_columns == source->grid_columns &&
-                      undo->grid_rows == source->grid_rows;
   Boolean ok = true;
   SInt32 tr = row / kTileSide, y = row % kTileSide;
   for_each_tile_piece(first_column, count, [&](SInt32 tc, SInt32 ox, SInt32 n, SInt32 at) {
-    bool saved = undo_matches && !entry_is_blank(grid_entry(undo, tc, tr));
-    if (const UInt32* cells = tile_cells_for_read(saved ? undo : source, tc, tr)) {
+    if (const UInt32* cells = tile_cells_before_change(record, tc, tr)) {
       copy_segment(buffer + at, cells + y * kTileSide + ox, size_t(n) * 4);
     } else {
       std::memset(buffer + at, 0, size_t(n) * 4);

@@ -43,3 +43,7 @@ void for_each_tile_run(const Rect& r, F&& fn) {
 const UInt32* tile_cells_for_read(TileGrid* grid, SInt32 column, SInt32 row);
 // The cells of a tile for writing: loaded or stamped, and marked dirty.
 UInt32* tile_cells_for_write(TileGrid* grid, SInt32 column, SInt32 row);
+// The cells of a record's tile as they were before the change the undo
+// level holds: its saved copy when there is one, else the live tile; none
+// on failure.
+const UInt32* tile_cells_before_change(PictureRecord* record, SInt32 column, SInt32 row);

@@ -30,6 +30,8 @@
 #include "shell/framework/effect_dialog_events.h"
 #include "session/session_recording.h"
 #include "fileio/color_set_file.h"
+#include "fileio/plugin_callbacks.h"
+#include "shell/frame_window.h"
 
 void register_program_hooks() {
   menus_changed.add(update_menu_items);
@@ -37,6 +39,7 @@ void register_program_hooks() {
   vx_menu_set_prepare_hook(prepare_menus_for_pull_down);
   tool_chosen.add(select_tool);
   document_window_opener.set(open_document_window);
+  plugin_frame_window.set([]() -> HWND { return frame_window; });
   document_changed.add(document_change_refresh);
   scroll_bars_changed.add(update_scroll_bar_values);
   view_scale_chosen.add(set_view_scale);

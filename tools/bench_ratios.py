@@ -36,6 +36,8 @@ PAIRS = [
     ("redraw 1024x768", "bench_picture_redraw", "BM_RedrawFullCanvas/0", "BM_CopySameBytes"),
     ("redraw, 3 floaters / plain", "bench_picture_redraw", "BM_RedrawFullCanvas/3", "BM_RedrawFullCanvas/0"),
     ("save 3000x2000 / libpng write", "bench_fileio", "BM_SaveNativeFile", "BM_PngDefaultLevel"),
+    ("pass-through filter 3000x2000 / memcpy", "bench_fileio_plugins", "BM_PluginPassThroughFilter", "BM_PluginPassThroughMemcpy"),
+    ("TWAIN strip storing / memcpy", "bench_fileio_plugins", "BM_TwainStripStoring", "BM_TwainStripMemcpy"),
     ("open 3000x2000 / libpng read", "bench_fileio", "BM_OpenNativeFile", "BM_PngRead"),
     ("open 3000x2000 / raw read", "bench_fileio", "BM_OpenNativeFile", "BM_ReadRawPixels"),
     ("EPS export 3000x2000 binary / stream", "bench_fileio_printing", "BM_EpsExportBinary", "BM_StreamSameBytesBinary"),

@@ -3,6 +3,7 @@
 #include "platform/events/events.h"
 #include "platform/host/host.h"
 #include "platform/kit/kit_state.h"
+#include "platform/kit/message_hook.h"
 #include "platform/kit/session.h"
 #include "platform/win/message.h"
 #include "platform/win/windows.h"
@@ -26,6 +27,7 @@ bool dispatch_waiting() {
       g_quit_seen = true;
       continue;
     }
+    if (vx_kit_message_hooked(&m)) continue;
     const PortSessionRecord& s = vx_kit_session();
     if (s.accelerators && IsWindow(s.frame) && (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) &&
         TranslateAccelerator(s.frame, s.accelerators, &m))

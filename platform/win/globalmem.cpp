@@ -12,7 +12,20 @@ struct Block {
   int locks = 0;
 };
 std::map<uintptr_t, Block> g_blocks;
-uintptr_t g_next = 0x70000;
+// Handles are 16-bit selectors, as the system hands them out: callers pack
+// one with a count into a 32-bit message parameter.
+constexpr uintptr_t kFirstSelector = 0x0106, kLastSelector = 0xFFFE, kSelectorStep = 8;
+uintptr_t g_next = kFirstSelector;
+
+// The next selector not in use; 0 when all are.
+uintptr_t take_selector() {
+  for (uintptr_t tries = 0; tries <= (kLastSelector - kFirstSelector) / kSelectorStep; ++tries) {
+    const uintptr_t id = g_next;
+    g_next = g_next + kSelectorStep > kLastSelector ? kFirstSelector : g_next + kSelectorStep;
+    if (!g_blocks.count(id)) return id;
+  }
+  return 0;
+}
 uint64_t g_budget = uint64_t(256) << 20;
 uint64_t g_used = 0;
 
@@ -30,9 +43,9 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
   if (flags & GMEM_ZEROINIT) std::memset(b.data.get(), 0, bytes ? bytes : 1);
   b.size = bytes;
   b.flags = flags;
+  const uintptr_t id = take_selector();
+  if (!id) return nullptr;
   g_used += bytes;
-  uintptr_t id = g_next;
-  g_next += 16;
   g_blocks[id] = std::move(b);
   return reinterpret_cast<HGLOBAL>(id);
 }

@@ -1,6 +1,7 @@
 // Global memory: blocks outside the Toolbox heap, as Windows hands them out
 // (the clipboard, DDE commands, the installer's copy buffer). The stand-in
 // limits the total to a budget so that a failed allocation can be seen.
+// Handles fit 16 bits.
 #pragma once
 #include "platform/win/wintypes.h"
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,7 +15,11 @@
 #include "platform/base/log.h"
 #include "platform/memory/memory.h"
 #include "platform/win/dos.h"
+#include "platform/win/globalmem.h"
+#include "platform/win/message.h"
+#include "platform/win/module_imports.h"
 #include "platform/win/toolhelp.h"
+#include "platform/win/twain_sources.h"
 #include "platform/win/win_state.h"
 
 namespace fs = std::filesystem;
@@ -37,6 +42,7 @@ struct Builtin {
 std::vector<Builtin>& builtin_modules() {
   static std::vector<Builtin> b = {
       {"TOOLHELP", {{"MEMMANINFO", reinterpret_cast<FARPROC>(&MemManInfo)}}, true},
+      {"TWAIN", {{"DSM_ENTRY", reinterpret_cast<FARPROC>(&DSM_ENTRY)}}, false},
   };
   return b;
 }
@@ -55,6 +61,14 @@ WORD g_version = 0x0A03;
 DWORD g_flags = WF_PMODE | WF_CPU386 | WF_ENHANCED | WF_80x87;
 UINT g_error_mode = 0;
 std::map<FARPROC, int> g_proc_instances;
+
+const VxModuleImports kImports = {
+    sizeof(VxModuleImports), &SendMessage, &GlobalAlloc, &GlobalLock, &GlobalUnlock, &GlobalFree, &GlobalSize,
+};
+
+void bind_imports(void* dl) {
+  if (auto** slot = static_cast<const VxModuleImports**>(dlsym(dl, VX_IMPORTS_SYMBOL))) *slot = &kImports;
+}
 
 HINSTANCE main_inst() { return reinterpret_cast<HINSTANCE>(uintptr_t(0x1000)); }
 
@@ -120,6 +134,20 @@ int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int max) {
   std::memcpy(buffer, dos.data(), n);
   buffer[n] = 0;
   return int(n);
+}
+
+// The built-in module a file names on its first line ("VXBUILTIN NAME"), or -1.
+static int builtin_named_by_file(const std::string& host) {
+  char head[64] = {};
+  FILE* f = std::fopen(host.c_str(), "rb");
+  if (!f) return -1;
+  const size_t n = std::fread(head, 1, sizeof head - 1, f);
+  std::fclose(f);
+  static const char kMark[] = "VXBUILTIN ";
+  if (n < sizeof kMark - 1 || std::memcmp(head, kMark, sizeof kMark - 1) != 0) return -1;
+  std::string name(head + sizeof kMark - 1);
+  name = name.substr(0, name.find_first_of("\r\n "));
+  return builtin_index(vxwin::upper(name));
 }
 
 static HINSTANCE load_builtin(int index) {
@@ -236,11 +264,14 @@ HINSTANCE LoadLibrary(LPCSTR fileName) {
       m.refs++;
       return h;
     }
+  // A file that names a built-in module stands for it (the stand-in's system DLLs).
+  if (int b = builtin_named_by_file(host); b >= 0) return load_builtin(b);
   void* dl = dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!dl) {
     vx_log("module", std::string("cannot load ") + host + ": " + dlerror());
     return reinterpret_cast<HINSTANCE>(uintptr_t(11));  // invalid executable
   }
+  bind_imports(dl);
   HINSTANCE h = reinterpret_cast<HINSTANCE>(g_next_module++);
   modules()[h] = Module{host, dl, 1};
   vx_log("module", "loaded " + host);
@@ -262,8 +293,13 @@ void FreeLibrary(HINSTANCE instance) {
 FARPROC GetProcAddress(HINSTANCE instance, LPCSTR procName) {
   auto it = modules().find(instance);
   if (it == modules().end() || !procName) return nullptr;
-  // Procedures named by ordinal have no meaning for shared objects.
-  if (IS_INTRESOURCE(procName)) return nullptr;
+  if (IS_INTRESOURCE(procName)) {
+    // A shared object exports its procedure of ordinal n under a name that carries n.
+    const unsigned ordinal = unsigned(reinterpret_cast<uintptr_t>(procName));
+    if (!it->second.dl || ordinal == 0) return nullptr;
+    const std::string name = VX_ORDINAL_PREFIX + std::to_string(ordinal);
+    return reinterpret_cast<FARPROC>(dlsym(it->second.dl, name.c_str()));
+  }
   if (it->second.builtin >= 0) {
     std::string want = vxwin::upper(procName);
     for (auto& [name, proc] : builtin_modules()[size_t(it->second.builtin)].exports)

@@ -25,12 +25,14 @@ UINT GetSystemDirectory(LPSTR buffer, UINT max);
 UINT GetTempFileName(BYTE driveLetter, LPCSTR prefix, UINT unique, LPSTR tempFileName);
 constexpr BYTE TF_FORCEDRIVE = 0x80;
 
-// Shared objects: a DOS or Linux path. Answers an instance > 32, or an error code < 32.
+// Shared objects: a DOS or Linux path. Answers an instance > 32, or an error
+// code < 32. A loaded object's imports are bound (module_imports.h).
 HINSTANCE LoadLibrary(LPCSTR fileName);
 void FreeLibrary(HINSTANCE instance);
 // Built-in modules (TOOLHELP) are found by name without a file; a resident
 // one answers GetModuleHandle without being loaded first. Tests may take one out.
 void vx_builtin_module_set_resident(LPCSTR name, bool resident);
+// procName is a name or an ordinal (MAKEINTRESOURCE); see module_imports.h.
 FARPROC GetProcAddress(HINSTANCE instance, LPCSTR procName);
 FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance);
 void FreeProcInstance(FARPROC proc);

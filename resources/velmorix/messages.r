@@ -119,7 +119,7 @@ resource 'STR#' 1 "Messages" symbol message {
   item 42 symbol picture_not_decoded "The file is damaged; the picture could not be decoded."
   item 43 symbol picture_has_no_pixels "The picture has no pixels."
   item 44 symbol cannot_open_kind "Velmorix cannot open this kind of file."
-  item 50 symbol plug_in_not_started "This plug-in could not be started."
+  item 50 symbol plug_in_not_started "The image is not 8-bit grey or 24-bit colour, so it cannot be brought in."
   item 51 symbol plug_in_error "The plug-in reported an error (^0)."
   item 52 symbol first_four_planes_only "Only the first four planes of this picture are used."
   item 53 symbol plug_in_library_not_loaded "The plug-in library could not be loaded."

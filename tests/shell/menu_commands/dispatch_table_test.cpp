@@ -301,8 +301,9 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
       {20, 6, doc_and(answer("file " + saved)), [&] { return doc->has_file && !doc->changed; }, "saved"},
       {20, 7, doc_and(answer("cancel")), asked("save"), "save dialog"},
       {20, 8, doc_and(answer("2")), asked("alert 34"), "revert asked"},
-      {20, 13, nullptr, pending("TWAIN acquisition"), "TWAIN"},
-      {20, 14, nullptr, pending("TWAIN source selection"), "TWAIN source"},
+      // Without TWAIN.DLL in the Windows directory both look for the source manager only.
+      {20, 13, nullptr, [] { return logged("twain", "no source manager"); }, "TWAIN"},
+      {20, 14, nullptr, [] { return logged("twain", "no source manager"); }, "TWAIN source"},
       {20, 16, doc_and(answer("cancel")), asked("dialog 62"), "resize"},
       {20, 18, answer("cancel"), asked("dialog 112"), "print options"},
       {20, 19, answer("cancel"), asked("dialog PRINTSETUP"), "page setup"},

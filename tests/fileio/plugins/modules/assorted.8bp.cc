@@ -1,5 +1,5 @@
 // Every kind in one file, with the descriptions the scan must skip or mend.
-#include "module_resources.h"
+#include "plugins/module_resources.h"
 
 unsigned char VX_RESOURCES[16384];
 uint32_t VX_RESOURCES_SIZE = 0;

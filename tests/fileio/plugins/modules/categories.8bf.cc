@@ -1,7 +1,7 @@
 // Twenty filters, each in a category of its own (listed in reverse).
 #include <cstdio>
 
-#include "module_resources.h"
+#include "plugins/module_resources.h"
 
 unsigned char VX_RESOURCES[16384];
 uint32_t VX_RESOURCES_SIZE = 0;

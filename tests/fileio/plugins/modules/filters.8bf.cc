@@ -2,7 +2,7 @@
 // rows, one that fails after its first band, one that asks for rows
 // outside the picture and one that inverts only where the host's mask says.
 #include "fileio/plugin_records.h"
-#include "module_resources.h"
+#include "plugins/module_resources.h"
 
 unsigned char VX_RESOURCES[16384];
 uint32_t VX_RESOURCES_SIZE = 0;
