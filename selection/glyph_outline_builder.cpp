@@ -5,7 +5,6 @@
 #include "platform/memory/memory.h"
 #include "resources/resource_ids.h"
 #include "selection/bezier_flatten.h"
-#include "shell/framework/fixed_math.h"
 #include "shell/framework/messages.h"
 
 GlyphTransform glyph_transform = {0x10000, 0, 0, 0x10000, 0, 0};
@@ -20,11 +19,18 @@ OutlineRecord* building = nullptr;
 SInt32 room = 0;
 bool failed = false;
 
+// round(m x 2^32) as a 16.16 entry, within 32 bits as the font matrix is stored.
 Fixed round_fixed_2_32(double m) {
   const double v = std::floor(m * 65536.0 * 65536.0 + 0.5);
-  if (v >= 2147483647.0) return 0x7FFFFFFF;
+  if (!(v < 2147483647.0)) return v != v ? 0 : 0x7FFFFFFF;
   if (v <= -2147483648.0) return SInt32(0x80000000);
   return Fixed(v);
+}
+
+SInt64 mul(SInt64 a, SInt64 b) { return SInt64((__int128(a) * b) >> 16); }
+
+Fixed clamp(SInt64 v) {
+  return v > 0x7FFFFFFF ? 0x7FFFFFFF : v < -SInt64(0x7FFFFFFF) ? -0x7FFFFFFF : Fixed(v);
 }
 
 OutlinePoint last_point() {
@@ -35,12 +41,12 @@ OutlinePoint last_point() {
 }  // namespace
 
 void set_type1_transform(const double m[6], Fixed ox, Fixed oy, Fixed size) {
-  glyph_transform.a = fixed_mul(round_fixed_2_32(m[0]), size);
-  glyph_transform.b = fixed_mul(round_fixed_2_32(m[1]), -size);
-  glyph_transform.c = fixed_mul(round_fixed_2_32(m[2]), size);
-  glyph_transform.d = fixed_mul(round_fixed_2_32(m[3]), -size);
-  glyph_transform.e = fixed_mul(round_fixed_2_32(m[4]), size) + ox;
-  glyph_transform.f = fixed_mul(round_fixed_2_32(m[5]), -size) + oy;
+  glyph_transform.a = mul(round_fixed_2_32(m[0]), size);
+  glyph_transform.b = mul(round_fixed_2_32(m[1]), -SInt64(size));
+  glyph_transform.c = mul(round_fixed_2_32(m[2]), size);
+  glyph_transform.d = mul(round_fixed_2_32(m[3]), -SInt64(size));
+  glyph_transform.e = clamp(mul(round_fixed_2_32(m[4]), size) + ox);
+  glyph_transform.f = clamp(mul(round_fixed_2_32(m[5]), -SInt64(size)) + oy);
 }
 
 void set_plain_transform(Fixed ox, Fixed oy, Fixed sx, Fixed sy) {
@@ -49,12 +55,12 @@ void set_plain_transform(Fixed ox, Fixed oy, Fixed sx, Fixed sy) {
 
 OutlinePoint transform_glyph_vector(Fixed x, Fixed y) {
   const GlyphTransform& t = glyph_transform;
-  return {fixed_mul(t.a, x) + fixed_mul(t.c, y), fixed_mul(t.b, x) + fixed_mul(t.d, y)};
+  return {clamp(mul(t.a, x) + mul(t.c, y)), clamp(mul(t.b, x) + mul(t.d, y))};
 }
 
 OutlinePoint transform_glyph_point(OutlinePoint p) {
   const OutlinePoint v = transform_glyph_vector(p.x, p.y);
-  return {v.x + glyph_transform.e, v.y + glyph_transform.f};
+  return {clamp(SInt64(v.x) + glyph_transform.e), clamp(SInt64(v.y) + glyph_transform.f)};
 }
 
 void begin_glyph_outline() {

@@ -4,9 +4,12 @@
 #include "platform/base/mactypes.h"
 #include "selection/model/outline.h"
 
-// x' = a x + c y + e, y' = b x + d y + f (16.16 multiplications).
+// x' = a x + c y + e, y' = b x + d y + f (16.16 multiplications). The
+// entries are 16.16 values held in 64 bits: a Type 1 matrix keeps glyph units
+// as plain integers, so a large glyph's entries pass 32,767.
 struct GlyphTransform {
-  Fixed a, b, c, d, e, f;
+  SInt64 a, b, c, d;
+  Fixed e, f;
 };
 extern GlyphTransform glyph_transform;
 

@@ -1,0 +1,235 @@
+// The Type 1 reader on a URW font against FreeType reading the same file,
+// and on small fonts t1asm assembles for what the URW fonts never use.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/memory/memory.h"
+#include "resources/resource_ids.h"
+#include "selection/bezier_flatten.h"
+#include "selection/text_font.h"
+#include "selection/type1_font.h"
+#include "tests/selection/text/glyph_fixture.h"
+#include "tests/support/scratch.h"
+
+namespace {
+
+void install_encoding(SInt16 id) {
+  Handle h = GetResource(FOURCC("ENCV"), id);
+  ASSERT_NE(h, nullptr);
+  ASSERT_TRUE(install_type1_encoding(reinterpret_cast<const UInt8*>(*h), GetHandleSize(h)));
+}
+
+// Matrix entries are round(m x 2^32): 0.001 is a hair under a thousandth.
+SInt16 whole(Fixed v) { return SInt16((v + 0x8000) >> 16); }
+
+SInt16 read_font(const std::vector<UInt8>& bytes) { return read_type1_font(bytes.data(), SInt32(bytes.size())); }
+
+// Runs a character's charstring at `size` pixels with the pen at the origin.
+GlyphAdvance run_char(UInt8 code, ListHead* list, Fixed size = 31 << 16) {
+  set_type1_transform(type1_font.matrix, 0, 0, size);
+  GlyphAdvance a{};
+  EXPECT_TRUE(text_glyph_outline(code, list, &a)) << int(code);
+  return a;
+}
+
+// A PFB assembled by t1asm from the disassembled form.
+std::vector<UInt8> assemble(const std::string& text) {
+  const std::string dir = vx_scratch_dir();
+  const std::string src = dir + "/font.txt", out = dir + "/font.pfb";
+  FILE* f = std::fopen(src.c_str(), "w");
+  std::fputs(text.c_str(), f);
+  std::fclose(f);
+  const std::string cmd = "t1asm -b " + src + " " + out + " 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  return file_bytes(out);
+}
+
+// A tiny font: /a a square, /b an L made of div and sbw, /c a flex curve,
+// /d a square drawn through a hint-replacement subroutine, /Aring seac of a
+// and c. `header` may change lenIV.
+std::string tiny_font(const std::string& private_extra, const std::string& type = "1") {
+  return std::string("%!PS-AdobeFont-1.0: Tiny 001.000\n") +
+         "/FontName /Tiny def\n/FontType " + type + " def\n/FontMatrix [0.001 0 0 0.001 0 0] readonly def\n" +
+         "/FontInfo 2 dict dup begin\n/FullName (Tiny Test) readonly def\nend readonly def\n" +
+         "/Encoding StandardEncoding def\ncurrentdict end\ncurrentfile eexec\n"
+         "dup /Private 8 dict dup begin\n/RD{string currentfile exch readstring pop}executeonly def\n"
+         "/ND{noaccess def}executeonly def\n/NP{noaccess put}executeonly def\n" +
+         private_extra +
+         "/Subrs 5 array\n"
+         "dup 0 {\n\t3 0 callothersubr\n\tpop\n\tpop\n\tsetcurrentpoint\n\treturn\n\t} NP\n"
+         "dup 1 {\n\t0 1 callothersubr\n\treturn\n\t} NP\n"
+         "dup 2 {\n\t0 2 callothersubr\n\treturn\n\t} NP\n"
+         "dup 3 {\n\treturn\n\t} NP\n"
+         "dup 4 {\n\t0 100 rlineto\n\treturn\n\t} NP\n"
+         "ND\n2 index /CharStrings 5 dict dup begin\n"
+         "/a {\n\t0 500 hsbw\n\t100 100 rmoveto\n\t300 0 rlineto\n\t0 300 rlineto\n\t-300 0 rlineto\n\tclosepath\n\tendchar\n\t} ND\n"
+         "/b {\n\t0 0 600 0 sbw\n\t100 0 rmoveto\n\t1000 10 div 0 rlineto\n\t0 300 rlineto\n\t-100 0 rlineto\n\tclosepath\n\tendchar\n\t} ND\n"
+         "/c {\n\t0 500 hsbw\n\t100 100 rmoveto\n\t1 callsubr\n\t100 0 rmoveto\n\t2 callsubr\n"
+         "\t0 50 rmoveto\n\t2 callsubr\n\t50 0 rmoveto\n\t2 callsubr\n\t50 0 rmoveto\n\t2 callsubr\n"
+         "\t50 0 rmoveto\n\t2 callsubr\n\t50 0 rmoveto\n\t2 callsubr\n\t0 -50 rmoveto\n\t2 callsubr\n"
+         "\t50 300 100 0 callsubr\n\t0 200 rlineto\n\t-300 0 rlineto\n\tclosepath\n\tendchar\n\t} ND\n"
+         "/d {\n\t0 500 hsbw\n\t100 100 rmoveto\n\t300 0 rlineto\n\t4 1 3 callothersubr\n\tpop\n\tcallsubr\n"
+         "\t-300 0 rlineto\n\tclosepath\n\tendchar\n\t} ND\n"
+         "/Aring {\n\t0 500 hsbw\n\t0 1000 0 97 99 seac\n\t} ND\n"
+         "end\nend\nreadonly put\nnoaccess put\ndup /FontName get exch definefont pop\nmark currentfile closefile\n";
+}
+
+class Type1Font : public GlyphTest {
+ protected:
+  void SetUp() override {
+    GlyphTest::SetUp();
+    ASSERT_TRUE(prepare_flattening());
+    install_encoding(1);
+  }
+  void TearDown() override {
+    reset_type1_font();
+    free_flattening();
+    GlyphTest::TearDown();
+  }
+};
+
+TEST_F(Type1Font, NamesHashIntoTheTablesTools) {
+  // The hash rule: rotate left, then XOR with the byte times 31161.
+  UInt32 h = 0x01234567;
+  h = ((h << 1) | (h >> 31)) ^ (UInt32('A') * 31161u);
+  EXPECT_EQ(glyph_name_hash("A", 1), h);
+  struct Case {
+    const char* name;
+    SInt16 standard, character;
+  } cases[] = {{"A", 65, 65}, {"quoteright", 39, 213}, {"Adieresis", 0, 128}, {"fi", 174, 222}, {"nonesuch", -1, -1}};
+  for (const Case& c : cases) {
+    SInt16 s = 0, ch = 0;
+    lookup_glyph_name(c.name, SInt32(std::strlen(c.name)), &s, &ch);
+    EXPECT_EQ(s, c.standard) << c.name;
+    EXPECT_EQ(ch, c.character) << c.name;
+  }
+}
+
+TEST_F(Type1Font, UrwGlyphsMatchFreeTypeAt31Pixels) {
+  ASSERT_EQ(read_font(file_bytes(kNimbusSans)), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(type1_font.full_name + 1), type1_font.full_name[0]),
+            "Nimbus Sans");  // the file's /FullName
+  EXPECT_DOUBLE_EQ(type1_font.matrix[0], 0.001);
+  FT_Face face = nullptr;
+  ASSERT_EQ(FT_New_Face(ft_, kNimbusSans, 0, &face), 0);
+  for (const char* text : {"Hello o", "Bag8%&@", "Q?sSwW"}) {
+    for (const char* c = text; *c; ++c) {
+      free_outline_list(&list_);
+      list_init(&list_);
+      const GlyphAdvance a = run_char(UInt8(*c), &list_);
+      ASSERT_EQ(FT_Load_Char(face, FT_ULong(*c), FT_LOAD_NO_SCALE), 0);
+      EXPECT_NEAR(a.advance_x / 65536.0, face->glyph->metrics.horiAdvance * 0.031, 1.0 / 64) << *c;
+      std::vector<Contour> ours;
+      collect_contours(&list_, 0, &ours);
+      expect_contours_match(oracle_contours(face->glyph->outline, 0.031), ours, 1.0 / 64, std::string(1, *c));
+    }
+  }
+  FT_Done_Face(face);
+}
+
+TEST_F(Type1Font, TheLetterOIsOneOutlineWithOneHole) {
+  ASSERT_EQ(read_font(file_bytes(kNimbusSans)), 0);
+  run_char('o', &list_);
+  ASSERT_EQ(list_.next->next, &list_);
+  OutlineRecord* o = outline_of(list_.next);
+  ASSERT_FALSE(list_is_empty(&o->holes));
+  OutlineRecord* hole = outline_of(o->holes.next);
+  EXPECT_EQ(hole->links.next, &o->holes);
+  // Opposite directions, so a nonzero fill leaves the hole empty.
+  EXPECT_NE(outline_is_clockwise(o), outline_is_clockwise(hole));
+  EXPECT_GT(hole->left, o->left);
+  EXPECT_LT(hole->right, o->right);
+}
+
+TEST_F(Type1Font, AssembledFontsUseFlexDivSbwHintReplacementAndSeac) {
+  for (const char* extra : {"", "/lenIV 0 def\n", "/lenIV -1 def\n"}) {
+    SCOPED_TRACE(extra);
+    ASSERT_EQ(read_font(assemble(tiny_font(extra))), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(type1_font.full_name + 1), type1_font.full_name[0]), "Tiny Test");
+    auto bounds = [&](UInt8 code, GlyphAdvance* a) {
+      free_outline_list(&list_);
+      list_init(&list_);
+      set_type1_transform(type1_font.matrix, 0, 0, 1000 << 16);  // one pixel a unit
+      *a = GlyphAdvance{};
+      EXPECT_TRUE(text_glyph_outline(code, &list_, a));
+      Rect r{0, 0, 0, 0};
+      int n = 0;
+      for (OutlineRecord* o : OutlineRange{&list_}) {
+        ++n;
+        r = Rect{whole(o->top), whole(o->left), whole(o->bottom), whole(o->right)};
+      }
+      EXPECT_GE(n, 1) << code;
+      return r;
+    };
+    GlyphAdvance a{};
+    Rect r = bounds('a', &a);
+    EXPECT_EQ(r.left, 100);
+    EXPECT_EQ(r.right, 400);
+    EXPECT_EQ(r.top, -400);
+    EXPECT_EQ(r.bottom, -100);
+    EXPECT_EQ(whole(a.advance_x), 500);
+    r = bounds('b', &a);  // 1000 10 div is 100
+    EXPECT_EQ(r.left, 100);
+    EXPECT_EQ(r.right, 200);
+    EXPECT_EQ(whole(a.advance_x), 600);
+    r = bounds('c', &a);  // flex: the two curves reach 400 across and 100 up
+    EXPECT_EQ(r.left, 100);
+    EXPECT_EQ(r.right, 400);
+    EXPECT_EQ(r.top, -300);
+    r = bounds('d', &a);  // the right side drawn by subroutine 4
+    EXPECT_EQ(r.right, 400);
+    EXPECT_EQ(r.top, -200);
+    // Aring (code 129 in Macintosh Roman): a with c moved by (1000, 0) after it.
+    free_outline_list(&list_);
+    list_init(&list_);
+    set_type1_transform(type1_font.matrix, 0, 0, 1000 << 16);
+    ASSERT_TRUE(text_glyph_outline(129, &list_, &a));
+    std::vector<OutlineRecord*> made;
+    for (OutlineRecord* o : OutlineRange{&list_}) made.push_back(o);
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(whole(made[0]->left), 100);
+    EXPECT_EQ(whole(made[1]->left), 1100);
+    reset_type1_font();
+    install_encoding(1);
+  }
+}
+
+TEST_F(Type1Font, DamagedFontsAreRefusedOrDropTheirGlyph) {
+  EXPECT_EQ(read_font(assemble(tiny_font("", "3"))), res::message::not_a_type1_font);
+  EXPECT_FALSE(type1_font.loaded);
+  std::vector<UInt8> good = assemble(tiny_font(""));
+  EXPECT_EQ(read_type1_font(good.data(), 6), res::message::font_unusable);  // the header alone
+  // Every truncation and a flipped byte at every 97th place: refused or read, never a crash.
+  for (size_t cut = 0; cut < good.size(); cut += 37) {
+    read_type1_font(good.data(), SInt32(cut));
+    if (type1_font.loaded)
+      for (UInt8 c : {UInt8('a'), UInt8('b'), UInt8('c'), UInt8('d'), UInt8(129)}) {
+        GlyphAdvance a{};
+        set_type1_transform(type1_font.matrix, 0, 0, 31 << 16);
+        text_glyph_outline(c, &list_, &a);
+      }
+  }
+  for (size_t at = 0; at < good.size(); at += 97) {
+    std::vector<UInt8> bad = good;
+    bad[at] ^= 0x5A;
+    if (read_font(bad) == 0)
+      for (UInt8 c : {UInt8('a'), UInt8('b'), UInt8('c'), UInt8('d'), UInt8(129)}) {
+        GlyphAdvance a{};
+        set_type1_transform(type1_font.matrix, 0, 0, 31 << 16);
+        text_glyph_outline(c, &list_, &a);
+      }
+  }
+}
+
+TEST_F(Type1Font, TheSymbolFileNameAloneChoosesTheSymbolTable) {
+  install_encoding(2);
+  SInt16 s = 0, c = 0;
+  lookup_glyph_name("alpha", 5, &s, &c);
+  EXPECT_EQ(c, 'a');
+  install_encoding(1);
+  lookup_glyph_name("alpha", 5, &s, &c);
+  EXPECT_EQ(c, -1);
+}
+
+}  // namespace
