@@ -106,9 +106,10 @@ HDC ASI_SWAPHDC() {
   GrafPtr port = nullptr;
   GetPort(&port);
   if (!port) return nullptr;
+  // A port without a Windows window of its own (offscreen, or no session)
+  // gets a memory context, as the kit gives offscreen ports.
   HWND hwnd = static_cast<HWND>(vx_wm_hwnd_of(reinterpret_cast<WindowPtr>(port)));
-  if (!hwnd) return nullptr;
-  HDC dc = GetDC(hwnd);
+  HDC dc = hwnd ? GetDC(hwnd) : CreateCompatibleDC(nullptr);
   if (dc) dc_fonts()[dc] = DcFont{port->txFont, port->txSize};
   return dc;
 }

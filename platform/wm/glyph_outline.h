@@ -22,8 +22,8 @@ constexpr DWORD TT_POLYGON_TYPE = 24;
 constexpr WORD TT_PRIM_LINE = 1, TT_PRIM_QSPLINE = 2;
 constexpr DWORD GDI_ERROR = 0xFFFFFFFF;
 
-// The device context of the current port, its font (family and size) selected;
-// nullptr when the current port is no window. ReleaseDC gives it back.
+// The device context of the current port, its font (family and size)
+// selected; nullptr without a port. ReleaseDC gives it back.
 HDC ASI_SWAPHDC();
 // GGO_NATIVE writes TTPOLYGONHEADER records (cb, dwType, pfxStart), each
 // followed by TTPOLYCURVE records (wType, cpfx, cpfx POINTFX) of 16.16 values,
