@@ -67,9 +67,7 @@ void place_text_origin(const EventRecord* event) {
   }
   if (text_caret_shown) toggle_text_caret(pic);
   SetPort(current_picture_window);
-  Point where = event->where;
-  GlobalToLocal(&where);
-  FixedPoint pen = window_to_image_fixed(pic, where);
+  FixedPoint pen = window_to_image_fixed(pic, event->where);
   if (grid_shown) snap_to_grid(&pen);
   update_text_glyph_size();
   text_run->pen_x = pen.x;

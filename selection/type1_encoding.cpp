@@ -3,10 +3,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/bigendian.h"
 #include "selection/type1_font.h"
 
 namespace {
+
+// The table comes in machine order: the resource's byte-order hook swapped it when read.
+UInt16 word_at(const UInt8* p) {
+  UInt16 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+UInt32 long_at(const UInt8* p) {
+  UInt32 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
 
 struct NameEntry {
   UInt32 hash;
@@ -29,17 +40,17 @@ UInt32 glyph_name_hash(const char* name, SInt32 length) {
 bool install_type1_encoding(const UInt8* b, SInt32 size) {
   release_type1_encoding();
   if (!b || size < 4) return false;
-  const SInt32 count = get_be16(b);
+  const SInt32 count = word_at(b);
   const SInt64 pool = 4 + SInt64(count) * 18;
   if (pool > size) return false;
   for (SInt32 i = 0; i < count; ++i) {
     const UInt8* e = b + 4 + i * 18;
-    const SInt64 offset = get_be16(e + 12), length = get_be16(e + 14);
+    const SInt64 offset = word_at(e + 12), length = word_at(e + 14);
     if (pool + offset + length > size) {
       release_type1_encoding();
       return false;
     }
-    NameEntry n{get_be32(e + 8), std::string(reinterpret_cast<const char*>(b + pool + offset), size_t(length)), e[16],
+    NameEntry n{long_at(e + 8), std::string(reinterpret_cast<const char*>(b + pool + offset), size_t(length)), e[16],
                 e[17]};
     lists[n.hash & 31].push_back(SInt32(entries.size()));
     entries.push_back(std::move(n));

@@ -20,8 +20,9 @@ struct Type1FontState {
 };
 extern Type1FontState type1_font;
 
-// The glyph-name table: 'ENCV' bytes (count, reserved word, 18-byte entries,
-// name pool). False when they do not hold a whole table.
+// The glyph-name table: 'ENCV' bytes as read (in machine order: count,
+// reserved word, 18-byte entries, name pool). False when they do not hold a
+// whole table.
 bool install_type1_encoding(const UInt8* bytes, SInt32 size);
 void release_type1_encoding();
 // Both -1 when the name is not in the table.

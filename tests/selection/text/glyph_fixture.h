@@ -15,6 +15,7 @@
 #include "selection/glyph_outline_builder.h"
 #include "selection/model/outline.h"
 #include "tests/selection/mask/picture_fixture.h"
+#include "shell/framework/resource_byte_order.h"
 #include "tests/support/headless_screen.h"
 
 constexpr const char* kNimbusSans = "/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb";
@@ -87,6 +88,7 @@ class GlyphTest : public PictureTest {
  protected:
   static void SetUpTestSuite() {
     start_headless_screen(640, 480);
+    vx_res_set_swap_hook(own_resource_type_list, MYAPPBYTESWAP);  // as the program reads its resources
     system_ = open_program_file("ASIPORT.RSR");
     program_ = open_program_file();
     ASSERT_GT(system_, 0);
@@ -96,6 +98,7 @@ class GlyphTest : public PictureTest {
   static void TearDownTestSuite() {
     if (program_ > 0) CloseResFile(program_);
     if (system_ > 0) CloseResFile(system_);
+    vx_res_set_swap_hook(nullptr, nullptr);
     FT_Done_FreeType(ft_);
   }
   void TearDown() override {
