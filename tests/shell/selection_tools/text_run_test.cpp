@@ -1,0 +1,69 @@
+// The text tool in the running program: size and font chosen in its dialog
+// (a URW Type 1 font, then an installed TrueType face), a click, a word
+// typed, Backspace, the letters filled through their frisket and the fill
+// undone, checked on the screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/program_scenario.h"
+#include "tests/support/scratch.h"
+
+namespace {
+
+// Screen places: the tool palette's zoom box and text tool, dialog 65's
+// Type 1 Font, TrueType Font and OK buttons, dialog 66's OK.
+constexpr const char* kChooseText =
+    "idle\nmenu File New\nanswer 1\nidle\nclick 562 188\nidle\n"
+    "double-click 650 206\nanswer manual\nidle\n";
+
+std::string program_with_fonts() {
+  const std::string folder = copy_program_folder(vx_scratch_dir());
+  std::filesystem::create_directories(folder + "/fonts");
+  std::filesystem::create_directories(folder + "/WINROOT/WINDOWS/SYSTEM");
+  std::filesystem::copy_file("/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb", folder + "/fonts/NIMBUSSA.PFB");
+  std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                             folder + "/WINROOT/WINDOWS/SYSTEM/DEJAVUSA.TTF");
+  return folder;
+}
+
+TEST(TextRun, Type1WordTypedBackspacedFilledAndUndone) {
+  const std::string folder = program_with_fonts();
+  std::string script = kChooseText;
+  script +=
+      "type 48\nclick 402 396\nanswer file fonts/NIMBUSSA.PFB\nidle\nshot size_dialog.png\nclick 641 444\nidle\n"
+      "click 60 300\nidle\ntype Hello o\nidle\nkey backspace\nidle\nshot typed.png\n"
+      "menu Effects Fill\nidle\nshot filled.png\nmenu Edit Undo\nidle\nshot undone.png\n";
+  script += kCloseWithoutSaving;
+  ProgramRun run = run_program(folder, script);
+  ASSERT_EQ(run.status, 0) << run.err << run.log;
+  // The dialog names the font read from the file.
+  EXPECT_TRUE(has_text(run.log, "Open a Type 1 font:")) << run.log;
+  EXPECT_EQ(screen_colours(folder + "/size_dialog.png", "(443, 354), (440, 354)"), "0,0,0 255,255,255\n");  // the N of "Nimbus Sans"
+  // H's stem and the o's ring filled, the o's counter and the o Backspace took away left.
+  const std::string points = "(66, 290), (150, 290), (161, 290), (190, 290), (120, 240)";
+  EXPECT_EQ(screen_colours(folder + "/filled.png", points), "0,0,0 0,0,0 255,255,255 255,255,255 255,255,255\n");
+  EXPECT_EQ(screen_colours(folder + "/undone.png", points),
+            "255,255,255 255,255,255 255,255,255 255,255,255 255,255,255\n");
+}
+
+TEST(TextRun, TrueTypeWordFromAnInstalledFace) {
+  const std::string folder = program_with_fonts();
+  std::string script = kChooseText;
+  script +=
+      "type 40\nclick 521 396\nanswer manual\nidle\nshot truetype_dialog.png\nclick 641 414\nidle\n"
+      "click 641 444\nidle\nclick 60 200\nidle\ntype Hello o\nidle\nwait 40\nidle\nshot typed.png\n"
+      "menu Effects Fill\nidle\nshot filled.png\n";
+  script += kCloseWithoutSaving;
+  ProgramRun run = run_program(folder, script);
+  ASSERT_EQ(run.status, 0) << run.err << run.log;
+  EXPECT_TRUE(has_text(run.log, "dialog 66")) << run.log;
+  // The pop-up shows the face's family name in black.
+  EXPECT_NE(screen_colours(folder + "/truetype_dialog.png", "(520, 356)"), "255,255,255\n");
+  // H's stem, an l, the o's ring and its counter, and the paper above.
+  const std::string points = "(65, 188), (121, 188), (182, 188), (190, 188), (120, 240)";
+  EXPECT_EQ(screen_colours(folder + "/filled.png", points), "0,0,0 0,0,0 0,0,0 255,255,255 255,255,255\n");
+}
+
+}  // namespace
