@@ -29,6 +29,8 @@ psd_fuzz psdfuzz 32768
 preview_fuzz previewfuzz 65536
 lz_expand_fuzz lzfuzz 65536
 eps_outline_fuzz epsfuzz 16384
+type1_font_fuzz pfbfuzz 65536
+truetype_outline_fuzz ttglyphfuzz 8192
 session_script_fuzz scriptfuzz 16384
 session_script_write_fuzz scriptwritefuzz 32768"
 

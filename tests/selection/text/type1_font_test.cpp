@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/files/files.h"
 #include "platform/memory/memory.h"
 #include "resources/resource_ids.h"
 #include "selection/bezier_flatten.h"
@@ -223,6 +224,26 @@ TEST_F(Type1Font, DamagedFontsAreRefusedOrDropTheirGlyph) {
 }
 
 TEST_F(Type1Font, TheSymbolFileNameAloneChoosesTheSymbolTable) {
+  const std::string dir = vx_scratch_dir();
+  const std::vector<UInt8> font = assemble(tiny_font(""));
+  for (const char* name : {"SY______.PFB", "sy______.pfb"}) {
+    FILE* f = std::fopen((dir + "/" + name).c_str(), "wb");
+    std::fwrite(font.data(), 1, font.size(), f);
+    std::fclose(f);
+  }
+  SInt16 volume = 0;
+  SInt32 folder = 0;
+  Str255 leaf;
+  ASSERT_EQ(vx_path_to_location(dir + "/SY______.PFB", &volume, &folder, leaf), noErr);
+  WDPBRec wd{};
+  wd.ioVRefNum = volume;
+  wd.ioWDDirID = folder;
+  ASSERT_EQ(PBOpenWD(&wd, false), noErr);
+  ASSERT_TRUE(load_type1_font(leaf, wd.ioVRefNum));
+  EXPECT_TRUE(text_font_ready());
+  EXPECT_FALSE(text_glyph_defined('a')) << "the symbol table has no glyph named a";
+  ASSERT_TRUE(load_type1_font(reinterpret_cast<ConstStringPtr>("\x0Csy______.pfb"), wd.ioVRefNum));
+  EXPECT_TRUE(text_glyph_defined('a'));
   install_encoding(2);
   SInt16 s = 0, c = 0;
   lookup_glyph_name("alpha", 5, &s, &c);
@@ -230,6 +251,49 @@ TEST_F(Type1Font, TheSymbolFileNameAloneChoosesTheSymbolTable) {
   install_encoding(1);
   lookup_glyph_name("alpha", 5, &s, &c);
   EXPECT_EQ(c, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The checked-in tables are what the tool makes from fontTools' lists, and
+// every name's hash is the reader's.
+TEST(Type1Encodings, TheToolRemakesTheCheckedInTables) {
+  const std::string out = vx_scratch_dir() + "/type1_encodings.r";
+  const std::string cmd = std::string("/usr/bin/python3 ") + VX_SOURCE_DIR + "/tools/make_type1_encodings.py " + out;
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  const std::vector<UInt8> made = file_bytes(out);
+  const std::vector<UInt8> kept = file_bytes(std::string(VX_SOURCE_DIR) + "/resources/velmorix/type1_encodings.r");
+  ASSERT_FALSE(made.empty());
+  EXPECT_TRUE(made == kept) << "run tools/make_type1_encodings.py resources/velmorix/type1_encodings.r";
+}
+
+TEST_F(Type1Font, EveryTableEntryIsFoundByItsName) {
+  for (SInt16 id : {1, 2}) {
+    Handle h = GetResource(FOURCC("ENCV"), id);
+    ASSERT_NE(h, nullptr);
+    const UInt8* b = reinterpret_cast<const UInt8*>(*h);
+    UInt16 count = 0;
+    std::memcpy(&count, b, 2);
+    ASSERT_GT(count, 100);
+    const UInt8* pool = b + 4 + count * 18;
+    ASSERT_TRUE(install_type1_encoding(b, GetHandleSize(h)));
+    for (UInt16 i = 0; i < count; ++i) {
+      const UInt8* e = b + 4 + i * 18;
+      UInt32 hash = 0;
+      UInt16 offset = 0, length = 0;
+      std::memcpy(&hash, e + 8, 4);
+      std::memcpy(&offset, e + 12, 2);
+      std::memcpy(&length, e + 14, 2);
+      const char* name = reinterpret_cast<const char*>(pool + offset);
+      EXPECT_EQ(hash, glyph_name_hash(name, length)) << name;
+      SInt16 s = 0, c = 0;
+      lookup_glyph_name(name, length, &s, &c);
+      EXPECT_EQ(c, e[17]) << name;
+      EXPECT_EQ(s, e[16]) << name;
+    }
+  }
 }
 
 }  // namespace
