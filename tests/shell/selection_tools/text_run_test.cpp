@@ -32,12 +32,19 @@ TEST(TextRun, Type1WordTypedBackspacedFilledAndUndone) {
   const std::string folder = program_with_fonts();
   std::string script = kChooseText;
   script +=
+      "type 2\nclick 641 444\nanswer OK\nidle\ntype 301\nclick 641 444\nanswer OK\nidle\n"
       "type 48\nclick 402 396\nanswer file fonts/NIMBUSSA.PFB\nidle\nshot size_dialog.png\nclick 641 444\nidle\n"
       "click 60 300\nidle\ntype Hello o\nidle\nkey backspace\nidle\nshot typed.png\n"
       "menu Effects Fill\nidle\nshot filled.png\nmenu Edit Undo\nidle\nshot undone.png\n";
   script += kCloseWithoutSaving;
   ProgramRun run = run_program(folder, script);
   ASSERT_EQ(run.status, 0) << run.err << run.log;
+  // Sizes 2 and 301 are refused and the dialog stays; 48 is taken.
+  size_t refused = 0;
+  for (size_t at = run.log.find("answer: alert 6: [OK] The number is out of range."); at != std::string::npos;
+       at = run.log.find("answer: alert 6: [OK] The number is out of range.", at + 1))
+    ++refused;
+  EXPECT_EQ(refused, 2u) << run.log;
   // The dialog names the font read from the file.
   EXPECT_TRUE(has_text(run.log, "Open a Type 1 font:")) << run.log;
   EXPECT_EQ(screen_colours(folder + "/size_dialog.png", "(443, 354), (440, 354)"), "0,0,0 255,255,255\n");  // the N of "Nimbus Sans"
