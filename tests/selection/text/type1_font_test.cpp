@@ -129,6 +129,55 @@ TEST_F(Type1Font, UrwGlyphsMatchFreeTypeAt31Pixels) {
   FT_Done_Face(face);
 }
 
+// fontTools' Type 1 reader: every point a glyph's pen moves, lines or curves
+// end at, in font units, one contour a line ("x,y x,y ...").
+std::vector<std::vector<OraclePoint>> fonttools_contours(const char* glyph) {
+  const std::string cmd = std::string("/usr/bin/python3 -c \"") +
+                          "from fontTools.t1Lib import T1Font\n"
+                          "from fontTools.pens.recordingPen import RecordingPen\n"
+                          "f = T1Font('" + kNimbusSans + "')\n"
+                          "p = RecordingPen()\n"
+                          "f.getGlyphSet()['" + glyph + "'].draw(p)\n"
+                          "line = []\n"
+                          "for op, args in p.value:\n"
+                          "    if op in ('closePath', 'endPath'):\n"
+                          "        print(' '.join(line)); line = []\n"
+                          "    elif args: line.append('%d,%d' % args[-1])\n"
+                          "\"";
+  std::vector<std::vector<OraclePoint>> out;
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return out;
+  char buf[8192];
+  while (std::fgets(buf, sizeof buf, pipe)) {
+    std::vector<OraclePoint> pts;
+    for (char* tok = std::strtok(buf, " \n"); tok; tok = std::strtok(nullptr, " \n")) {
+      int x = 0, y = 0;
+      if (std::sscanf(tok, "%d,%d", &x, &y) == 2) pts.push_back({x * 0.031, -y * 0.031});
+    }
+    out.push_back(pts);
+  }
+  pclose(pipe);
+  return out;
+}
+
+TEST_F(Type1Font, UrwGlyphsMatchFontToolsPointForPoint) {
+  ASSERT_EQ(read_font(file_bytes(kNimbusSans)), 0);
+  const struct {
+    UInt8 code;
+    const char* name;
+  } glyphs[] = {{'H', "H"}, {'e', "e"}, {'o', "o"}, {'8', "eight"}, {'&', "ampersand"}, {'@', "at"}};
+  for (const auto& g : glyphs) {
+    free_outline_list(&list_);
+    list_init(&list_);
+    run_char(g.code, &list_);
+    std::vector<Contour> ours;
+    collect_contours(&list_, 0, &ours);
+    const auto theirs = fonttools_contours(g.name);
+    ASSERT_FALSE(theirs.empty()) << g.name;
+    expect_contours_match(theirs, ours, 1.0 / 64, g.name);
+  }
+}
+
 TEST_F(Type1Font, TheLetterOIsOneOutlineWithOneHole) {
   ASSERT_EQ(read_font(file_bytes(kNimbusSans)), 0);
   run_char('o', &list_);
