@@ -15,9 +15,15 @@ constexpr SInt32 kGrowPoints = 50;
 constexpr Fixed kGlyphTolerance = 0x1000;  // 1/16 pixel
 constexpr int kOuterOrientation = 1;
 
+// A glyph reaches at most this far from its origin (16,384 pixels); a point
+// beyond it comes from a damaged font, and contours that far apart would
+// overflow the outline model's 32-bit crossing arithmetic.
+constexpr SInt64 kGlyphReach = SInt64(1) << 30;
+
 OutlineRecord* building = nullptr;
 SInt32 room = 0;
-bool failed = false;
+bool failed = false;        // a growth failed: message 11
+bool out_of_reach = false;  // a point beyond kGlyphReach: the contour is dropped
 
 // round(m x 2^32) as a 16.16 entry, within 32 bits as the font matrix is stored.
 Fixed round_fixed_2_32(double m) {
@@ -65,7 +71,7 @@ OutlinePoint transform_glyph_point(OutlinePoint p) {
 
 void begin_glyph_outline() {
   if (building) free_outline_tree(building);
-  failed = false;
+  failed = out_of_reach = false;
   building = new_outline(kGrowPoints);
   room = building ? kGrowPoints : 0;
   if (!building) {
@@ -80,6 +86,8 @@ bool glyph_outline_open() { return building != nullptr; }
 
 void add_glyph_point(OutlinePoint p) {
   if (!building || failed) return;
+  const SInt64 dx = SInt64(p.x) - glyph_transform.e, dy = SInt64(p.y) - glyph_transform.f;
+  if (dx <= -kGlyphReach || dx >= kGlyphReach || dy <= -kGlyphReach || dy >= kGlyphReach) out_of_reach = true;
   if (building->point_count >= room) {
     // The handle holds room + 1 points: the closing one stays in reserve.
     SetHandleSize(building->points, Size(room + kGrowPoints + 1) * Size(sizeof(OutlinePoint)));
@@ -116,9 +124,9 @@ OutlineRecord* end_glyph_outline() {
   building = nullptr;
   if (!o) return nullptr;
   // A contour needs three distinct corners to enclose anything.
-  if (failed || o->point_count < 3) {
+  if (failed || out_of_reach || o->point_count < 3) {
     free_outline_tree(o);
-    failed = false;
+    failed = out_of_reach = false;
     return nullptr;
   }
   OutlinePoint* p = outline_points(o);

@@ -12,6 +12,9 @@ namespace {
 constexpr int kMostArguments = 24;
 constexpr int kMostCalls = 10;
 
+// Glyph coordinates from a damaged font wrap as 32-bit values do, without overflowing.
+Fixed wrap(SInt64 v) { return Fixed(UInt32(UInt64(v))); }
+
 struct Source {
   const UInt8* p;
   const UInt8* end;
@@ -89,8 +92,8 @@ struct Interpreter {
       }
       return;
     }
-    x += dx;
-    y += dy;
+    x = wrap(SInt64(x) + dx);
+    y = wrap(SInt64(y) + dy);
     start_x = x;
     start_y = y;
     begin_glyph_outline();
@@ -98,8 +101,8 @@ struct Interpreter {
   }
 
   void line(SInt32 dx, SInt32 dy) {
-    x += dx;
-    y += dy;
+    x = wrap(SInt64(x) + dx);
+    y = wrap(SInt64(y) + dy);
     if (glyph_outline_open()) add_glyph_point(mapped(x, y));
   }
 
@@ -107,8 +110,8 @@ struct Interpreter {
     const SInt64 x1 = SInt64(x) + d1x, y1 = SInt64(y) + d1y;
     const SInt64 x2 = x1 + d2x, y2 = y1 + d2y;
     const SInt64 x3 = x2 + d3x, y3 = y2 + d3y;
-    x = Fixed(x3);
-    y = Fixed(y3);
+    x = wrap(x3);
+    y = wrap(y3);
     if (glyph_outline_open()) glyph_curve_to(mapped(x1, y1), mapped(x2, y2), mapped(x3, y3));
   }
 
@@ -125,8 +128,8 @@ struct Interpreter {
       return;
     }
     // The first pair is the reference point: it joins the first curve's first control.
-    flex[2] += flex[0];
-    flex[3] += flex[1];
+    flex[2] = wrap(SInt64(flex[2]) + flex[0]);
+    flex[3] = wrap(SInt64(flex[3]) + flex[1]);
     curve(flex[2], flex[3], flex[4], flex[5], flex[6], flex[7]);
     curve(flex[8], flex[9], flex[10], flex[11], flex[12], flex[13]);
     flex_count = 0;
@@ -258,7 +261,7 @@ struct Interpreter {
             if (!need(5)) return;
             if (!seac) {
               seac = true;
-              accent_offset = transform_glyph_vector(args[1] - args[0], args[2]);
+              accent_offset = transform_glyph_vector(wrap(SInt64(args[1]) - args[0]), args[2]);
               bchar = args[3];
               achar = args[4];
             }

@@ -54,7 +54,7 @@ void decrypt(UInt8* p, SInt32 n, UInt16 key) {
   for (SInt32 i = 0; i < n; ++i) {
     const UInt8 c = p[i];
     p[i] = UInt8(c ^ (r >> 8));
-    r = UInt16((c + r) * kC1 + kC2);
+    r = UInt16((UInt32(c) + r) * kC1 + kC2);
   }
 }
 
