@@ -58,6 +58,9 @@ if command -v convert >/dev/null; then
     { printf '\000'; tail -c +513 "$build/seed.pct"; } >"$build/corpus/pict_fuzz/seed-$t"
   done
 fi
+# The smallest URW Type 1 font, when installed (fonts-urw-base35).
+urw=/usr/share/fonts/X11/Type1/StandardSymbolsPS.pfb
+[[ -f "$urw" ]] && cp "$urw" "$build/corpus/type1_font_fuzz/urw-symbols.pfb"
 if [[ -d "$here/build-test/test-tmp" ]]; then
   mapfile -t rifs < <(find "$here/build-test/test-tmp" -iname '*.rif' -size -64k 2>/dev/null)
   for f in "${rifs[@]:0:20}"; do
