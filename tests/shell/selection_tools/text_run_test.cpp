@@ -61,6 +61,7 @@ TEST(TextRun, TrueTypeWordFromAnInstalledFace) {
   script +=
       "type 40\nclick 521 396\nanswer manual\nidle\nshot truetype_dialog.png\nclick 641 414\nidle\n"
       "click 641 444\nidle\nclick 60 200\nidle\ntype Hello o\nidle\nwait 40\nidle\nshot typed.png\n"
+      "wait 40\nidle\nshot blinked.png\n"
       "menu Effects Fill\nidle\nshot filled.png\n";
   script += kCloseWithoutSaving;
   ProgramRun run = run_program(folder, script);
@@ -69,6 +70,11 @@ TEST(TextRun, TrueTypeWordFromAnInstalledFace) {
   // The pop-up shows the face's family name in black.
   EXPECT_NE(screen_colours(folder + "/truetype_dialog.png", "(520, 356)"), "255,255,255\n");
   // H's stem, an l, the o's ring and its counter, and the paper above.
+  // The caret: a bar at the pen from the glyph size above the baseline to a
+  // quarter of it below, blinking.
+  const std::string caret = "(205, 165), (205, 208), (205, 216)";
+  EXPECT_EQ(screen_colours(folder + "/typed.png", caret), "0,0,0 0,0,0 255,255,255\n");
+  EXPECT_EQ(screen_colours(folder + "/blinked.png", caret), "255,255,255 255,255,255 255,255,255\n");
   const std::string points = "(65, 188), (121, 188), (182, 188), (190, 188), (120, 240)";
   EXPECT_EQ(screen_colours(folder + "/filled.png", points), "0,0,0 0,0,0 0,0,0 255,255,255 255,255,255\n");
 }
