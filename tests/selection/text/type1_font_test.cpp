@@ -6,6 +6,7 @@
 
 #include "platform/files/files.h"
 #include "platform/memory/memory.h"
+#include "platform/base/log.h"
 #include "resources/resource_ids.h"
 #include "selection/bezier_flatten.h"
 #include "selection/text_font.h"
@@ -243,6 +244,48 @@ TEST_F(Type1Font, AssembledFontsUseFlexDivSbwHintReplacementAndSeac) {
     reset_type1_font();
     install_encoding(1);
   }
+}
+
+TEST_F(Type1Font, AFontWithoutSubroutinesLoadsByItsCharstrings) {
+  std::string text = tiny_font("");
+  const size_t from = text.find("/Subrs"), to = text.find("ND\n2 index /CharStrings");
+  ASSERT_NE(from, std::string::npos);
+  text.erase(from, to + 3 - from);
+  ASSERT_EQ(read_font(assemble(text)), 0);
+  GlyphAdvance a{};
+  set_type1_transform(type1_font.matrix, 0, 0, 1000 << 16);
+  ASSERT_TRUE(text_glyph_outline('a', &list_, &a));
+  EXPECT_FALSE(list_is_empty(&list_));
+  vx_log_clear();
+  ASSERT_TRUE(text_glyph_outline('d', &list_, &a));  // calls subroutine 4, which is not there
+  EXPECT_TRUE(vx_log_contains("beep", ""));
+}
+
+TEST_F(Type1Font, TheLaterOfTwoNamesForOneCodeWinsWithABeep) {
+  // A table of two names, a then b, both typed as 'a' (machine order, as read).
+  std::vector<UInt8> table(4 + 2 * 18);
+  const UInt16 count = 2;
+  std::memcpy(table.data(), &count, 2);
+  const char* names[] = {"a", "b"};
+  for (int i = 0; i < 2; ++i) {
+    UInt8* e = table.data() + 4 + i * 18;
+    const UInt32 hash = glyph_name_hash(names[i], 1);
+    const UInt16 offset = UInt16(2 * i), length = 1;
+    std::memcpy(e + 8, &hash, 4);
+    std::memcpy(e + 12, &offset, 2);
+    std::memcpy(e + 14, &length, 2);
+    e[16] = UInt8(names[i][0]);
+    e[17] = 'a';
+  }
+  table.insert(table.end(), {'a', 0, 'b', 0});
+  ASSERT_TRUE(install_type1_encoding(table.data(), SInt32(table.size())));
+  vx_log_clear();
+  ASSERT_EQ(read_font(assemble(tiny_font(""))), 0);
+  EXPECT_TRUE(vx_log_contains("beep", ""));
+  GlyphAdvance a{};
+  set_type1_transform(type1_font.matrix, 0, 0, 1000 << 16);
+  ASSERT_TRUE(text_glyph_outline('a', &list_, &a));
+  EXPECT_EQ(whole(a.advance_x), 600) << "b's advance: the later name has the code";
 }
 
 TEST_F(Type1Font, DamagedFontsAreRefusedOrDropTheirGlyph) {
