@@ -7,6 +7,7 @@
 #include "picture/picture_globals.h"
 #include "picture/view_mapping.h"
 #include "platform/memory/memory.h"
+#include "platform/quickdraw/rects.h"
 #include "selection/bezier_flatten.h"
 #include "selection/outline_commands.h"
 #include "selection/text_font.h"
@@ -65,6 +66,7 @@ TEST_F(TextPlayback, TypedCharactersReplayAsTheirOutlines) {
   for (UInt8 c : {UInt8('o'), UInt8('k'), UInt8('x')}) type_text_char(first, c);
   delete_last_text_char(first);
   const SInt32 typed = contours(&first->outlines);
+  const Rect typed_bounds = first->mask_bounds;
   EXPECT_EQ(typed, 3);  // o's ring and counter, and k
   const SInt16 id = finish_recording("Words");
   end_text_mode(first);
@@ -74,6 +76,9 @@ TEST_F(TextPlayback, TypedCharactersReplayAsTheirOutlines) {
   EXPECT_TRUE(play_session(id, kSessionStreamRecorded));
   EXPECT_EQ(contours(&second->outlines), typed);
   EXPECT_TRUE(second->mask_from_outlines);
+  // The rasterised extent becomes the mask's bounds, which a fill goes by.
+  EXPECT_TRUE(EqualRect(&second->mask_bounds, &typed_bounds));
+  EXPECT_FALSE(EmptyRect(&second->mask_bounds));
   free_outline_list(&second->outlines);
   list_init(&second->outlines);
   drop_text_font();

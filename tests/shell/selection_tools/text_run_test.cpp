@@ -80,3 +80,33 @@ TEST(TextRun, TrueTypeWordFromAnInstalledFace) {
 }
 
 }  // namespace
+
+namespace {
+
+// Typing is recorded as the frisket selection each character leaves, so a
+// played session fills the same letters in a new picture without the font.
+TEST(TextRun, TypedWordsRecordAndPlayBack) {
+  const std::string folder = program_with_fonts();
+  std::string s = kChooseText;
+  s += "type 40\nclick 521 396\nanswer manual\nidle\nclick 641 414\nidle\nclick 641 444\nidle\n";
+  s += "menu Stroke Record Session\nidle\n";
+  s += "click 60 200\nidle\ntype Hello o\nidle\nmenu Effects Fill\nidle\n";
+  s += "move 1000 700\nshot recorded.png\n";
+  s += "answer manual\nmenu Stroke Stop Recording\ntype Words\nkey return\nidle\n";
+  // The typed picture goes first, so the new one is the only picture.
+  s += "menu File Close\nanswer Don't Save\nidle\nmenu File New\nanswer 1\nidle\nmove 1000 700\nshot blank.png\n";
+  s += "answer manual\nmenu Stroke Session Manager\nidle\nclick 400 297\nidle\nclick 668 484\nidle\n";
+  s += "move 1000 700\nshot played.png\n";
+  s += "menu File Quit\nanswer Don't Save\nidle\n";
+  ProgramRun run = run_program(folder, s);
+  ASSERT_EQ(run.status, 0) << run.err << run.log;
+  EXPECT_TRUE(has_text(run.log, "session: playback ended")) << run.log;
+  // H's stem, an l, the o's ring and its counter, and the paper above.
+  const std::string probes = "(65, 188), (121, 188), (182, 188), (190, 188), (120, 240)";
+  const std::string recorded = screen_colours(folder + "/recorded.png", probes);
+  EXPECT_EQ(recorded, "0,0,0 0,0,0 0,0,0 255,255,255 255,255,255\n");
+  EXPECT_NE(screen_colours(folder + "/blank.png", probes), recorded);
+  EXPECT_EQ(screen_colours(folder + "/played.png", probes), recorded);
+}
+
+}  // namespace
