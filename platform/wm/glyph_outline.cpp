@@ -1,7 +1,6 @@
 #include "platform/wm/glyph_outline.h"
 
 #include <cstring>
-#include <map>
 #include <vector>
 
 #include "platform/quickdraw/ports.h"
@@ -11,13 +10,16 @@
 
 namespace {
 
+// The context handed out last and the font selected into it: the program
+// takes one, asks for its outlines and gives it back before the next.
 struct DcFont {
-  SInt16 family;
-  SInt16 size;
+  HDC dc = nullptr;
+  SInt16 family = 0;
+  SInt16 size = 0;
 };
-std::map<HDC, DcFont>& dc_fonts() {
-  static std::map<HDC, DcFont> m;
-  return m;
+DcFont& swapped() {
+  static DcFont d;
+  return d;
 }
 
 void put32(std::vector<UInt8>& b, UInt32 v) {
@@ -110,20 +112,20 @@ HDC ASI_SWAPHDC() {
   // gets a memory context, as the kit gives offscreen ports.
   HWND hwnd = static_cast<HWND>(vx_wm_hwnd_of(reinterpret_cast<WindowPtr>(port)));
   HDC dc = hwnd ? GetDC(hwnd) : CreateCompatibleDC(nullptr);
-  if (dc) dc_fonts()[dc] = DcFont{port->txFont, port->txSize};
+  swapped() = dc ? DcFont{dc, port->txFont, port->txSize} : DcFont{};
   return dc;
 }
 
 DWORD GetGlyphOutline(HDC dc, UINT ch, UINT format, GLYPHMETRICS* metrics, DWORD size, void* buffer,
                       const MAT2* matrix) {
-  auto it = dc_fonts().find(dc);
-  if (it == dc_fonts().end() || !metrics || ch > 255 || (format != GGO_NATIVE && format != GGO_METRICS))
+  const DcFont& font = swapped();
+  if (!dc || font.dc != dc || !metrics || ch > 255 || (format != GGO_NATIVE && format != GGO_METRICS))
     return GDI_ERROR;
   if (matrix && (matrix->eM11.value != 1 || matrix->eM11.fract || matrix->eM22.value != 1 || matrix->eM22.fract ||
                  matrix->eM12.value || matrix->eM12.fract || matrix->eM21.value || matrix->eM21.fract))
     return GDI_ERROR;
   FaceOutline o;
-  if (!vx_face_outline(it->second.family, it->second.size, UInt8(ch), &o)) return GDI_ERROR;
+  if (!vx_face_outline(font.family, font.size, UInt8(ch), &o)) return GDI_ERROR;
   const bool blank = o.contours.empty();
   metrics->gmBlackBoxX = blank ? 1 : UInt32(ceil_pixels(o.x_max) - floor_pixels(o.x_min));
   metrics->gmBlackBoxY = blank ? 1 : UInt32(ceil_pixels(o.y_max) - floor_pixels(o.y_min));

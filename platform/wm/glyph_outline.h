@@ -23,7 +23,8 @@ constexpr WORD TT_PRIM_LINE = 1, TT_PRIM_QSPLINE = 2;
 constexpr DWORD GDI_ERROR = 0xFFFFFFFF;
 
 // The device context of the current port, its font (family and size)
-// selected; nullptr without a port. ReleaseDC gives it back.
+// selected; nullptr without a port. ReleaseDC gives it back; the outlines
+// come from the context handed out last.
 HDC ASI_SWAPHDC();
 // GGO_NATIVE writes TTPOLYGONHEADER records (cb, dwType, pfxStart), each
 // followed by TTPOLYCURVE records (wType, cpfx, cpfx POINTFX) of 16.16 values,
