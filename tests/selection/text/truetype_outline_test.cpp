@@ -9,6 +9,7 @@
 #include "selection/text_font.h"
 #include "selection/truetype_outline.h"
 #include "tests/selection/text/glyph_fixture.h"
+#include FT_BBOX_H
 #include "tests/support/scratch.h"
 
 namespace {
@@ -86,6 +87,41 @@ TEST_F(TrueTypeOutline, AFaceNoLongerInstalledBeepsAndDropsTheFont) {
   EXPECT_FALSE(text_glyph_outline('H', &list_, &a));
   EXPECT_TRUE(list_is_empty(&list_));
   EXPECT_FALSE(text_font_ready());
+}
+
+TEST_F(TrueTypeOutline, ContoursThatStartOffTheCurveFollowFreeType) {
+  const std::string dir = vx_scratch_dir() + "/offcurve";
+  std::filesystem::create_directories(dir);
+  const std::string font = dir + "/OFFCURVE.TTF";
+  const std::string cmd =
+      std::string("/usr/bin/python3 ") + VX_SOURCE_DIR + "/tests/selection/text/make_offcurve_font.py " + font;
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  vx_install_truetype_folder(dir);
+  set_text_font_name(reinterpret_cast<ConstStringPtr>("\x0D" "Offcurve Test"));
+  FT_Face face = nullptr;
+  ASSERT_EQ(FT_New_Face(ft_, font.c_str(), 0, &face), 0);
+  ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, 31), 0);
+  for (char c : {'a', 'b'}) {
+    free_outline_list(&list_);
+    list_init(&list_);
+    set_plain_transform(0, 0, 0x10000, -0x10000);
+    GlyphAdvance a{};
+    ASSERT_TRUE(text_glyph_outline(UInt8(c), &list_, &a)) << c;
+    ASSERT_EQ(FT_Load_Char(face, FT_ULong(c), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP), 0);
+    std::vector<Contour> ours;
+    collect_contours(&list_, 0, &ours);
+    expect_contours_match(oracle_contours(face->glyph->outline, 1.0 / 64), ours, 1.0 / 64, std::string(1, c));
+    // The curves' extent is FreeType's, within the flattening's 1/16 pixel.
+    FT_BBox box;
+    FT_Outline_Get_BBox(&face->glyph->outline, &box);
+    ASSERT_FALSE(list_is_empty(&list_));
+    const OutlineRecord* o = outline_of(list_.next);
+    EXPECT_NEAR(o->left / 65536.0, box.xMin / 64.0, 1.0 / 16 + 1.0 / 64) << c;
+    EXPECT_NEAR(o->right / 65536.0, box.xMax / 64.0, 1.0 / 16 + 1.0 / 64) << c;
+    EXPECT_NEAR(o->top / 65536.0, -box.yMax / 64.0, 1.0 / 16 + 1.0 / 64) << c;
+    EXPECT_NEAR(o->bottom / 65536.0, -box.yMin / 64.0, 1.0 / 16 + 1.0 / 64) << c;
+  }
+  FT_Done_Face(face);
 }
 
 // A native buffer: one polygon from (0, 0) with a quadratic record of three
