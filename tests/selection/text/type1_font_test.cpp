@@ -261,6 +261,31 @@ TEST_F(Type1Font, AFontWithoutSubroutinesLoadsByItsCharstrings) {
   EXPECT_TRUE(vx_log_contains("beep", ""));
 }
 
+TEST_F(Type1Font, HiresSectionsKeepTheFirstSubroutinesAndEndTheCharstrings) {
+  std::string text = tiny_font("");
+  // After the subroutines: the word hires, a second set of subroutines (kept
+  // out), the charstring count on the line after "/CharStrings hires", and a
+  // hires line before the last glyph, which is left out.
+  const size_t charstrings = text.find("2 index /CharStrings 5 dict dup begin\n");
+  ASSERT_NE(charstrings, std::string::npos);
+  text.replace(charstrings, std::strlen("2 index /CharStrings 5 dict dup begin\n"),
+               "hires\n/Subrs 5 array\ndup 4 {\n\t0 300 rlineto\n\treturn\n\t} NP\nND\n"
+               "2 index /CharStrings hires\n5 dict dup begin\n");
+  const size_t aring = text.find("/Aring {");
+  ASSERT_NE(aring, std::string::npos);
+  text.insert(aring, "hires\n");
+  ASSERT_EQ(read_font(assemble(text)), 0);
+  EXPECT_EQ(type1_font.charstring_count, 5);
+  EXPECT_TRUE(text_glyph_defined('a'));
+  EXPECT_FALSE(text_glyph_defined(129)) << "Aring comes after the hires line";
+  // d's right side is subroutine 4 of the first set: 100 up, not 300.
+  GlyphAdvance a{};
+  set_type1_transform(type1_font.matrix, 0, 0, 1000 << 16);
+  ASSERT_TRUE(text_glyph_outline('d', &list_, &a));
+  ASSERT_FALSE(list_is_empty(&list_));
+  EXPECT_EQ(whole(outline_of(list_.next)->top), -200);
+}
+
 TEST_F(Type1Font, TheLaterOfTwoNamesForOneCodeWinsWithABeep) {
   // A table of two names, a then b, both typed as 'a' (machine order, as read).
   std::vector<UInt8> table(4 + 2 * 18);
