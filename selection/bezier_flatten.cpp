@@ -56,7 +56,7 @@ void split(Frame& f, Frame& first) {
 bool prepare_flattening() {
   free_flattening();
   output_area = NewHandle(kFlattenOutputPoints * SInt32(sizeof(OutlinePoint)));
-  frame_area = NewHandle(kFlattenFrames * SInt32(sizeof(Frame)));
+  frame_area = NewHandle(kGlyphFlattenFrames * SInt32(sizeof(Frame)));
   if (!output_area || !frame_area) {
     free_flattening();
     return false;
@@ -95,8 +95,10 @@ Fixed chord_flatness(OutlinePoint p0, OutlinePoint p3, OutlinePoint mid) {
   return a > 0x7FFFFFFF ? 0x7FFFFFFF : Fixed(a);
 }
 
-void flatten_bezier(OutlinePoint p0, OutlinePoint c1, OutlinePoint c2, OutlinePoint p3, Fixed tolerance) {
+void flatten_bezier(OutlinePoint p0, OutlinePoint c1, OutlinePoint c2, OutlinePoint p3, Fixed tolerance,
+                    SInt32 depth) {
   flatten_count = 0;
+  if (depth < 1 || depth > kGlyphFlattenFrames) depth = kFlattenFrames;
   if (!flatten_output || !frames) return;
   put(p0);
   if (same(p0, c1) && same(c2, p3)) {
@@ -110,7 +112,7 @@ void flatten_bezier(OutlinePoint p0, OutlinePoint c1, OutlinePoint c2, OutlinePo
     Frame child;
     split(f, child);
     f.flatness = top == 0 ? tolerance : chord_flatness(f.p0, f.p3, f.mid);
-    if (f.flatness >= tolerance && top + 1 < kFlattenFrames) {
+    if (f.flatness >= tolerance && top + 1 < depth) {
       f.state = kFirstHalf;
       frames[++top] = child;
       continue;

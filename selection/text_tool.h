@@ -9,6 +9,7 @@ struct PictureRecord;
 extern Boolean text_mode;         // typing is on
 extern Boolean text_caret_shown;  // the caret bar is drawn
 
+// The click, its point in the document window's coordinates.
 void place_text_origin(const EventRecord* event);
 void type_text_char(PictureRecord* picture, UInt8 character);
 void delete_last_text_char(PictureRecord* picture);

@@ -1,5 +1,5 @@
-// The text tool's entry: a click places the text origin (pending until text
-// is built); the keys are the document's.
+// The text tool's entry: a click places the pen; the keys typed come
+// through the document's key handling.
 #include "selection/text_tool.h"
 #include "selection/tool_entries.h"
 #include "shell/framework/cursor_globals.h"

@@ -189,6 +189,8 @@ bool play_frisket_selection(PlaybackRun&, PlaybackRecord& record) {
   p->mask_from_outlines = true;
   p->mask_made_otherwise = false;
   p->outlines_changed = false;
+  // The rasterised rectangle is the mask's extent, which fills and effects go by.
+  p->mask_bounds = mask_changed_rect;
   invalidate_image_rect(p, &p->mask_bounds);
   return true;
 }

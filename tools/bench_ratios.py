@@ -19,6 +19,7 @@ import tempfile
 # measure, program, ours, reference (exact benchmark names).
 PAIRS = [
     ("cover dab", "bench_brush_dabs", "BM_CoverDab", "BM_MyPaintDab"),
+    ("Type 1 text outlines / FreeType", "bench_selection", "BM_Type1TextOutlines", "BM_FreeTypeType1Glyphs"),
     ("grainy cover dab", "bench_brush_dabs", "BM_GrainyCoverDab", "BM_MyPaintDab"),
     ("2,000-dab stroke", "bench_brush_stroke", "BM_OurStrokeNoRedraw", "BM_MyPaintSameDabs"),
     ("normal, full, own mask", "bench_picture", "BM_NormalFullOwnMask", "BM_PixmanOverWithMask"),

@@ -29,6 +29,8 @@ psd_fuzz psdfuzz 32768
 preview_fuzz previewfuzz 65536
 lz_expand_fuzz lzfuzz 65536
 eps_outline_fuzz epsfuzz 16384
+type1_font_fuzz pfbfuzz 65536
+truetype_outline_fuzz ttglyphfuzz 8192
 session_script_fuzz scriptfuzz 16384
 session_script_write_fuzz scriptwritefuzz 32768
 separation_fuzz sepfuzz 16384"
@@ -57,6 +59,9 @@ if command -v convert >/dev/null; then
     { printf '\000'; tail -c +513 "$build/seed.pct"; } >"$build/corpus/pict_fuzz/seed-$t"
   done
 fi
+# The smallest URW Type 1 font, when installed (fonts-urw-base35).
+urw=/usr/share/fonts/X11/Type1/StandardSymbolsPS.pfb
+[[ -f "$urw" ]] && cp "$urw" "$build/corpus/type1_font_fuzz/urw-symbols.pfb"
 if [[ -d "$here/build-test/test-tmp" ]]; then
   mapfile -t rifs < <(find "$here/build-test/test-tmp" -iname '*.rif' -size -64k 2>/dev/null)
   for f in "${rifs[@]:0:20}"; do

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the hand-made seeds of the fuzz targets into tools/<target>/corpus/:
 drive scripts, row records, session streams, clipboard bitmaps and stored
-regions. Seeds taken from the build (compiled resources, pictures the tests
+regions, Type 1 fonts and TrueType outline records. Seeds taken from the build (compiled resources, pictures the tests
 write) are added by tools/fuzz.sh."""
 import os
 import struct
@@ -217,6 +217,62 @@ def separation_records():
     put('sepfuzz', 'bad-limits', setup(limits=(10, 5) * 4) + cube(flags=0x02))
     put('sepfuzz', 'cells-cut', setup() + cube()[:-3])
     put('sepfuzz', 'huge-cube-size', setup() + cube()[:2] + struct.pack('>H', 0x7FFF) + cube()[4:])
+def tiny_font(extra):
+    t = ("%!PS-AdobeFont-1.0: Tiny 001.000\n/FontName /Tiny def\n/FontType 1 def\n/FontMatrix [0.001 0 0 0.001 0 0] readonly def\n"
+         "/FontInfo 2 dict dup begin\n/FullName (Tiny Test) readonly def\nend readonly def\n/Encoding StandardEncoding def\ncurrentdict end\ncurrentfile eexec\n"
+         "dup /Private 8 dict dup begin\n/RD{string currentfile exch readstring pop}executeonly def\n/ND{noaccess def}executeonly def\n/NP{noaccess put}executeonly def\n"
+         + extra +
+         "/Subrs 5 array\ndup 0 {\n\t3 0 callothersubr\n\tpop\n\tpop\n\tsetcurrentpoint\n\treturn\n\t} NP\ndup 1 {\n\t0 1 callothersubr\n\treturn\n\t} NP\n"
+         "dup 2 {\n\t0 2 callothersubr\n\treturn\n\t} NP\ndup 3 {\n\treturn\n\t} NP\ndup 4 {\n\t0 100 rlineto\n\treturn\n\t} NP\nND\n2 index /CharStrings 5 dict dup begin\n"
+         "/a {\n\t0 500 hsbw\n\t100 100 rmoveto\n\t300 0 rlineto\n\t0 300 rlineto\n\t-300 0 rlineto\n\tclosepath\n\tendchar\n\t} ND\n"
+         "/b {\n\t0 0 600 0 sbw\n\t100 0 rmoveto\n\t1000 10 div 0 rlineto\n\t0 300 rlineto\n\t-100 0 rlineto\n\tclosepath\n\tendchar\n\t} ND\n"
+         "/c {\n\t0 500 hsbw\n\t100 100 rmoveto\n\t1 callsubr\n\t100 0 rmoveto\n\t2 callsubr\n\t0 50 rmoveto\n\t2 callsubr\n\t50 0 rmoveto\n\t2 callsubr\n\t50 0 rmoveto\n\t2 callsubr\n"
+         "\t50 0 rmoveto\n\t2 callsubr\n\t50 0 rmoveto\n\t2 callsubr\n\t0 -50 rmoveto\n\t2 callsubr\n\t50 300 100 0 callsubr\n\t0 200 rlineto\n\t-300 0 rlineto\n\tclosepath\n\tendchar\n\t} ND\n"
+         "/d {\n\t0 500 hsbw\n\t100 100 rmoveto\n\t300 0 rlineto\n\t4 1 3 callothersubr\n\tpop\n\tcallsubr\n\t-300 0 rlineto\n\tclosepath\n\tendchar\n\t} ND\n"
+         "/o {\n\t0 500 hsbw\n\t250 0 rmoveto\n\t150 0 100 150 0 150 rrcurveto\n\t0 150 -100 150 -150 0 rrcurveto\n\t-150 0 -100 -150 0 -150 rrcurveto\n\t0 -150 100 -150 150 0 rrcurveto\n\tclosepath\n"
+         "\t0 50 rmoveto\n\t-80 0 -50 100 0 100 rrcurveto\n\t0 100 50 100 80 0 rrcurveto\n\t80 0 50 -100 0 -100 rrcurveto\n\t0 -100 -50 -100 -80 0 rrcurveto\n\tclosepath\n\tendchar\n\t} ND\n"
+         "/Aring {\n\t0 500 hsbw\n\t0 1000 0 97 99 seac\n\t} ND\n"
+         "end\nend\nreadonly put\nnoaccess put\ndup /FontName get exch definefont pop\nmark currentfile closefile\n")
+    return t
+
+
+def type1_fonts():
+    """Tiny PFB fonts t1asm (t1utils) assembles: flex, div, sbw, hint
+    replacement and seac, with lenIV 4, 0 and -1."""
+    import shutil
+    import subprocess
+    import tempfile
+    if not shutil.which('t1asm'):
+        return
+    with tempfile.TemporaryDirectory() as tmp:
+        for name, extra in [('tiny', ''), ('leniv0', '/lenIV 0 def\n'), ('leniv-1', '/lenIV -1 def\n')]:
+            src, out = os.path.join(tmp, name + '.txt'), os.path.join(tmp, name + '.pfb')
+            with open(src, 'w') as f:
+                f.write(tiny_font(extra))
+            subprocess.check_call(['t1asm', '-b', src, out])
+            with open(out, 'rb') as f:
+                put('pfbfuzz', name + '.pfb', f.read())
+
+
+def native_polygon(start, records):
+    """A GGO_NATIVE polygon: its header, then (type, points) curve records, 16.16 little-endian."""
+    fix = lambda v: int(v * 65536)
+    body = b''
+    for kind, pts in records:
+        body += struct.pack('<HH', kind, len(pts)) + b''.join(struct.pack('<ii', fix(x), fix(y)) for x, y in pts)
+    return struct.pack('<II', 16 + len(body), 24) + struct.pack('<ii', fix(start[0]), fix(start[1])) + body
+
+
+def truetype_outlines():
+    ring = native_polygon((0, 0), [(2, [(10, 0), (10, 10), (0, 10), (-10, 10), (-10, 0)]), (2, [(-10, -10), (0, -10), (0, 0)])])
+    hole = native_polygon((0, 3), [(1, [(3, 3), (3, -3), (-3, -3)])])
+    put('ttglyphfuzz', 'ring-and-hole.bin', ring + hole)
+    put('ttglyphfuzz', 'empty-polygon-ends.bin', hole + struct.pack('<II', 16, 24) + b'\0' * 8 + ring)
+    put('ttglyphfuzz', 'short-record.bin', native_polygon((0, 0), [(2, [(10, 0)]), (1, [(5, 5), (0, 9)])]))
+    # Far larger than a 31-pixel em: the contours' cross products pass 32 bits.
+    outer = native_polygon((500, 0), [(1, [(1000, 500), (500, 1000), (0, 500)])])
+    inner = native_polygon((700, 450), [(1, [(700, 550), (300, 550), (300, 450)])])
+    put('ttglyphfuzz', 'large-diamond-with-hole.bin', outer + inner)
 
 
 if __name__ == '__main__':
@@ -228,4 +284,6 @@ if __name__ == '__main__':
     session_scripts()
     clipboard_bitmaps()
     pictures()
+    type1_fonts()
+    truetype_outlines()
     sys.exit(0)

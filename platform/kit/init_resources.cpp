@@ -5,6 +5,7 @@
 
 #include "platform/files/files.h"
 #include "platform/kit/session.h"
+#include "platform/quickdraw/truetype_faces.h"
 #include "platform/resources/resources.h"
 #include "platform/win/windows.h"
 
@@ -28,6 +29,8 @@ SInt16 open_beside_program(const char* name) {
 SInt16 InitResources() {
   if (g_program) return g_program;
   g_port = open_beside_program("ASIPORT.RSR");
+  // The system's TrueType fonts are those of its font folder.
+  if (g_port) vx_install_truetype_folder(vx_system_dir_host());
   g_program = g_port ? open_beside_program("VELMORIX.RSR") : 0;
   if (g_port && g_program) {
     UseResFile(g_program);

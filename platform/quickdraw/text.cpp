@@ -15,6 +15,7 @@
 #include "platform/quickdraw/ports.h"
 #include "platform/quickdraw/qd_internal.h"
 #include "platform/quickdraw/text.h"
+#include "platform/quickdraw/truetype_faces.h"
 
 using namespace qdi;
 
@@ -69,12 +70,13 @@ SizedFont* sized_font(SInt16 fontId, SInt16 size, Style face) {
   const FamilyFiles& f = family(fontId);
   bool b = face & bold, i = face & italic;
   const char* file = b && i ? f.boldItalic : b ? f.bold : i ? f.italic : f.regular;
-  std::string key = std::string(file) + "/" + std::to_string(size);
+  const InstalledFace* installed = vx_installed_face(fontId);
+  std::string path = installed ? installed->path : std::string(kFontDir) + file;
+  std::string key = path + "/" + std::to_string(size);
   auto it = g_fonts.find(key);
   if (it != g_fonts.end()) return it->second.get();
   if (!g_ft && FT_Init_FreeType(&g_ft)) return nullptr;
   auto sf = std::make_unique<SizedFont>();
-  std::string path = std::string(kFontDir) + file;
   if (FT_New_Face(g_ft, path.c_str(), 0, &sf->face)) {
     vx_log("quickdraw", "font file missing: " + path);
     g_fonts[key] = nullptr;
@@ -255,6 +257,11 @@ void GetFNum(ConstStringPtr name, SInt16* familyID) {
       *familyID = f.id == applFont ? SInt16(geneva) : f.id;
       return;
     }
+  for (const InstalledFace& f : vx_installed_faces())
+    if (same_name(name, f.name.c_str())) {
+      *familyID = f.family;
+      return;
+    }
 }
 
 void GetFontName(SInt16 familyID, StringPtr name) {
@@ -267,4 +274,8 @@ void GetFontName(SInt16 familyID, StringPtr name) {
       std::memcpy(name + 1, f.name, n);
       return;
     }
+  if (const InstalledFace* f = vx_installed_face(familyID)) {
+    name[0] = UInt8(f->name.size());
+    std::memcpy(name + 1, f->name.data(), f->name.size());
+  }
 }

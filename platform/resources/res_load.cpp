@@ -1,4 +1,6 @@
 // Reading resource data into handles, and the byte-swap hook.
+#include <cstdio>
+
 #include "platform/base/bigendian.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/res_state.h"
@@ -52,10 +54,41 @@ void register_handle(ResEntry* e, Handle h) {
   res_manager().byHandle[h] = e;
 }
 
+// A lent file is read whole, up to 64 MB (a font larger than that is refused).
+OSErr load_host_file(ResEntry* e) {
+  FILE* f = std::fopen(e->hostFile.c_str(), "rb");
+  if (!f) return resNotFound;
+  std::fseek(f, 0, SEEK_END);
+  const long size = std::ftell(f);
+  std::fseek(f, 0, SEEK_SET);
+  if (size < 0 || size > (64L << 20)) {
+    std::fclose(f);
+    return mapReadErr;
+  }
+  Handle h = e->handle;
+  const bool fresh = !h;
+  if (fresh) h = NewHandle(Size(size));
+  else ReallocateHandle(h, Size(size));
+  if (!h || MemError()) {
+    std::fclose(f);
+    return memFullErr;
+  }
+  const bool read = size == 0 || std::fread(*h, 1, size_t(size), f) == size_t(size);
+  std::fclose(f);
+  if (!read) {
+    if (fresh) DisposeHandle(h);
+    else EmptyHandle(h);
+    return mapReadErr;
+  }
+  if (fresh) register_handle(e, h);
+  return noErr;
+}
+
 }  // namespace
 
 OSErr res_load_entry(ResEntry* e) {
   if (e->handle && *e->handle) return noErr;
+  if (!e->hostFile.empty()) return load_host_file(e);
   uint32_t size = 0;
   OSErr err = res_disk_size(e, &size);
   if (err) return err;
@@ -112,4 +145,34 @@ void res_drop_handle(ResEntry* e, bool dispose) {
     vx_handle_set_resource_flag(e->handle, false);
   }
   e->handle = nullptr;
+}
+
+bool vx_res_set_host_file_resources(OSType type, const std::vector<VxHostFileResource>& list) {
+  ResFileRec* sys = res_file(0);
+  if (!sys) return false;
+  ResTypeGroup* g = res_group(sys, type);
+  if (!g) {
+    sys->groups.push_back(ResTypeGroup{type, {}});
+    g = &sys->groups.back();
+  }
+  for (auto it = g->entries.begin(); it != g->entries.end();) {
+    if ((*it)->hostFile.empty()) {
+      ++it;
+      continue;
+    }
+    res_drop_handle(it->get(), true);
+    it = g->entries.erase(it);
+  }
+  for (const VxHostFileResource& r : list) {
+    auto e = std::make_unique<ResEntry>();
+    e->file = sys;
+    e->type = type;
+    e->id = r.id;
+    e->hasName = true;
+    e->name = r.name.substr(0, 255);
+    e->attrs = resPurgeable;
+    e->hostFile = r.path;
+    g->entries.push_back(std::move(e));
+  }
+  return true;
 }

@@ -26,6 +26,9 @@ struct ResEntry {
   uint64_t diskPos = 0;
   uint64_t diskLimit = 0;
   Handle handle = nullptr;  // the resource's handle (may be empty: not loaded or purged)
+  // A resource the system lends from a host file (an installed font): its
+  // data is that whole file, read when loaded and never written back.
+  std::string hostFile;
 };
 
 struct ResTypeGroup {

@@ -9,6 +9,7 @@
 // Every routine sets ResError.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/base/errors.h"
 #include "platform/base/mactypes.h"
@@ -113,5 +114,14 @@ void vx_res_set_swap_hook(const OSType* typeList, VxResSwapProc callback);
 // current; vx_create_res_path makes an empty resource file and answers the error.
 SInt16 vx_open_res_path(const std::string& path, SInt8 permission);
 OSErr vx_create_res_path(const std::string& path);
+// Resources of the system file whose data is a whole host file (the system's
+// installed fonts): replaces every such resource of the type by the list
+// given. False when no system file is open.
+struct VxHostFileResource {
+  SInt16 id;
+  std::string name;
+  std::string path;
+};
+bool vx_res_set_host_file_resources(OSType type, const std::vector<VxHostFileResource>& list);
 // The Linux path of an open resource file ("" when refNum is not open).
 std::string vx_res_file_path(SInt16 refNum);

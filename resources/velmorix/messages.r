@@ -228,6 +228,7 @@ resource 'STR#' 1 "Messages" symbol message {
   item 226 symbol save_color_set_prompt "Save the color set as:"
   item 195 symbol importing_eps "Importing EPS Outlines"
   item 220 symbol import_eps_prompt "Import EPS outlines from:"
+  item 221 symbol open_type1_font_prompt "Open a Type 1 font:"
   item 222 symbol export_eps_prompt "Export the outlines as EPS:"
   item 94 symbol measuring_surface "Measuring the Surface"
   item 95 symbol applying_surface_texture "Applying Surface Texture"

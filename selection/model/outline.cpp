@@ -159,6 +159,14 @@ void update_outline_list_bounds(ListHead* head) {
   for (OutlineRecord* o : OutlineRange{head}) update_outline_bounds(o);
 }
 
+// FixMul without its saturation: a large contour's cross products pass 32
+// bits, and two saturated products would subtract into an overflow.
+static __int128 wide_fix_mul(SInt64 a, SInt64 b) {
+  const __int128 n = __int128(a) * b;
+  const __int128 mag = ((n < 0 ? -n : n) + 0x8000) >> 16;
+  return n < 0 ? -mag : mag;
+}
+
 // Crossing count of one contour with the half-open rule.
 static bool contour_contains(Fixed px, Fixed py, const OutlineRecord* o) {
   const OutlinePoint* p = outline_points(o);
@@ -177,7 +185,8 @@ static bool contour_contains(Fixed px, Fixed py, const OutlineRecord* o) {
     }
     const OutlinePoint& g = a.y > b.y ? a : b;  // end of greater y
     const OutlinePoint& s = a.y > b.y ? b : a;
-    Fixed d = FixMul(px - g.x, s.y - g.y) - FixMul(py - g.y, s.x - g.x);
+    const __int128 d =
+        wide_fix_mul(SInt64(px) - g.x, SInt64(s.y) - g.y) - wide_fix_mul(SInt64(py) - g.y, SInt64(s.x) - g.x);
     if (d > 0) ++crossings;
   }
   return crossings & 1;

@@ -41,6 +41,17 @@ TEST(OutlineModel, HalfOpenRuleAtVerticesAndHorizontalEdges) {
   free_outline_tree(s);
 }
 
+TEST(OutlineModel, LargeContoursTestPointsNearTheirSlantedEdges) {
+  // Hundreds of pixels across, the edge's cross products pass 32 bits: a
+  // point just inside the upper right edge (y = x - 500) is inside.
+  OutlineRecord* d = make_contour({{500, 0}, {1000, 500}, {500, 1000}, {0, 500}});
+  EXPECT_TRUE(inside(d, 700, 220));
+  EXPECT_FALSE(inside(d, 700, 180));
+  EXPECT_TRUE(inside(d, 300, 780));
+  EXPECT_FALSE(inside(d, 300, 820));
+  free_outline_tree(d);
+}
+
 TEST(OutlineModel, OrientationNormalisesEveryLevel) {
   // Drawn clockwise on the y-down picture (x right, y down: left->right along the top).
   OutlineRecord* outer = make_contour({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
