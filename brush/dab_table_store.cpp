@@ -10,7 +10,6 @@
 #include "resources/resource_ids.h"
 #include "shell/framework/volumes.h"
 #include "platform/base/log.h"
-#include "platform/base/pending.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
 #include "shell/framework/messages.h"

@@ -13,7 +13,6 @@
 #include "fileio/plugin_filter_run.h"
 #include "fileio/plugin_menus.h"
 #include "platform/base/log.h"
-#include "platform/base/pending.h"
 #include "platform/files/files.h"
 #include "platform/win/module.h"
 #include "resources/resource_ids.h"

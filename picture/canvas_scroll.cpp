@@ -8,7 +8,6 @@
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
 #include "picture/view_mapping.h"
-#include "platform/base/pending.h"
 #include "platform/quickdraw/copybits.h"
 #include "platform/quickdraw/ports.h"
 #include "platform/quickdraw/rects.h"

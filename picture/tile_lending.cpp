@@ -14,7 +14,6 @@
 #include "picture/tile_grid.h"
 #include "picture/tile_pool.h"
 #include "platform/base/log.h"
-#include "platform/base/pending.h"
 #include "platform/memory/memory.h"
 #include "shell/framework/messages.h"
 

@@ -7,7 +7,6 @@
 #include "picture/tile_grid.h"
 #include "picture/tile_pool.h"
 #include "picture/view_mapping.h"
-#include "platform/base/pending.h"
 #include "platform/resources/resources.h"
 #include "picture/canvas_scroll.h"
 #include "picture/picture_clients.h"

@@ -27,7 +27,6 @@
 #include "picture/picture_record.h"
 #include "picture/selection_state.h"
 #include "picture/view_mapping.h"
-#include "platform/base/pending.h"
 #include "platform/osutils/fixmath.h"
 #include "platform/osutils/osutils.h"
 #include "platform/quickdraw/rects.h"

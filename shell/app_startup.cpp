@@ -45,7 +45,6 @@
 #include "fileio/printing.h"
 #include "fileio/twain.h"
 #include "platform/base/log.h"
-#include "platform/base/pending.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/events/events.h"
 #include "platform/files/files.h"

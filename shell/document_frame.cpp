@@ -13,7 +13,6 @@
 #include "picture/selection_animation.h"
 #include "picture/view_mapping.h"
 #include "platform/base/log.h"
-#include "platform/base/pending.h"
 #include "platform/resources/resources.h"
 #include "platform/quickdraw/colors.h"
 #include "platform/quickdraw/devices.h"

@@ -22,7 +22,6 @@
 #include "picture/undo_level.h"
 #include "picture/view_mapping.h"
 #include "platform/base/log.h"
-#include "platform/base/pending.h"
 #include "platform/controls/controls.h"
 #include "platform/memory/memory.h"
 #include "platform/quickdraw/colors.h"

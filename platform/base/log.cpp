@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "platform/base/pending.h"
-
 namespace {
 std::mutex g_mutex;
 std::vector<std::string> g_lines;
@@ -49,7 +47,3 @@ bool vx_log_contains(const char* category, const std::string& text) {
   return false;
 }
 
-void vx_log_pending(const char* file, int line, const char* what) {
-  std::fprintf(stderr, "pending: %s (%s:%d)\n", what, file, line);
-  vx_log("pending", std::string(what) + " (" + file + ":" + std::to_string(line) + ")");
-}

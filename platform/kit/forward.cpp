@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "platform/base/pending.h"
 #include "platform/events/events.h"
 #include "platform/host/host.h"
 #include "platform/kit/kit_state.h"

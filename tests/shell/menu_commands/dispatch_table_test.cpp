@@ -1,7 +1,5 @@
 // Every menu item reaches its operation, and every path ends with the menu
-// title unhighlighted and the tile pool refilled. The table runs first in
-// this program: an operation whose module is not built yet shows by its
-// one-time pending note, which only its first call writes.
+// title unhighlighted and the tile pool refilled.
 #include "brush/brush_controls_palette.h"
 #include "brush/recorded_strokes.h"
 #include "brush/brush_size_palette.h"
@@ -58,9 +56,6 @@ struct Row {
 };
 
 bool logged(const char* category, const std::string& text) { return vx_log_contains(category, text); }
-std::function<bool()> pending(const std::string& text) {
-  return [text] { return logged("pending", text); };
-}
 std::function<bool()> asked(const std::string& text) {
   return [text] { return logged("answer", text); };
 }
@@ -216,19 +211,11 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
     doc->changed = false;
   };
   auto faded_nothing = [&] {
-    return logged("menu", "command 99 2") && !logged("dialogs", "dialog 26") && !logged("pending", "fade") &&
-           !doc->changed;
+    return logged("menu", "command 99 2") && !logged("dialogs", "dialog 26") && !doc->changed;
   };
 
-  // A palette not made asks its maker again, which names what is missing.
+  // A palette not made is made by its maker when it is chosen.
   auto unmade = [&](int item) { return [&, item] { palettes.unmake(item); }; };
-  auto maker_pending = [&](int item, std::string text) {
-    return [&, item, text] {
-      const bool named = logged("pending", text) && !logged("menu", "no palette");
-      palettes.remake(item);
-      return named;
-    };
-  };
   // The auto-painting commands paint until a click, which they take.
   auto click_taken = [] {
     EventRecord e;
@@ -441,7 +428,7 @@ TEST_F(DispatchTable, EveryItemReachesItsOperationAndEndsUnhighlightedWithThePoo
        asked("Save the color set as"), "pick colour set"},
       {93, 21, answer("cancel"), asked("Open a color set"), "open colour set"},
       {93, 22, doc_and([] { ASSERT_TRUE(vx_drive_key_named("return")); }),
-       [] { return !logged("pending", "colour annotation") && !logged("dialogs", "DLOG 119 not found"); },
+       [] { return !logged("dialogs", "DLOG 119 not found"); },
        "annotate"},
       {16, 1, answer("cancel"), asked("dialog 7"), "save brush"},
       {16, 2, [&] {
