@@ -2,7 +2,7 @@
 # the readout, the hue slider over its track picture, the colour cells with
 # the preset name and arrows, and the three variability sliders.
 resource 'DLOG' 13 symbol color_palette purgeable {
-  rect 60 700 340 962
+  rect 80 700 360 962
   proc 56
   visible false
   goaway true

@@ -10,21 +10,21 @@
 
 namespace {
 
-// The palette where the shipped layout puts it: cell 0 at (860, 76), cell 1
-// at (887, 76), cell 3 at (860, 99); the preset arrows' square from (936,
-// 166) to (958, 188), "back" below its diagonal, "on" above; the primary
-// swatch at (820, 85).
-constexpr const char* kCells = "(860, 76), (887, 76), (860, 99)";
+// The palette where the shipped layout puts it: cell 0 at (860, 96), cell 1
+// at (887, 96), cell 3 at (860, 119); the preset arrows' square from (936,
+// 166) to (958, 208), "back" below its diagonal, "on" above; the primary
+// swatch at (820, 105).
+constexpr const char* kCells = "(860, 96), (887, 96), (860, 119)";
 constexpr const char* kScript =
     "idle\nmenu File New\nanswer button OK\nidle\nmenu Window Colors\nidle\n"
     "move 1010 750\nidle\nshot first.png\n"
-    "click 954 184\nidle\nmove 1010 750\nidle\nshot before_first.png\n"
-    "click 938 170\nidle\nmove 1010 750\nidle\nshot second.png\n"
-    "click 938 170\nidle\nmove 1010 750\nidle\nshot third.png\n"
-    "click 938 170\nidle\nmove 1010 750\nidle\nshot past_last.png\n"
-    "click 754 197\nidle\nclick 836 125\nidle\nmove 1010 750\nidle\nshot red.png\n"
-    "click 887 76 alt\nidle\nmove 1010 750\nidle\nshot stored.png\n"
-    "click 860 99\nidle\nmove 1010 750\nidle\nshot loaded.png\n"
+    "click 954 204\nidle\nmove 1010 750\nidle\nshot before_first.png\n"
+    "click 938 190\nidle\nmove 1010 750\nidle\nshot second.png\n"
+    "click 938 190\nidle\nmove 1010 750\nidle\nshot third.png\n"
+    "click 938 190\nidle\nmove 1010 750\nidle\nshot past_last.png\n"
+    "click 754 217\nidle\nclick 836 145\nidle\nmove 1010 750\nidle\nshot red.png\n"
+    "click 887 96 alt\nidle\nmove 1010 750\nidle\nshot stored.png\n"
+    "click 860 119\nidle\nmove 1010 750\nidle\nshot loaded.png\n"
     "menu File Quit\nanswer button \"Don't Save\"\n";
 
 TEST(ColorCells, PresetStepsOptionClicksAndPlainClicks) {
@@ -38,15 +38,15 @@ TEST(ColorCells, PresetStepsOptionClicksAndPlainClicks) {
   EXPECT_NE(at("third.png", kCells), at("second.png", kCells));
   EXPECT_EQ(at("past_last.png", kCells), at("third.png", kCells)) << "no preset past the last";
 
-  const std::string red = at("red.png", "(820, 85)");
-  EXPECT_NE(red, at("red.png", "(887, 76)"));
+  const std::string red = at("red.png", "(820, 105)");
+  EXPECT_NE(red, at("red.png", "(887, 96)"));
   // Option: the cell takes the edited colour; the edited colour stays.
-  EXPECT_EQ(at("stored.png", "(887, 76)"), red);
-  EXPECT_EQ(at("stored.png", "(820, 85)"), red);
-  EXPECT_EQ(at("stored.png", "(860, 99)"), at("red.png", "(860, 99)"));
+  EXPECT_EQ(at("stored.png", "(887, 96)"), red);
+  EXPECT_EQ(at("stored.png", "(820, 105)"), red);
+  EXPECT_EQ(at("stored.png", "(860, 119)"), at("red.png", "(860, 119)"));
   // A plain click: the cell's colour becomes the edited one.
-  const std::string cell3 = at("stored.png", "(860, 99)");
-  EXPECT_EQ(at("loaded.png", "(820, 85)"), cell3);
+  const std::string cell3 = at("stored.png", "(860, 119)");
+  EXPECT_EQ(at("loaded.png", "(820, 105)"), cell3);
 }
 
 }  // namespace

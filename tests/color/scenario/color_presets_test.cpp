@@ -23,10 +23,10 @@ std::map<std::string, std::string> stored_presets(const std::string& folder) {
   return out;
 }
 
-// The palette's Presets button at (913, 291); in the presets dialog the
+// The palette's Presets button at (913, 311); in the presets dialog the
 // names start at (375, 293), 16 pixels a row; Load at (628, 469), Save at
-// (629, 295), Delete at (629, 327); cell 0 of the palette at (860, 76).
-constexpr const char* kOpen = "click 913 291\nanswer manual\nidle\n";
+// (629, 295), Delete at (629, 327); cell 0 of the palette at (860, 96).
+constexpr const char* kOpen = "click 913 311\nanswer manual\nidle\n";
 
 TEST(ColorPresets, ChooseLoadSaveAndDelete) {
   const std::string save = std::string("idle\nmenu Window Colors\nidle\nmove 1010 750\nidle\nshot before.png\n") + kOpen +
@@ -35,7 +35,7 @@ TEST(ColorPresets, ChooseLoadSaveAndDelete) {
                            "idle\nmenu File Quit\n";
   ProgramRun run = run_fresh_program(save);
   ASSERT_EQ(run.status, 0) << run.err << run.log;
-  const std::string cell = "(860, 76)";
+  const std::string cell = "(860, 96)";
   EXPECT_NE(screen_colours(run.folder + "/loaded.png", cell), screen_colours(run.folder + "/before.png", cell));
   // The chosen preset shows in the preview before it is loaded.
   EXPECT_NE(screen_colours(run.folder + "/chosen.png", "(562, 362)"), "255,255,255\n");

@@ -13,13 +13,13 @@ namespace {
 
 TEST(ColorSetWindow, TheDefaultSetShowsAndASwatchSetsThePrimaryColour) {
   // The window takes the shipped layout's place; "Red" is the third swatch
-  // of the first row, the primary swatch of the colour palette at (820, 85).
+  // of the first row, the primary swatch of the colour palette at (820, 105).
   ProgramRun run = run_fresh_program(
       "idle\nmenu Window Colors\nidle\nmenu Window Color Set\nidle\nmove 1010 750\nidle\nshot set.png\n"
       "click 155 405\nidle\nmove 1010 750\nidle\nshot picked.png\nmenu File Quit\n");
   ASSERT_EQ(run.status, 0) << run.err << run.log;
   EXPECT_EQ(screen_colours(run.folder + "/set.png", "(155, 405), (45, 405)"), "255,0,0 102,0,0\n");
-  EXPECT_EQ(screen_colours(run.folder + "/picked.png", "(820, 85)"), "255,0,0\n");
+  EXPECT_EQ(screen_colours(run.folder + "/picked.png", "(820, 105)"), "255,0,0\n");
 }
 
 TEST(ColorSetWindow, WithoutTheDefaultSetStartUpSaysSoAndEnds) {
@@ -35,9 +35,9 @@ TEST(ColorSetWindow, WithoutTheDefaultSetStartUpSaysSoAndEnds) {
 TEST(ColorSetWindow, PickedColoursExportAndImportAgain) {
   ProgramRun run = run_fresh_program(
       "idle\nmenu File New\nanswer button OK\nidle\nmenu Window Colors\nidle\n"
-      "click 860 99\nidle\ndrag 100 150 400 150 20\nidle\n"
-      "click 887 99\nidle\ndrag 100 200 400 200 20\nidle\n"
-      "click 914 99\nidle\ndrag 100 250 400 250 20\nidle\nshot strokes.png\n"
+      "click 860 119\nidle\ndrag 100 150 400 150 20\nidle\n"
+      "click 887 119\nidle\ndrag 100 200 400 200 20\nidle\n"
+      "click 914 119\nidle\ndrag 100 250 400 250 20\nidle\nshot strokes.png\n"
       "menu Canvas Pick Color Set Colors\nidle\n"
       "click 250 150\nidle\nkey return\nidle\nclick 250 200\nidle\nkey return\nidle\n"
       "click 250 150\nidle\nkey return\nanswer 1\nidle\n"  // the same colour again: message 223

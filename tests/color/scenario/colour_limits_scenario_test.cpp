@@ -12,8 +12,8 @@ namespace {
 // to (380, 330); (250, 230) and (250, 315) lie on them, (300, 450) on paper.
 constexpr const char* kStrokes =
     "idle\nmenu File New\nanswer button OK\nidle\n"
-    "menu Window Colors\nidle\nclick 913 99\nidle\ndrag 100 200 400 260 20\nidle\n"
-    "click 886 122\nidle\ndrag 120 300 380 330 20\nidle\nmove 1010 750\nidle\nshot strokes.png\n";
+    "menu Window Colors\nidle\nclick 913 119\nidle\ndrag 100 200 400 260 20\nidle\n"
+    "click 886 142\nidle\ndrag 120 300 380 330 20\nidle\nmove 1010 750\nidle\nshot strokes.png\n";
 
 constexpr const char* kProbes = "(250, 230), (250, 315), (300, 450)";
 

@@ -33,14 +33,14 @@ std::string box_pixels(const std::string& png, int left, int top, int right, int
 }
 
 // The palette sits where the shipped layout puts it: hue track from 718 to
-// 826 at 197, the triangle's point at (836, 125), its grey edge at 706, the
-// primary swatch at (820, 85). The stroke runs from (100, 200) to (400, 260).
+// 826 at 197, the triangle's point at (836, 145), its grey edge at 706, the
+// primary swatch at (820, 105). The stroke runs from (100, 200) to (400, 260).
 constexpr const char* kScript =
     "idle\nmenu File New\nanswer button OK\nidle\n"
     "menu Window Colors\nidle\n"
-    "click 754 197\nidle\nclick 836 125\nidle\n"
+    "click 754 217\nidle\nclick 836 145\nidle\n"
     "drag 100 200 400 260 20\nidle\nshot stroke.png\n"
-    "click 706 124\nidle\nshot grey.png\n"
+    "click 706 144\nidle\nshot grey.png\n"
     "click 491 206\nidle\nclick 250 230\nidle\nmove 1010 750\nidle\nshot dropped.png\n"
     "menu Effects Tonal Control > Brightness/Contrast\nidle\nshot bc_open.png\n"
     "drag 549 395 620 395 10\nidle\nshot bc_drag.png\n"
@@ -57,12 +57,12 @@ TEST(ColourScenario, PickPaintTakeBackAndTheToneEffectsLiveOnTheCanvas) {
   ProgramRun run = run_fresh_program(kScript);
   ASSERT_EQ(run.status, 0) << run.err << run.log;
   auto at = [&](const char* shot, const char* points) { return screen_colours(run.folder + "/" + shot, points); };
-  const char* kStrokeAndSwatch = "(250, 230), (820, 85)";
+  const char* kStrokeAndSwatch = "(250, 230), (820, 105)";
 
   // The stroke has the picked colour, a red from the triangle's point.
   const std::string stroke = at("stroke.png", "(250, 230)");
   EXPECT_EQ(stroke, "248,0,0\n");
-  EXPECT_NE(at("grey.png", "(820, 85)"), "248,0,0\n") << "the primary became grey";
+  EXPECT_NE(at("grey.png", "(820, 105)"), "248,0,0\n") << "the primary became grey";
   // The eyedropper on the stroke makes its colour the primary again.
   EXPECT_EQ(at("dropped.png", kStrokeAndSwatch), "248,0,0 248,0,0\n");
 

@@ -13,7 +13,7 @@ namespace {
 // to (300, 280), so a horizontal flip mirrors x about 190 inside it.
 constexpr const char* kScript =
     "idle\nmenu File New\nanswer button OK\nidle\n"
-    "menu Window Colors\nidle\nclick 754 197\nidle\nclick 836 125\nidle\n"
+    "menu Window Colors\nidle\nclick 754 217\nidle\nclick 836 145\nidle\n"
     "drag 100 200 400 260 20\nidle\nshot stroke.png\n"
     "click 513 206\nidle\ndrag 80 180 300 280 10\nidle\n"
     "menu Effects Orientation > Flip Horizontal\nidle\nmove 1010 750\nidle\nshot flip1.png\n"

@@ -14,7 +14,7 @@ constexpr const char* kScript =
     "idle\nmenu File New\nanswer button OK\nidle\n"
     "menu Window Colors\nidle\n"
     "menu Effects Surface Control > Color Overlay\nidle\nshot open.png\n"
-    "click 859 99\nidle\nshot red.png\n"
+    "click 859 119\nidle\nshot red.png\n"
     "click 648 505\nidle\nmove 1010 750\nidle\nshot applied.png\n"
     "menu File Quit\nanswer button \"Don't Save\"\n";
 

@@ -12,8 +12,8 @@ namespace {
 // to (380, 330); (250, 230) and (250, 315) lie on them, (300, 450) on paper.
 constexpr const char* kScript =
     "idle\nmenu File New\nanswer button OK\nidle\n"
-    "menu Window Colors\nidle\nclick 754 197\nidle\nclick 836 125\nidle\n"
-    "drag 100 200 400 260 20\nidle\nclick 706 124\nidle\ndrag 120 300 380 330 20\nidle\n"
+    "menu Window Colors\nidle\nclick 754 217\nidle\nclick 836 145\nidle\n"
+    "drag 100 200 400 260 20\nidle\nclick 706 144\nidle\ndrag 120 300 380 330 20\nidle\n"
     "move 1010 750\nidle\nshot strokes.png\n"
     "menu Effects Tonal Control > Posterize\nidle\nshot post_open.png\n"
     "key return\nidle\nmove 1010 750\nidle\nshot post_ok.png\n"
@@ -49,6 +49,8 @@ TEST(PosterizeNegativeScenario, LevelsTypedWithAPaletteInFrontAreUsed) {
             "shot two.png\nmenu File Quit\nanswer button \"Don't Save\"\n";
   ProgramRun run = run_fresh_program(script);
   ASSERT_EQ(run.status, 0) << run.err << run.log;
+  // The palette's title bar shows below the menu bar, where it can be dragged.
+  EXPECT_EQ(screen_colours(run.folder + "/strokes.png", "(760, 74), (900, 74)"), "90,122,168 90,122,168\n");
   const std::string before = screen_colours(run.folder + "/strokes.png", kProbes);
   const std::string after = screen_colours(run.folder + "/two.png", kProbes);
   ASSERT_FALSE(after.empty());

@@ -12,11 +12,11 @@ TEST(BucketPlayback, RecordedFillsPlayBackAsTheyWere) {
   std::string s = "idle\nmenu File New\nanswer 1\nidle\nclick 563 188\nidle\nmenu Window Colors\nidle\n";
   s += "click 557 206\nidle\n";
   s += "menu Stroke Record Session\nidle\n";
-  s += "click 859 99\nidle\ndrag 90 375 140 500 5\nidle\n";
-  s += "click 859 122\nidle\ndrag 190 375 240 500 5\nidle\n";
-  s += "click 886 122\nidle\ndrag 290 375 340 500 5\nidle\n";
-  s += "click 886 99\nidle\nclick 190 300\nidle\n";
-  s += "click 913 99\nidle\ndrag 90 300 190 300 5 control\nidle\n";
+  s += "click 859 119\nidle\ndrag 90 375 140 500 5\nidle\n";
+  s += "click 859 142\nidle\ndrag 190 375 240 500 5\nidle\n";
+  s += "click 886 142\nidle\ndrag 290 375 340 500 5\nidle\n";
+  s += "click 886 119\nidle\nclick 190 300\nidle\n";
+  s += "click 913 119\nidle\ndrag 90 300 190 300 5 control\nidle\n";
   s += "move 1000 700\nshot recorded.png\n";
   s += "answer manual\nmenu Stroke Stop Recording\ntype Fills\nkey return\nidle\n";
   s += "menu File New\nanswer 1\nidle\nmove 1000 700\nshot blank.png\n";

@@ -12,8 +12,8 @@
 namespace {
 
 const std::string kBucketTool = "click 557 206\nidle\n";
-const std::string kRed = "click 859 99\nidle\n", kOrange = "click 886 99\nidle\n", kYellow = "click 913 99\nidle\n",
-                  kGreen = "click 859 122\nidle\n", kBlue = "click 886 122\nidle\n";
+const std::string kRed = "click 859 119\nidle\n", kOrange = "click 886 119\nidle\n", kYellow = "click 913 119\nidle\n",
+                  kGreen = "click 859 142\nidle\n", kBlue = "click 886 142\nidle\n";
 // Band centres at x 90, 190 and 290, rows 250 to 500; a probe in each
 // band, one on the white beside them and one inside the last limit.
 const std::string kProbes = "(60, 450), (200, 450), (320, 450), (400, 450), (500, 300), (560, 300)";
@@ -82,7 +82,7 @@ namespace {
 TEST(BucketRun, PaletteGradationAcrossTheWholePicture) {
   std::string s = kNewChalkPicture;
   s += "menu Window Fill Options\nidle\nmenu Window Colors\nidle\n";
-  s += "click 859 99\nidle\n";       // red primary
+  s += "click 859 119\nidle\n";       // red primary
   s += "click 889 465\nidle\n";      // Whole Picture cell
   s += "click 758 573\nidle\n";      // Gradation
   s += "click 730 576\nidle\n";      // direction 2

@@ -16,9 +16,9 @@ namespace {
 const std::string kBands =
     std::string(kNewChalkPicture) +
     "click 563 188\nidle\nmenu Window Colors\nidle\nclick 557 206\nidle\n"
-    "click 859 99\nidle\ndrag 90 375 140 500 5\nidle\n"
-    "click 859 122\nidle\ndrag 190 375 240 500 5\nidle\n"
-    "click 886 122\nidle\ndrag 290 375 340 500 5\nidle\nmove 1000 700\nidle\nshot bands.png\n";
+    "click 859 119\nidle\ndrag 90 375 140 500 5\nidle\n"
+    "click 859 142\nidle\ndrag 190 375 240 500 5\nidle\n"
+    "click 886 142\nidle\ndrag 290 375 340 500 5\nidle\nmove 1000 700\nidle\nshot bands.png\n";
 std::string kShowAndShoot(const char* name) {
   return std::string("move 1000 700\nidle\nshot ") + name + "\n";
 }
@@ -38,7 +38,7 @@ TEST(ColourRangeRun, SampleWidenSliderOkThenPaintStaysInside) {
   // its upper handle dragged to the right end.
   s += "drag 590 318 668 318 5\nidle\n" + kShowAndShoot("hue.png");
   s += "key return\nidle\n" + kShowAndShoot("ok.png");
-  s += "click 469 206\nidle\nclick 859 76\nidle\ndrag 20 300 600 300 10\nidle\n" + kShowAndShoot("paint.png");
+  s += "click 469 206\nidle\nclick 859 96\nidle\ndrag 20 300 600 300 10\nidle\n" + kShowAndShoot("paint.png");
   s += "menus\n" + std::string(kCloseWithoutSaving);
   ProgramRun run = run_fresh_program(s);
   ASSERT_EQ(run.status, 0) << run.err << run.log;
@@ -88,7 +88,7 @@ TEST(ColourRangeRun, CancelLeavesTheMaskAndFrisketModesOff) {
   std::string s = kBands + "menu Edit Color Range\nidle\n";
   s += "click 90 400\nidle\n" + kShowAndShoot("sampled.png");
   s += "key escape\nidle\n" + kShowAndShoot("cancelled.png");
-  s += "click 469 206\nidle\nclick 859 76\nidle\ndrag 20 300 600 300 10\nidle\n" + kShowAndShoot("paint.png");
+  s += "click 469 206\nidle\nclick 859 96\nidle\ndrag 20 300 600 300 10\nidle\n" + kShowAndShoot("paint.png");
   s += kCloseWithoutSaving;
   ProgramRun run = run_fresh_program(s);
   ASSERT_EQ(run.status, 0) << run.err << run.log;
