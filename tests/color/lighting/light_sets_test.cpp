@@ -95,7 +95,15 @@ class LightSetFile : public DocumentTest {
   static void SetUpTestSuite() {
     open_program_resources_as_the_programs();
     vx_res_set_swap_hook(own_resource_type_list, MYAPPBYTESWAP);
-    const std::string copy = vx_scratch_dir() + "/VELMORIX.SET";
+  }
+  static void TearDownTestSuite() {
+    vx_res_set_swap_hook(nullptr, nullptr);
+    close_program_resources_as_the_programs();
+  }
+  // Each test writes into a copy of the settings file in its own folder.
+  void SetUp() override {
+    DocumentTest::SetUp();
+    const std::string copy = swap_dir + "/VELMORIX.SET";  // the test's own folder
     std::filesystem::copy_file(std::string(VX_PROGRAM_DIR) + "/VELMORIX.SET", copy,
                                std::filesystem::copy_options::overwrite_existing);
     settings_ = vx_open_res_path(copy, fsRdWrPerm);
@@ -103,14 +111,11 @@ class LightSetFile : public DocumentTest {
     saved_settings_ = settings_resource_file;
     settings_resource_file = settings_;
   }
-  static void TearDownTestSuite() {
-    settings_resource_file = saved_settings_;
-    CloseResFile(settings_);
-    vx_res_set_swap_hook(nullptr, nullptr);
-    close_program_resources_as_the_programs();
-  }
   void TearDown() override {
     reset_lights();
+    settings_resource_file = saved_settings_;
+    if (settings_ > 0) CloseResFile(settings_);
+    settings_ = 0;
     DocumentTest::TearDown();
   }
   static int named_count(OSType type, const std::string& name) {

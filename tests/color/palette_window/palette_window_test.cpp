@@ -33,8 +33,15 @@ class ColorPaletteWindow : public DocumentTest {
   static void SetUpTestSuite() {
     open_program_resources_as_the_programs();
     vx_res_set_swap_hook(own_resource_type_list, MYAPPBYTESWAP);
-    // A copy of the shipped settings file, which the presets are written into.
-    const std::string copy = vx_scratch_dir() + "/VELMORIX.SET";
+  }
+  static void TearDownTestSuite() {
+    vx_res_set_swap_hook(nullptr, nullptr);
+    close_program_resources_as_the_programs();
+  }
+  void SetUp() override {
+    DocumentTest::SetUp();
+    // A copy of the shipped settings file in the test's own folder, which the presets are written into.
+    const std::string copy = swap_dir + "/VELMORIX.SET";
     std::filesystem::copy_file(std::string(VX_PROGRAM_DIR) + "/VELMORIX.SET", copy,
                                std::filesystem::copy_options::overwrite_existing);
     settings_ = vx_open_res_path(copy, fsRdWrPerm);
@@ -42,17 +49,14 @@ class ColorPaletteWindow : public DocumentTest {
     saved_settings_ = settings_resource_file;
     settings_resource_file = settings_;
     UseResFile(resources_);
-  }
-  static void TearDownTestSuite() {
-    settings_resource_file = saved_settings_;
-    CloseResFile(settings_);
-    vx_res_set_swap_hook(nullptr, nullptr);
-    close_program_resources_as_the_programs();
-  }
-  void SetUp() override {
-    DocumentTest::SetUp();
     create_color_palette();
     ASSERT_NE(color_palette_window, nullptr);
+  }
+  void TearDown() override {
+    settings_resource_file = saved_settings_;
+    if (settings_ > 0) CloseResFile(settings_);
+    settings_ = 0;
+    DocumentTest::TearDown();
   }
   static void hit(SInt16 item) {
     EventRecord e{};

@@ -16,6 +16,7 @@
 #include "platform/kit/message_hook.h"
 #include "platform/kit/pump.h"
 #include "platform/win/message.h"
+#include "platform/win/module.h"
 #include "platform/win/twain_sources.h"
 #include "platform/win/window.h"
 #include "tests/fileio/plugins/plugin_fixture.h"
@@ -52,6 +53,8 @@ class Twain : public PluginTest {
  protected:
   void SetUp() override {
     PluginTest::SetUp();
+    // A Windows directory of the test's own: tests running side by side each install their manager.
+    vx_win_set_root(vx_scratch_dir() + "/WINROOT");
     static bool registered = [] {
       WNDCLASS wc{};
       wc.lpfnWndProc = frame_proc;
@@ -66,6 +69,7 @@ class Twain : public PluginTest {
   void TearDown() override {
     vx_events_set_pump(nullptr);
     vx_twain_uninstall();
+    vx_win_set_root("");
     plugin_frame_window.set(nullptr);
     DestroyWindow(g_frame);
     PluginTest::TearDown();
