@@ -211,6 +211,20 @@ SInt16 stream_read(FileStream* s, void* bytes, SInt32 count) {
   return 0;
 }
 
+const UInt8* stream_take(FileStream* s, SInt32 count) {
+  if (count <= 0 || s->bytes_left < count) return nullptr;
+  if (s->available < count) {
+    // A share read from the cursor's block holds the bytes whole.
+    if (count > s->share_size - kStreamBlock || stream_refill(s, false) != 0 || s->available < count)
+      return nullptr;
+  }
+  const char* p = s->cursor;
+  s->cursor += count;
+  s->available -= count;
+  s->bytes_left -= count;
+  return reinterpret_cast<const UInt8*>(p);
+}
+
 Boolean stream_skip(FileStream* s, SInt32 count) {
   if (count < 0) count = 0;
   if (count <= s->available) {

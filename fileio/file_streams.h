@@ -57,6 +57,11 @@ SInt32 stream_open_read(FileStream* stream, SInt16 k, SInt16 n, SInt32 start);
 // 0 every byte delivered, 1 end of file after some bytes of this call, 2 before any.
 SInt16 stream_read(FileStream* stream, void* bytes, SInt32 count);
 Boolean stream_skip(FileStream* stream, SInt32 count);
+// The next `count` bytes where they lie in the stream's share, read in as
+// needed, and consumed; none when they cannot lie there whole (more than a
+// share less a block, or past the end of the file), and nothing consumed:
+// stream_read then copies them. The bytes stay valid until the next read.
+const UInt8* stream_take(FileStream* stream, SInt32 count);
 void stream_seek(FileStream* stream, SInt32 position);
 SInt32 stream_tell(const FileStream* stream);
 // 0 a line (its end turned into CR), -1 the buffer filled first, 1 end of
