@@ -2,6 +2,7 @@
 // reading, the sticky error rule and writes through a share.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <numeric>
 #include <string>
@@ -78,6 +79,46 @@ TEST_F(StreamTest, ReadsInPiecesDeliverTheFile) {
   EXPECT_EQ(got, bytes);
   EXPECT_TRUE(s->sticky_error == noErr || s->sticky_error == eofErr);
   EXPECT_EQ(stream_read(s, got.data(), 1), 2);
+}
+
+// Taking bytes where they lie gives what reading them copies, rows that
+// cross a share included, mixed with reads and seeks; what cannot lie in a
+// share whole, or runs past the end, is refused with nothing consumed.
+TEST_F(StreamTest, TakenBytesAreTheFilesAndRefusedOnesStayUnread) {
+  auto bytes = pattern(200000);
+  for (SInt16 n : {1, 3}) {
+    SCOPED_TRACE(n);
+    FileStream* s = open_read(bytes, 0, 0, n);
+    const SInt32 share = s->share_size;
+    const SInt32 sizes[] = {8997, 1, 3000, share - kStreamBlock, 7};
+    size_t at = 0;
+    for (size_t i = 0; at < bytes.size(); ++i) {
+      const SInt32 want = std::min<SInt32>(sizes[i % 5], SInt32(bytes.size() - at));
+      if (i % 7 == 3) {
+        std::vector<uint8_t> piece(static_cast<size_t>(want));
+        ASSERT_EQ(stream_read(s, piece.data(), want), 0);
+        ASSERT_TRUE(std::equal(piece.begin(), piece.end(), bytes.begin() + long(at)));
+      } else {
+        const UInt8* p = stream_take(s, want);
+        ASSERT_NE(p, nullptr) << "at " << at << " want " << want;
+        ASSERT_TRUE(std::equal(p, p + want, bytes.begin() + long(at))) << "at " << at;
+      }
+      at += size_t(want);
+      ASSERT_EQ(stream_tell(s), SInt32(at));
+    }
+    EXPECT_EQ(stream_take(s, 1), nullptr);
+    stream_seek(s, 100);
+    EXPECT_EQ(stream_take(s, share + 1), nullptr) << "larger than a share";
+    EXPECT_EQ(stream_tell(s), 100);
+    stream_seek(s, SInt32(bytes.size()) - 10);
+    EXPECT_EQ(stream_take(s, 11), nullptr) << "past the end";
+    EXPECT_EQ(stream_tell(s), SInt32(bytes.size()) - 10);
+    const UInt8* last = stream_take(s, 10);
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(std::equal(last, last + 10, bytes.end() - 10));
+    FSClose(ref_);
+    ref_ = 0;
+  }
 }
 
 TEST_F(StreamTest, ReadAnswersEndOfFileAfterSomeOrBeforeAny) {
