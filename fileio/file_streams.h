@@ -49,6 +49,11 @@ void stream_note_error(FileStream* stream, OSErr err);
 void stream_open_write(FileStream* stream, SInt16 k, SInt16 n);
 void stream_write(FileStream* stream, const void* bytes, SInt32 count);
 void stream_flush(FileStream* stream);
+// Room for the next `count` bytes in the share, counted as written: the
+// caller fills them before any other call on the stream. None when the
+// share has not that much room left over (stream_write then copies them)
+// or the stream has failed.
+UInt8* stream_reserve(FileStream* stream, SInt32 count);
 SInt32 stream_write_position(const FileStream* stream);
 void stream_write_out(FileStream* stream, SInt32 count);
 

@@ -120,8 +120,13 @@ SInt16 write_tiff(PictureRecord* picture) {
   auto* b = reinterpret_cast<UInt8*>(bytes);
   for (SInt32 y = 0; y < h && !failed; ++y) {
     failed = !composite_foreign_row(&out, y, y);
-    pixels_to_rgb_bytes(out.row, b, w);
-    stream_write(out.stream, b, w * 3);
+    // Packed straight into the stream's share when the row fits there.
+    if (UInt8* room = stream_reserve(out.stream, w * 3)) {
+      pixels_to_rgb_bytes(out.row, room, w);
+    } else {
+      pixels_to_rgb_bytes(out.row, b, w);
+      stream_write(out.stream, b, w * 3);
+    }
   }
   DisposePtr(head);
   DisposePtr(bytes);
