@@ -302,6 +302,44 @@ TEST_F(WriteStreamTest, LargeWritesAndFlushReachTheFileInOrder) {
   EXPECT_EQ(read_host_file(path_), bytes);
 }
 
+// Rows filled in the share where they fit and written where they don't
+// reach the file in order; a row that would fill the share is refused.
+TEST_F(WriteStreamTest, ReservedRoomAndWritesReachTheFileInOrder) {
+  FileStream* s = open_write();
+  auto bytes = pattern(200000);
+  size_t at = 0, reserved = 0;
+  for (SInt32 n = 8997; at < bytes.size(); n = n == 8997 ? 1 : 8997) {
+    const SInt32 count = std::min<SInt32>(n, SInt32(bytes.size() - at));
+    const SInt32 room = s->available;
+    if (UInt8* p = stream_reserve(s, count)) {
+      EXPECT_LT(count, room);
+      std::copy(bytes.begin() + long(at), bytes.begin() + long(at) + count, p);
+      ++reserved;
+    } else {
+      EXPECT_GE(count, room);
+      stream_write(s, bytes.data() + at, count);
+    }
+    at += size_t(count);
+    ASSERT_EQ(stream_write_position(s), SInt32(at));
+  }
+  EXPECT_GT(reserved, 20u);
+  stream_flush(s);
+  EXPECT_EQ(s->sticky_error, noErr);
+  FSClose(ref_);
+  ref_ = 0;
+  EXPECT_EQ(read_host_file(path_), bytes);
+}
+
+TEST_F(WriteStreamTest, NoRoomIsReservedAfterAFailedWrite) {
+  FileStream* s = open_write();
+  auto bytes = pattern(100000);
+  vx_files_inject_error(dskFulErr, 10000);
+  stream_write(s, bytes.data(), 40000);
+  ASSERT_EQ(s->sticky_error, dskFulErr);
+  vx_files_clear_injected_errors();
+  EXPECT_EQ(stream_reserve(s, 10), nullptr);
+}
+
 TEST_F(WriteStreamTest, DiskFullIsStickyAndDropsTheRest) {
   FileStream* s = open_write();
   auto bytes = pattern(100000);
