@@ -220,6 +220,10 @@ Boolean touch_tile_for_undo(PictureRecord* record, SInt32 tile_column, SInt32 ti
   if (!record) return false;
   Handle pt = load_tile(&record->pixel_grid, tile_column, tile_row);
   if (!pt) return false;
+  TileEntry* live = grid_entry(&record->pixel_grid, tile_column, tile_row);
+  // A clean tile whose swap slot holds its cells: that slot is already the copy.
+  const bool slot_holds_it = !(tile_header(pt)->flags & kTileDirty) && !entry_is_blank(live) &&
+                             entry_slot_offset(live) != 0;
   tile_header(pt)->flags |= kTileDirty;
   // Only the level's own target is saved, into the level's own undo grid.
   if (!undo_available || record->undo_disabled || record != undo_target || !undo_grid_owner ||
@@ -227,7 +231,18 @@ Boolean touch_tile_for_undo(PictureRecord* record, SInt32 tile_column, SInt32 ti
     return true;
   TileGrid* u = &undo_grid_owner->undo_grid;
   if (!same_layout(u, &record->pixel_grid)) return true;
-  if (!entry_is_blank(grid_entry(u, tile_column, tile_row))) return true;
+  TileEntry* saved = grid_entry(u, tile_column, tile_row);
+  if (!entry_is_blank(saved)) return true;
+  if (slot_holds_it && !saved->tile && entry_slot_offset(saved) != 0) {
+    // The two entries trade slots: the undo entry keeps the cells as they
+    // were, with no tile to take from the pool and none to write back; the
+    // live tile, dirty now, is written to its new slot when it leaves.
+    const UInt32 kept = entry_slot_offset(live);
+    live->swap_word = entry_slot_offset(saved) | kSwapNoCopy;
+    saved->swap_word = kept;
+    saved->last_use = 0;
+    return true;
+  }
   return save_tile(&record->pixel_grid, u, tile_column, tile_row);
 }
 

@@ -82,6 +82,7 @@ void run(benchmark::State& state, const Rect& area, SInt32 pool_share = 4) {
   ensure_open_pictures_list();
   PictureRecord* p = new_picture_record(kHeight, kWidth, nullptr);
   current_picture = p;
+  if (getenv("VX_NO_UNDO")) p->undo_disabled = true;
   random_seed = 1234;
   random_seeded = true;
   swap_tile_reads = 0;
