@@ -245,7 +245,9 @@ BENCHMARK(BM_LibtiffWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 // libtiff given the work a save does besides coding: each row read from
 // the picture's tiles and packed; with `safely`, also what a save owes the
 // file (written under a temporary name, flushed to the disk, put in the
-// document's place, the folder flushed) and its thumbnail.
+// document's place, the folder flushed) and the thumbnail call. Without
+// the program's resources (as here) the thumbnail file has no name and
+// neither side stores one.
 bool libtiff_write_from_picture(const std::string& path, bool safely) {
   const std::string temp = safely ? path + ".part" : path;
   TIFF* t = TIFFOpen(temp.c_str(), "w");
