@@ -5,6 +5,7 @@
 
 #include "picture/picture_record.h"
 #include "picture/tile_grid.h"
+#include "picture/swap_file.h"
 #include "picture/tile_pool.h"
 #include "picture/view_mapping.h"
 #include "platform/base/pending.h"
@@ -221,9 +222,11 @@ Boolean touch_tile_for_undo(PictureRecord* record, SInt32 tile_column, SInt32 ti
   Handle pt = load_tile(&record->pixel_grid, tile_column, tile_row);
   if (!pt) return false;
   TileEntry* live = grid_entry(&record->pixel_grid, tile_column, tile_row);
-  // A clean tile whose swap slot holds its cells: that slot is already the copy.
-  const bool slot_holds_it = !(tile_header(pt)->flags & kTileDirty) && !entry_is_blank(live) &&
-                             entry_slot_offset(live) != 0;
+  // A clean tile whose swap slot holds its cells: that slot is already the
+  // copy. A clean tile never written holds zeros (eviction drops it as such).
+  const bool clean = !(tile_header(pt)->flags & kTileDirty);
+  const bool slot_holds_it = clean && !entry_is_blank(live) && entry_slot_offset(live) != 0;
+  const bool zeros = clean && entry_is_blank(live);
   tile_header(pt)->flags |= kTileDirty;
   // Only the level's own target is saved, into the level's own undo grid.
   if (!undo_available || record->undo_disabled || record != undo_target || !undo_grid_owner ||
@@ -240,6 +243,15 @@ Boolean touch_tile_for_undo(PictureRecord* record, SInt32 tile_column, SInt32 ti
     const UInt32 kept = entry_slot_offset(live);
     live->swap_word = entry_slot_offset(saved) | kSwapNoCopy;
     saved->swap_word = kept;
+    saved->last_use = 0;
+    return true;
+  }
+  if (zeros && !saved->tile && entry_slot_offset(saved) != 0 && swap_file_open) {
+    // Saved as zeros: no slot and no tile, which is how a load reads it.
+    // The slot goes back to the file; one is taken again if the copy is
+    // ever brought in and changed (by an undo).
+    free_swap_slot(entry_slot_offset(saved));
+    saved->swap_word = 0;
     saved->last_use = 0;
     return true;
   }

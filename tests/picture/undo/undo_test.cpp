@@ -305,6 +305,58 @@ TEST_F(Undo, CleanTilesFromTheSwapFileSaveTheirSlotAndComeBackExact) {
   EXPECT_EQ(check_colours(p, r, 3, 3), "");
 }
 
+// Tiles never written are saved as zeros, without a slot or a tile; the
+// copy brought in by an undo and changed takes a slot when it leaves.
+TEST_F(Undo, BlankTilesAreSavedAsZerosAndComeBackThroughTheSwapFile) {
+  make_pool(10);
+  PictureRecord* p = open_picture(600, 720);
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(swap_file_open);
+  std::vector<UInt32> row(720);
+  auto colours_are = [&](const Rect& r, bool painted) -> std::string {
+    for (SInt32 y = 0; y < 600; ++y) {
+      if (!tile_grid_read_row(&p->pixel_grid, y, 0, 720, row.data())) return "unreadable row";
+      for (SInt32 x = 0; x < 720; ++x) {
+        const bool in = painted && y >= r.top && y < r.bottom && x >= r.left && x < r.right;
+        const UInt32 want = in ? test_pixel(x, y, 4) & 0x00FFFFFF : 0u;
+        if ((row[size_t(x)] & 0x00FFFFFF) != want) return std::to_string(x) + "," + std::to_string(y);
+      }
+    }
+    return "";
+  };
+  auto push_out = [&] {
+    for (int pass = 0; pass < 2; ++pass)
+      for (SInt32 y = 599; y >= 0; --y) ASSERT_TRUE(tile_grid_read_row(&p->pixel_grid, y, 0, 720, row.data()));
+  };
+  ASSERT_TRUE(begin_undo(p, false));
+  const Rect r{130, 250, 470, 600};  // tiles (2..4, 1..3)
+  stroke(p, r, 4);
+  int zeros = 0, saved = 0;
+  for (SInt32 i = 0; i < grid_tile_count(&p->undo_grid); ++i) {
+    const TileEntry& e = p->undo_grid.entries[i];
+    saved += !entry_is_blank(&e);
+    zeros += !entry_is_blank(&e) && !e.tile && entry_slot_offset(&e) == 0;
+  }
+  EXPECT_EQ(saved, 9);
+  EXPECT_EQ(zeros, 9);
+  std::vector<UInt32> before(720, 1);
+  ASSERT_TRUE(read_row_before_change(p, 300, 0, 720, before.data()));
+  for (SInt32 x = 0; x < 720; ++x) ASSERT_EQ(before[size_t(x)], 0u) << x;
+  push_out();
+  EXPECT_EQ(colours_are(r, true), "");
+  undo_swap();
+  push_out();  // the copies, painted now, are written out to new slots
+  EXPECT_EQ(colours_are(r, false), "");
+  undo_swap();
+  push_out();
+  EXPECT_EQ(colours_are(r, true), "");
+  undo_swap();
+  EXPECT_EQ(colours_are(r, false), "");
+  EXPECT_FALSE(swap_io_error);
+  EXPECT_FALSE(vx_log_contains("debugstr", "not virtualized"));
+  clear_undo();
+}
+
 TEST_F(Undo, SavedCopiesAreReadableBeforeTheChange) {
   make_pool(14);
   PictureRecord* p = open_picture(250, 250);
