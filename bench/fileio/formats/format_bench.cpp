@@ -299,7 +299,7 @@ void BM_LibtiffWriteFromPicture(benchmark::State& state) {
   const std::string path = folder() + "/libtiff-write.tif";
   for (auto _ : state)
     if (!libtiff_write_from_picture(path, state.range(0) != 0)) return state.SkipWithError("libtiff write failed");
-  state.SetLabel(state.range(0) ? "safe replace, flush, thumbnail" : "rows from the tiles");
+  state.SetLabel(state.range(0) ? "safe replace and flush" : "rows from the tiles");
   state.SetBytesProcessed(int64_t(state.iterations() * kRgbBytes));
 }
 BENCHMARK(BM_LibtiffWriteFromPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
