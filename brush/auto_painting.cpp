@@ -15,6 +15,7 @@
 #include "picture/picture_record.h"
 #include "picture/tile_pool.h"
 #include "picture/tile_spans.h"
+#include "picture/tile_types.h"
 #include "picture/undo_level.h"
 #include "platform/events/events.h"
 #include "platform/osutils/clock.h"
@@ -59,12 +60,39 @@ Fixed random_between(SInt16 lo, SInt16 hi) {
   return (Fixed(lo) << 16) + Fixed((SInt64(random_fraction()) * (hi - lo)));
 }
 
+// The rows the next dab will cover, asked of the memory while this one is
+// painted: over a picture much larger than the caches each dab otherwise
+// waits for its rows one after another. The next point is drawn from a copy
+// of the generator; a guess the dab does not confirm costs nothing.
+void prefetch_next_dab(const Rect& r, const Rect& reach) {
+  if (!stroke_target) return;
+  const SInt32 saved = random_seed;
+  const SInt32 x = random_between(r.left, r.right) >> 16;
+  const SInt32 y = random_between(r.top, r.bottom) >> 16;
+  random_seed = saved;
+  TileGrid* g = &stroke_target->pixel_grid;
+  if (!g->entries || x < 0 || y < 0) return;
+  const SInt32 tc = x / kTileSide, tr = y / kTileSide;
+  if (tc >= g->grid_columns || tr >= g->grid_rows) return;
+  const Handle tile = grid_entry(g, tc, tr)->tile;
+  if (!tile) return;
+  const UInt32* cells = tile_cells(tile);
+  const SInt32 ox = x - tc * kTileSide, oy = y - tr * kTileSide;
+  const SInt32 left = std::max<SInt32>(0, ox + reach.left), right = std::min<SInt32>(kTileSide - 1, ox + reach.right);
+  const SInt32 top = std::max<SInt32>(0, oy + reach.top), bottom = std::min<SInt32>(kTileSide - 1, oy + reach.bottom);
+  for (SInt32 row = top; row <= bottom; ++row) {
+    __builtin_prefetch(cells + row * kTileSide + left, 1);
+    __builtin_prefetch(cells + row * kTileSide + right, 1);
+  }
+}
+
 // One dab at a random point of r; its angle and size fractions follow.
-void random_dab(const Rect& r, Rect* painted) {
+void random_dab(const Rect& r, Rect* painted, const Rect& reach) {
   const Fixed x = random_between(r.left, r.right);
   const Fixed y = random_between(r.top, r.bottom);
   const Fixed angle = random_fraction();
   const Fixed size = random_fraction();
+  prefetch_next_dab(r, reach);
   const StrokePoint p{x, y, SInt32(TickCount()), 0x10000, 0, 0};
   Rect dab;
   paint_dab_at_point(p, &dab, size, angle, false);
@@ -173,6 +201,8 @@ SInt32 auto_paint(const Rect& A, Rect* dirty, SInt16 replay, SInt32 N) {
     stroke_target_offset = {SInt16(-p->selection_rect.top), SInt16(-p->selection_rect.left)};
   }
   Rect painted{0, 0, 0, 0};
+  Rect reach;
+  dab_mask_bounds(&reach);
   SInt32 count = 0;
   const auto finish = [&] {
     if (dirty) *dirty = out;
@@ -184,7 +214,7 @@ SInt32 auto_paint(const Rect& A, Rect* dirty, SInt16 replay, SInt32 N) {
     UInt32 refresh = TickCount() + kRefreshTicks;
     for (;;) {
       if (replay && count >= N) break;  // the count is tested before each dab
-      random_dab(P, &painted);
+      random_dab(P, &painted, reach);
       ++count;
       if (TickCount() > refresh) {
         redraw_picture_rect(A);
@@ -235,7 +265,7 @@ SInt32 auto_paint(const Rect& A, Rect* dirty, SInt16 replay, SInt32 N) {
           } else if (first ? TickCount() > until : in_cell >= m) {
             break;
           }
-          random_dab(here, &painted);
+          random_dab(here, &painted, reach);
           ++in_cell;
           ++count;
           if (!replay && user_interrupt_pending()) {

@@ -129,6 +129,17 @@ void stream_write(FileStream* s, const void* bytes, SInt32 count) {
   }
 }
 
+UInt8* stream_reserve(FileStream* s, SInt32 count) {
+  // Strictly less than the room: a full share is written out by the next
+  // write, after the caller has filled it.
+  if (count <= 0 || count >= s->available) return nullptr;
+  if (s->sticky_error != noErr && s->sticky_error != eofErr) return nullptr;
+  char* p = s->cursor;
+  s->cursor += count;
+  s->available -= count;
+  return reinterpret_cast<UInt8*>(p);
+}
+
 void stream_flush(FileStream* s) {
   SInt32 n = SInt32(s->cursor - s->share_start);
   stream_write_out(s, n);
@@ -209,6 +220,20 @@ SInt16 stream_read(FileStream* s, void* bytes, SInt32 count) {
     count -= n;
   }
   return 0;
+}
+
+const UInt8* stream_take(FileStream* s, SInt32 count) {
+  if (count <= 0 || s->bytes_left < count) return nullptr;
+  if (s->available < count) {
+    // A share read from the cursor's block holds the bytes whole.
+    if (count > s->share_size - kStreamBlock || stream_refill(s, false) != 0 || s->available < count)
+      return nullptr;
+  }
+  const char* p = s->cursor;
+  s->cursor += count;
+  s->available -= count;
+  s->bytes_left -= count;
+  return reinterpret_cast<const UInt8*>(p);
 }
 
 Boolean stream_skip(FileStream* s, SInt32 count) {

@@ -49,6 +49,11 @@ void stream_note_error(FileStream* stream, OSErr err);
 void stream_open_write(FileStream* stream, SInt16 k, SInt16 n);
 void stream_write(FileStream* stream, const void* bytes, SInt32 count);
 void stream_flush(FileStream* stream);
+// Room for the next `count` bytes in the share, counted as written: the
+// caller fills them before any other call on the stream. None when the
+// share has not that much room left over (stream_write then copies them)
+// or the stream has failed.
+UInt8* stream_reserve(FileStream* stream, SInt32 count);
 SInt32 stream_write_position(const FileStream* stream);
 void stream_write_out(FileStream* stream, SInt32 count);
 
@@ -57,6 +62,11 @@ SInt32 stream_open_read(FileStream* stream, SInt16 k, SInt16 n, SInt32 start);
 // 0 every byte delivered, 1 end of file after some bytes of this call, 2 before any.
 SInt16 stream_read(FileStream* stream, void* bytes, SInt32 count);
 Boolean stream_skip(FileStream* stream, SInt32 count);
+// The next `count` bytes where they lie in the stream's share, read in as
+// needed, and consumed; none when they cannot lie there whole (more than a
+// share less a block, or past the end of the file), and nothing consumed:
+// stream_read then copies them. The bytes stay valid until the next read.
+const UInt8* stream_take(FileStream* stream, SInt32 count);
 void stream_seek(FileStream* stream, SInt32 position);
 SInt32 stream_tell(const FileStream* stream);
 // 0 a line (its end turned into CR), -1 the buffer filled first, 1 end of

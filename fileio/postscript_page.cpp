@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fileio/print_links.h"
+#include "fileio/rgb_rows.h"
 #include "picture/floater_walk.h"
 #include "picture/picture_record.h"
 #include "platform/memory/memory.h"
@@ -184,15 +185,6 @@ void invert_bytes(UInt8* bytes, SInt32 count) {
   for (SInt32 i = 0; i < count; ++i) bytes[i] = UInt8(255 - bytes[i]);
 }
 
-void pixels_to_rgb_bytes(const UInt32* pixels, UInt8* out, SInt32 count) {
-  for (SInt32 i = 0; i < count; ++i) {
-    const UInt32 p = pixels[i];  // read first: the bytes may go over the pixels
-    out[i * 3] = UInt8(p >> 16);
-    out[i * 3 + 1] = UInt8(p >> 8);
-    out[i * 3 + 2] = UInt8(p);
-  }
-}
-
 void luminance_bytes(const UInt32* pixels, UInt8* out, SInt32 count) {
   for (SInt32 i = 0; i < count; ++i) {
     const UInt32 p = pixels[i];
@@ -230,7 +222,7 @@ bool send_rows(const PostScriptPage& g, const Rect& r) {
     SInt32 count = columns;
     if (g.method == kPrintColourPostScript) {
       // In place from the front: each pixel's three bytes land behind its own four.
-      pixels_to_rgb_bytes(g.row, bytes, columns);
+      pixels_to_rgb_bytes(g.row, columns, bytes);
       count = columns * 3;
     } else if (g.method == kPrintSeparations) {
       print_plate_row(g.row, bytes, columns, g.plate);

@@ -168,81 +168,118 @@ bool ccitt_decode_row(CodeBits* bits, UInt8* row, SInt32 width) {
 }
 
 void init_lzw_table(LzwTable* t) {
-  for (int i = 0; i < 256; ++i) t->code[i] = LzwCode{0, UInt16(i | i << 8), 1};
+  for (int i = 0; i < 256; ++i) t->code[i] = LzwCode{0, 1};
 }
+
+namespace {
+
+// The code bits are held at the top of a 64-bit word. A refill ORs in the
+// next eight bytes shifted under what is held; bytes it counts as not yet
+// taken come again at the same place next time, so they OR in unchanged.
+struct LzwBits {
+  uint64_t bits = 0;
+  int held = 0;
+  size_t at = 0;
+};
+
+inline void refill_lzw_bits(LzwBits* b, const UInt8* data, size_t size) {
+  if (b->at + 8 <= size) {
+    uint64_t w;
+    std::memcpy(&w, data + b->at, 8);
+    w = __builtin_bswap64(w);
+    b->bits |= w >> b->held;
+    const int taken = (63 - b->held) >> 3;
+    b->at += size_t(taken);
+    b->held += taken * 8;
+    return;
+  }
+  while (b->held <= 56 && b->at < size) {
+    b->bits |= uint64_t(data[b->at++]) << (56 - b->held);
+    b->held += 8;
+  }
+}
+
+// `n` bytes from src to dst, src + n <= dst. In 16-byte steps when `room`
+// (bytes writable from dst) allows: what a step writes past n is made
+// again by the strings that follow.
+inline void copy_lzw_string(UInt8* dst, const UInt8* src, size_t n, size_t room) {
+  if (((n + 15) & ~size_t(15)) <= room) {
+    for (size_t k = 0; k < n; k += 16) std::memcpy(dst + k, src + k, 16);
+  } else {
+    std::memcpy(dst, src, n);
+  }
+}
+
+}  // namespace
 
 bool lzw_decode_strip(LzwTable* t, const UInt8* data, size_t size, UInt8* out, size_t capacity,
                       size_t* produced) {
   constexpr UInt32 kClear = 256, kEnd = 257, kFirst = 258;
-  uint64_t buffer = 0;
-  int held = 0;
-  size_t at = 0, made = 0;
+  LzwBits in;
+  size_t made = 0;
   int width = 9;
   UInt32 next = kFirst;
-  SInt32 previous = -1;
-  *produced = 0;
+  bool have_previous = false;
+  size_t last_at = 0, last_length = 0;  // where the previous code's string was made
+  bool ok = true;
   for (;;) {
-    if (held < width) {
-      while (held <= 56 && at < size) {
-        buffer = (buffer << 8) | data[at++];
-        held += 8;
-      }
-      if (held < width) break;  // the data end without an end code: what was made stands
+    if (in.held < width) {
+      refill_lzw_bits(&in, data, size);
+      if (in.held < width) break;  // the data end without an end code: what was made stands
     }
-    const UInt32 code = UInt32(buffer >> (held - width)) & ((1u << width) - 1);
-    held -= width;
+    const UInt32 code = UInt32(in.bits >> (64 - width));
+    in.bits <<= width;
+    in.held -= width;
     if (code == kEnd) break;
     if (code == kClear) {
       next = kFirst;
       width = 9;
-      previous = -1;
+      have_previous = false;
       continue;
     }
-    UInt32 emit = code;
-    if (previous < 0) {
-      if (code >= 256) {
-        *produced = made;
-        return false;
+    size_t n;
+    if (code < 256) {
+      n = 1;
+      if (made >= capacity) {
+        ok = false;
+        break;
       }
-    } else if (code <= next) {
+      out[made] = UInt8(code);
+    } else if (!have_previous || code > next) {
+      ok = false;
+      break;
+    } else {
+      n = code == next ? last_length + 1 : t->code[code].length;
+      if (n > capacity - made) {
+        ok = false;
+        break;
+      }
+      if (code == next) {
+        // The string just defined: the previous one and its own first byte.
+        copy_lzw_string(out + made, out + last_at, last_length, capacity - made);
+        out[made + last_length] = out[last_at];
+      } else {
+        copy_lzw_string(out + made, out + t->code[code].at, n, capacity - made);
+      }
+    }
+    if (have_previous) {
       if (next >= 4096) {
-        *produced = made;
-        return false;
+        ok = false;
+        break;
       }
-      // Both end bytes in one word: stored byte by byte they would be
-      // merged on the stack, stalling the loads that follow.
-      const LzwCode& p = t->code[previous];
-      LzwCode& d = t->code[next];
-      const UInt32 first = p.ends >> 8;
-      const UInt32 last = code == next ? first : UInt32(t->code[code].ends >> 8);
-      d.prefix = UInt16(previous);
-      d.ends = UInt16(last | first << 8);
-      d.length = UInt16(p.length + 1);
+      t->code[next] = LzwCode{UInt32(last_at), UInt32(last_length + 1)};
       ++next;
       if (next == 511) width = 10;
       else if (next == 1023) width = 11;
       else if (next == 2047) width = 12;
-    } else {
-      *produced = made;
-      return false;
     }
-    const size_t n = t->code[emit].length;
-    if (n > capacity - made) {
-      *produced = made;
-      return false;
-    }
-    UInt8* p = out + made + n;
-    const LzwCode* c = &t->code[emit];
-    for (size_t k = n; k > 1; --k) {
-      *--p = UInt8(c->ends);
-      c = &t->code[c->prefix];
-    }
-    *--p = UInt8(c->ends);
+    last_at = made;
+    last_length = n;
     made += n;
-    previous = SInt32(code);
+    have_previous = true;
   }
   *produced = made;
-  return true;
+  return ok;
 }
 
 bool packbits_decode_row(const UInt8* data, size_t size, size_t* at, UInt8* row, SInt32 bytes) {

@@ -24,13 +24,12 @@ SInt32 ccitt_black_run(CodeBits* bits, bool* valid);
 // starting at the next byte boundary; false when the bits ran out first.
 bool ccitt_decode_row(CodeBits* bits, UInt8* row, SInt32 width);
 
-// The LZW decoder's table: 4,096 codes, each the code before it (its
-// prefix), its last byte, its first byte and its length, side by side so
-// that walking a string reads one entry per byte.
+// The LZW decoder's table: 4,096 codes. Every string made in a strip lies
+// in that strip's output already, so a code is only where its string was
+// made and its length; emitting it is one copy from earlier output.
 struct LzwCode {
-  UInt16 prefix;
-  UInt16 ends;  // last byte | first byte << 8
-  UInt16 length;
+  UInt32 at;
+  UInt32 length;
 };
 struct LzwTable {
   LzwCode code[4096];

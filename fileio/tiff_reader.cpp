@@ -7,6 +7,7 @@
 #include "fileio/file_streams.h"
 #include "fileio/foreign_files.h"
 #include "fileio/format_readers.h"
+#include "fileio/rgb_rows.h"
 #include "fileio/tiff_codecs.h"
 #include "fileio/tiff_directory.h"
 #include "picture/picture_record.h"
@@ -41,6 +42,7 @@ struct Plane {
   UInt32* offsets;     // strips_per_plane
   UInt32* counts;      // strips_per_plane
   UInt8* row;          // stored row, with room to spare
+  const UInt8* data;   // the current stored row: `row`, the stream's share or the decoded strip
   UInt8* strip;        // compressed strip
   size_t strip_size;   // its bytes that were read
   size_t strip_at;     // bytes used (PackBits, ThunderScan)
@@ -237,21 +239,27 @@ void start_strip(TiffReader* r) {
   }
 }
 
-// A plane's stored row of the current strip into p.row; false when it
-// could not be had.
+// A plane's stored row of the current strip, at p.data (read where it
+// lies when it can be, else into p.row); false when it could not be had.
 bool plane_row(TiffReader* r, Plane& p, bool wanted) {
   const SInt32 n = r->row_bytes;
+  p.data = p.row;
   switch (r->compression) {
-    case kNone:
+    case kNone: {
       if (!wanted) return !stream_skip(p.stream, n);
+      if (const UInt8* in = stream_take(p.stream, n)) {
+        p.data = in;
+        return true;
+      }
       return stream_read(p.stream, p.row, n) == 0;
+    }
     case kCcitt: return ccitt_decode_row(&p.bits, p.row, r->width);
     case kPackBits: return packbits_decode_row(p.strip, p.strip_size, &p.strip_at, p.row, n);
     case kThunderScan: return thunderscan_decode_row(p.strip, p.strip_size, &p.strip_at, p.row, r->width);
     case kLzw: {
       const size_t at = size_t(r->strip_row) * size_t(n);
       if (at + size_t(n) > p.decoded_size) return false;
-      std::memcpy(p.row, p.decoded + at, size_t(n));
+      p.data = p.decoded + at;
       return true;
     }
     default: return false;
@@ -260,13 +268,13 @@ bool plane_row(TiffReader* r, Plane& p, bool wanted) {
 
 void convert_row(TiffReader* r, UInt32* out) {
   const SInt32 w = r->width;
-  const UInt8* s = r->plane[0].row;
+  const UInt8* s = r->plane[0].data;
   const UInt8* t = r->levels;
   if (r->rgb && r->planes == 3) {
-    const UInt8 *g = r->plane[1].row, *b = r->plane[2].row;
+    const UInt8 *g = r->plane[1].data, *b = r->plane[2].data;
     for (SInt32 x = 0; x < w; ++x) out[x] = 0xFF000000u | UInt32(s[x]) << 16 | UInt32(g[x]) << 8 | b[x];
   } else if (r->rgb) {
-    for (SInt32 x = 0; x < w; ++x, s += 3) out[x] = 0xFF000000u | UInt32(s[0]) << 16 | UInt32(s[1]) << 8 | s[2];
+    rgb_bytes_to_opaque_pixels(s, w, out);
   } else if (r->palette) {
     for (SInt32 x = 0; x < w; ++x) out[x] = r->colors[s[x]];
   } else if (r->bits == 1) {
@@ -321,10 +329,17 @@ void decode_tiff_strip(TiffReader* r, UInt32* out) {
   }
   if (!out) return;
   for (SInt16 k = 0; k < r->planes; ++k) {
-    UInt8* row = r->plane[k].row;
-    if (r->predictor) undo_horizontal_predictor(row, r->row_bytes, (r->rgb && r->planes == 1) ? 3 : 1);
-    if (r->white_is_zero)
-      for (SInt32 i = 0; i < r->row_bytes; ++i) row[i] = UInt8(~row[i]);
+    Plane& p = r->plane[k];
+    // The decoded strip is this reader's own and each row of it is undone
+    // once; the stream's share is not written to.
+    if (r->predictor) {
+      UInt8* row = p.decoded + size_t(r->strip_row - 1) * size_t(r->row_bytes);
+      undo_horizontal_predictor(row, r->row_bytes, (r->rgb && r->planes == 1) ? 3 : 1);
+    }
+    if (r->white_is_zero) {
+      for (SInt32 i = 0; i < r->row_bytes; ++i) p.row[i] = UInt8(~p.data[i]);
+      p.data = p.row;
+    }
   }
   convert_row(r, out);
 }

@@ -7,6 +7,7 @@
 #include "fileio/file_streams.h"
 #include "fileio/foreign_files.h"
 #include "fileio/format_writers.h"
+#include "fileio/rgb_rows.h"
 #include "fileio/tiff_directory.h"
 #include "picture/picture_record.h"
 #include "platform/base/bigendian.h"
@@ -119,13 +120,13 @@ SInt16 write_tiff(PictureRecord* picture) {
   auto* b = reinterpret_cast<UInt8*>(bytes);
   for (SInt32 y = 0; y < h && !failed; ++y) {
     failed = !composite_foreign_row(&out, y, y);
-    const UInt32* px = out.row;
-    for (SInt32 x = 0; x < w; ++x) {
-      b[3 * x] = UInt8(px[x] >> 16);
-      b[3 * x + 1] = UInt8(px[x] >> 8);
-      b[3 * x + 2] = UInt8(px[x]);
+    // Packed straight into the stream's share when the row fits there.
+    if (UInt8* room = stream_reserve(out.stream, w * 3)) {
+      pixels_to_rgb_bytes(out.row, w, room);
+    } else {
+      pixels_to_rgb_bytes(out.row, w, b);
+      stream_write(out.stream, b, w * 3);
     }
-    stream_write(out.stream, b, w * 3);
   }
   DisposePtr(head);
   DisposePtr(bytes);

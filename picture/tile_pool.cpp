@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "picture/internal_check.h"
+#include "picture/picture_record.h"
 #include "picture/swap_file.h"
 #include "picture/tile_lending.h"
 #include "platform/memory/memory.h"
@@ -223,11 +224,27 @@ void dispose_pool_tile(Handle tile) {
   --tiles_allocated;
 }
 
+namespace {
+
+// A tile leaving the pool has a slot to go to. An undo copy saved as zeros
+// has none: unchanged it needs none (it loads as zeros again), changed it
+// takes a free one now.
+bool slot_for_leaving_tile(const TileHeader* h, TileEntry* e) {
+  if (entry_slot_offset(e) != 0) return true;
+  const bool zero_copy = !entry_is_blank(e) && h->grid && h->grid->owner &&
+                         h->grid == &h->grid->owner->undo_grid;
+  if (!zero_copy || !swap_file_open) return false;
+  if (!(h->flags & kTileDirty)) return true;
+  return assign_swap_slot(e);
+}
+
+}  // namespace
+
 Boolean unload_tile(Handle tile) {
   TileHeader* h = tile_header(tile);
   TileEntry* e = tile_owner_entry(h);
   if (!e) return true;
-  if (entry_slot_offset(e) == 0) {
+  if (!slot_for_leaving_tile(h, e)) {
     report_internal_check("buffer not virtualized");
     return false;
   }
@@ -381,7 +398,7 @@ Boolean flush_one_dirty_tile() {
   if (!best) return false;
   TileHeader* h = tile_header(best);
   TileEntry* e = tile_owner_entry(h);
-  if (entry_slot_offset(e) == 0) {
+  if (!slot_for_leaving_tile(h, e)) {
     report_internal_check("buffer not virtualized");
     return false;
   }

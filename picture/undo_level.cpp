@@ -5,6 +5,7 @@
 
 #include "picture/picture_record.h"
 #include "picture/tile_grid.h"
+#include "picture/swap_file.h"
 #include "picture/tile_pool.h"
 #include "picture/view_mapping.h"
 #include "platform/resources/resources.h"
@@ -219,6 +220,12 @@ Boolean touch_tile_for_undo(PictureRecord* record, SInt32 tile_column, SInt32 ti
   if (!record) return false;
   Handle pt = load_tile(&record->pixel_grid, tile_column, tile_row);
   if (!pt) return false;
+  TileEntry* live = grid_entry(&record->pixel_grid, tile_column, tile_row);
+  // A clean tile whose swap slot holds its cells: that slot is already the
+  // copy. A clean tile never written holds zeros (eviction drops it as such).
+  const bool clean = !(tile_header(pt)->flags & kTileDirty);
+  const bool slot_holds_it = clean && !entry_is_blank(live) && entry_slot_offset(live) != 0;
+  const bool zeros = clean && entry_is_blank(live);
   tile_header(pt)->flags |= kTileDirty;
   // Only the level's own target is saved, into the level's own undo grid.
   if (!undo_available || record->undo_disabled || record != undo_target || !undo_grid_owner ||
@@ -226,7 +233,27 @@ Boolean touch_tile_for_undo(PictureRecord* record, SInt32 tile_column, SInt32 ti
     return true;
   TileGrid* u = &undo_grid_owner->undo_grid;
   if (!same_layout(u, &record->pixel_grid)) return true;
-  if (!entry_is_blank(grid_entry(u, tile_column, tile_row))) return true;
+  TileEntry* saved = grid_entry(u, tile_column, tile_row);
+  if (!entry_is_blank(saved)) return true;
+  if (slot_holds_it && !saved->tile && entry_slot_offset(saved) != 0) {
+    // The two entries trade slots: the undo entry keeps the cells as they
+    // were, with no tile to take from the pool and none to write back; the
+    // live tile, dirty now, is written to its new slot when it leaves.
+    const UInt32 kept = entry_slot_offset(live);
+    live->swap_word = entry_slot_offset(saved) | kSwapNoCopy;
+    saved->swap_word = kept;
+    saved->last_use = 0;
+    return true;
+  }
+  if (zeros && !saved->tile && entry_slot_offset(saved) != 0 && swap_file_open) {
+    // Saved as zeros: no slot and no tile, which is how a load reads it.
+    // The slot goes back to the file; one is taken again if the copy is
+    // ever brought in and changed (by an undo).
+    free_swap_slot(entry_slot_offset(saved));
+    saved->swap_word = 0;
+    saved->last_use = 0;
+    return true;
+  }
   return save_tile(&record->pixel_grid, u, tile_column, tile_row);
 }
 

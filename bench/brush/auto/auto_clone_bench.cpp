@@ -75,13 +75,16 @@ void start_pool(UInt32 tiles) {
   init_tile_pool(false);
 }
 
-void run(benchmark::State& state, const Rect& area, SInt32 pool_share = 4) {
+// The pool holds `quarters` quarters of the picture's tiles (8: room for
+// the picture and a whole undo copy).
+void run(benchmark::State& state, const Rect& area, SInt32 quarters = 1, bool undo = true) {
   const SInt32 columns = (kWidth + kTileSide - 1) / kTileSide, rows = (kHeight + kTileSide - 1) / kTileSide;
-  start_pool(UInt32(columns * rows / pool_share + 20));
+  start_pool(UInt32(columns * rows * quarters / 4 + 20));
   set_brush();
   ensure_open_pictures_list();
   PictureRecord* p = new_picture_record(kHeight, kWidth, nullptr);
   current_picture = p;
+  p->undo_disabled = !undo;
   random_seed = 1234;
   random_seeded = true;
   swap_tile_reads = 0;
@@ -103,12 +106,20 @@ void run(benchmark::State& state, const Rect& area, SInt32 pool_share = 4) {
 void BM_AutoCloneWholePicture(benchmark::State& s) { run(s, Rect{0, 0, kHeight, kWidth}); }
 // The same over a pool that holds every tile: what touching 1,700 tiles
 // costs without any swapping.
-void BM_AutoCloneWholePictureAllInMemory(benchmark::State& s) { run(s, Rect{0, 0, kHeight, kWidth}, 1); }
+void BM_AutoCloneWholePictureAllInMemory(benchmark::State& s) { run(s, Rect{0, 0, kHeight, kWidth}, 4); }
+// The two costs apart: a pool with room for the undo copy as well, and the
+// picture's tiles alone with undo off.
+void BM_AutoCloneWholePictureRoomForUndo(benchmark::State& s) { run(s, Rect{0, 0, kHeight, kWidth}, 8); }
+void BM_AutoCloneWholePictureAllInMemoryNoUndo(benchmark::State& s) {
+  run(s, Rect{0, 0, kHeight, kWidth}, 4, false);
+}
 // 600 x 600: 25 tiles, well inside the pool.
 void BM_AutoCloneRectangleThatFits(benchmark::State& s) { run(s, Rect{1000, 1000, 1600, 1600}); }
 
 BENCHMARK(BM_AutoCloneWholePicture)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_AutoCloneWholePictureAllInMemory)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_AutoCloneWholePictureRoomForUndo)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_AutoCloneWholePictureAllInMemoryNoUndo)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_AutoCloneRectangleThatFits)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -3,9 +3,12 @@
 // formats' readers and writers against reading the raw pixels through the
 // file stream.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <tiffio.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +18,7 @@
 #include "fileio/file_streams.h"
 #include "fileio/format_readers.h"
 #include "fileio/format_writers.h"
+#include "fileio/thumbnails.h"
 #include "picture/picture_record.h"
 #include "picture/swap_file.h"
 #include "picture/tile_pool.h"
@@ -145,6 +149,20 @@ PictureRecord* open_with(FormatReader reader, const std::string& path) {
   return p;
 }
 
+// True when the picture holds the bench's pixels.
+bool same_pixels(PictureRecord* p) {
+  const Setup& s = setup();
+  std::vector<UInt32> row(kWidth);
+  for (int y = 0; y < kHeight; ++y) {
+    tile_grid_read_row(&p->pixel_grid, y, 0, kWidth, row.data());
+    for (int x = 0; x < kWidth; ++x) {
+      const uint8_t* c = &s.rgb[(size_t(y) * kWidth + x) * 3];
+      if (row[size_t(x)] != (0xFF000000u | UInt32(c[0]) << 16 | UInt32(c[1]) << 8 | c[2])) return false;
+    }
+  }
+  return true;
+}
+
 void BM_OpenTiff(benchmark::State& state) {
   setup();
   const std::string path = coded_file(int(state.range(0)));
@@ -152,7 +170,9 @@ void BM_OpenTiff(benchmark::State& state) {
     PictureRecord* p = open_with(read_tiff, path);
     if (!p) return state.SkipWithError("open failed");
     state.PauseTiming();
+    const bool same = same_pixels(p);
     dispose_picture_record(p);
+    if (!same) return state.SkipWithError("open read other pixels");
     state.ResumeTiming();
   }
   state.SetLabel(kCodings[state.range(0)]);
@@ -221,6 +241,68 @@ void BM_LibtiffWrite(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations() * kRgbBytes));
 }
 BENCHMARK(BM_LibtiffWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// libtiff given the work a save does besides coding: each row read from
+// the picture's tiles and packed; with `safely`, also what a save owes the
+// file (written under a temporary name, flushed to the disk, put in the
+// document's place, the folder flushed) and the thumbnail call. Without
+// the program's resources (as here) the thumbnail file has no name and
+// neither side stores one.
+bool libtiff_write_from_picture(const std::string& path, bool safely) {
+  const std::string temp = safely ? path + ".part" : path;
+  TIFF* t = TIFFOpen(temp.c_str(), "w");
+  if (!t) return false;
+  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(kWidth));
+  TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(kHeight));
+  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+  // Its strips as libtiff_write makes them, four rows each.
+  constexpr int kRows = 4;
+  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, kRows);
+  Setup& s = setup();
+  std::vector<UInt32> row(kWidth);
+  std::vector<uint8_t> rgb(size_t(kWidth) * 3 * kRows);
+  bool ok = true;
+  for (int y = 0; y < kHeight && ok; y += kRows) {
+    const int n = std::min(kRows, kHeight - y);
+    for (int k = 0; k < n; ++k) {
+      tile_grid_read_row(&s.picture->pixel_grid, y + k, 0, kWidth, row.data());
+      uint8_t* b = &rgb[size_t(k) * kWidth * 3];
+      for (int x = 0; x < kWidth; ++x, b += 3) {
+        b[0] = uint8_t(row[size_t(x)] >> 16);
+        b[1] = uint8_t(row[size_t(x)] >> 8);
+        b[2] = uint8_t(row[size_t(x)]);
+      }
+    }
+    ok = TIFFWriteEncodedStrip(t, tstrip_t(y / kRows), rgb.data(), tmsize_t(n) * kWidth * 3) >= 0;
+  }
+  if (safely) {
+    TIFFFlush(t);
+    ok = ok && fsync(TIFFFileno(t)) == 0;
+  }
+  TIFFClose(t);
+  if (safely) {
+    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+    const int dir = open(folder().c_str(), O_RDONLY | O_DIRECTORY);
+    ok = ok && dir >= 0 && fsync(dir) == 0;
+    if (dir >= 0) close(dir);
+    store_picture_thumbnail(s.picture);
+  }
+  return ok;
+}
+
+void BM_LibtiffWriteFromPicture(benchmark::State& state) {
+  setup();
+  const std::string path = folder() + "/libtiff-write.tif";
+  for (auto _ : state)
+    if (!libtiff_write_from_picture(path, state.range(0) != 0)) return state.SkipWithError("libtiff write failed");
+  state.SetLabel(state.range(0) ? "safe replace and flush" : "rows from the tiles");
+  state.SetBytesProcessed(int64_t(state.iterations() * kRgbBytes));
+}
+BENCHMARK(BM_LibtiffWriteFromPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The other formats: save once, then open; MB/s of the RGB bytes.
 struct Format {

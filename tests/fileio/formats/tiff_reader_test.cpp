@@ -34,6 +34,26 @@ TEST_F(TiffReadTest, FilesOfLibtiffToolsReadPixelForPixel) {
   }
 }
 
+// Rows of 8,997 bytes: most lie whole in the stream's share and are read
+// where they lie, some cross from one share into the next.
+TEST_F(TiffReadTest, WideRowsAcrossTheStreamsSharesReadPixelForPixel) {
+  const RgbImage im = pattern(2999, 23);
+  write_ppm(file_path("wide.ppm"), im);
+  ASSERT_TRUE(pil("Image.open(src).save(dst)", file_path("wide.ppm"), file_path("wide.tif")));
+  for (const char* options : {"-c none -r 5", "-c none -r 1 -p separate", "-c lzw:2 -r 3", "-c packbits"}) {
+    SCOPED_TRACE(options);
+    const std::string path = file_path("wide-out.tif");
+    ASSERT_TRUE(run("tiffcp " + std::string(options) + " '" + file_path("wide.tif") + "' '" + path + "'"));
+    PictureRecord* p = read_with(read_tiff, path);
+    EXPECT_EQ(compare(p, im), "");
+    // Wide pictures one at a time: the test's tile pool holds few.
+    if (p) {
+      dispose_picture_record(p);
+      read_.pop_back();
+    }
+  }
+}
+
 TEST_F(TiffReadTest, GreyPaletteAndBilevelFilesReadAsTheirWritersSee) {
   const RgbImage im = pattern(45, 19);
   write_ppm(file_path("src.ppm"), im);

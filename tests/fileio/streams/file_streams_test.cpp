@@ -2,6 +2,7 @@
 // reading, the sticky error rule and writes through a share.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <numeric>
 #include <string>
@@ -78,6 +79,46 @@ TEST_F(StreamTest, ReadsInPiecesDeliverTheFile) {
   EXPECT_EQ(got, bytes);
   EXPECT_TRUE(s->sticky_error == noErr || s->sticky_error == eofErr);
   EXPECT_EQ(stream_read(s, got.data(), 1), 2);
+}
+
+// Taking bytes where they lie gives what reading them copies, rows that
+// cross a share included, mixed with reads and seeks; what cannot lie in a
+// share whole, or runs past the end, is refused with nothing consumed.
+TEST_F(StreamTest, TakenBytesAreTheFilesAndRefusedOnesStayUnread) {
+  auto bytes = pattern(200000);
+  for (SInt16 n : {1, 3}) {
+    SCOPED_TRACE(n);
+    FileStream* s = open_read(bytes, 0, 0, n);
+    const SInt32 share = s->share_size;
+    const SInt32 sizes[] = {8997, 1, 3000, share - kStreamBlock, 7};
+    size_t at = 0;
+    for (size_t i = 0; at < bytes.size(); ++i) {
+      const SInt32 want = std::min<SInt32>(sizes[i % 5], SInt32(bytes.size() - at));
+      if (i % 7 == 3) {
+        std::vector<uint8_t> piece(static_cast<size_t>(want));
+        ASSERT_EQ(stream_read(s, piece.data(), want), 0);
+        ASSERT_TRUE(std::equal(piece.begin(), piece.end(), bytes.begin() + long(at)));
+      } else {
+        const UInt8* p = stream_take(s, want);
+        ASSERT_NE(p, nullptr) << "at " << at << " want " << want;
+        ASSERT_TRUE(std::equal(p, p + want, bytes.begin() + long(at))) << "at " << at;
+      }
+      at += size_t(want);
+      ASSERT_EQ(stream_tell(s), SInt32(at));
+    }
+    EXPECT_EQ(stream_take(s, 1), nullptr);
+    stream_seek(s, 100);
+    EXPECT_EQ(stream_take(s, share + 1), nullptr) << "larger than a share";
+    EXPECT_EQ(stream_tell(s), 100);
+    stream_seek(s, SInt32(bytes.size()) - 10);
+    EXPECT_EQ(stream_take(s, 11), nullptr) << "past the end";
+    EXPECT_EQ(stream_tell(s), SInt32(bytes.size()) - 10);
+    const UInt8* last = stream_take(s, 10);
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(std::equal(last, last + 10, bytes.end() - 10));
+    FSClose(ref_);
+    ref_ = 0;
+  }
 }
 
 TEST_F(StreamTest, ReadAnswersEndOfFileAfterSomeOrBeforeAny) {
@@ -259,6 +300,44 @@ TEST_F(WriteStreamTest, LargeWritesAndFlushReachTheFileInOrder) {
   FSClose(ref_);
   ref_ = 0;
   EXPECT_EQ(read_host_file(path_), bytes);
+}
+
+// Rows filled in the share where they fit and written where they don't
+// reach the file in order; a row that would fill the share is refused.
+TEST_F(WriteStreamTest, ReservedRoomAndWritesReachTheFileInOrder) {
+  FileStream* s = open_write();
+  auto bytes = pattern(200000);
+  size_t at = 0, reserved = 0;
+  for (SInt32 n = 8997; at < bytes.size(); n = n == 8997 ? 1 : 8997) {
+    const SInt32 count = std::min<SInt32>(n, SInt32(bytes.size() - at));
+    const SInt32 room = s->available;
+    if (UInt8* p = stream_reserve(s, count)) {
+      EXPECT_LT(count, room);
+      std::copy(bytes.begin() + long(at), bytes.begin() + long(at) + count, p);
+      ++reserved;
+    } else {
+      EXPECT_GE(count, room);
+      stream_write(s, bytes.data() + at, count);
+    }
+    at += size_t(count);
+    ASSERT_EQ(stream_write_position(s), SInt32(at));
+  }
+  EXPECT_GT(reserved, 20u);
+  stream_flush(s);
+  EXPECT_EQ(s->sticky_error, noErr);
+  FSClose(ref_);
+  ref_ = 0;
+  EXPECT_EQ(read_host_file(path_), bytes);
+}
+
+TEST_F(WriteStreamTest, NoRoomIsReservedAfterAFailedWrite) {
+  FileStream* s = open_write();
+  auto bytes = pattern(100000);
+  vx_files_inject_error(dskFulErr, 10000);
+  stream_write(s, bytes.data(), 40000);
+  ASSERT_EQ(s->sticky_error, dskFulErr);
+  vx_files_clear_injected_errors();
+  EXPECT_EQ(stream_reserve(s, 10), nullptr);
 }
 
 TEST_F(WriteStreamTest, DiskFullIsStickyAndDropsTheRest) {

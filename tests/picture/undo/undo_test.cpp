@@ -250,6 +250,113 @@ TEST_F(Undo, WetLayerUndoRestoresBlankCells) {
   EXPECT_EQ(back[1], 0x41000002u);
 }
 
+// Tiles read back clean from the swap file keep their old slot as the
+// saved copy (no undo tile taken from the pool); tiles painted since they
+// came in are copied. Both come back bit for bit, after the live tiles
+// were pushed out to their new slots, through undo, redo and undo.
+TEST_F(Undo, CleanTilesFromTheSwapFileSaveTheirSlotAndComeBackExact) {
+  make_pool(10);
+  PictureRecord* p = open_picture(600, 720);  // 30 tiles, three pools
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(swap_file_open);
+  paint_colours(p, 3);
+  std::vector<UInt32> row(720);
+  // Rows 0..239 read last: tiles of rows 0 and 1 are resident and clean.
+  for (SInt32 y = 599; y >= 0; --y) ASSERT_TRUE(tile_grid_read_row(&p->pixel_grid, y, 0, 720, row.data()));
+  // One of them painted again, so its swap copy is stale: it must be copied.
+  ASSERT_NE(grid_entry(&p->pixel_grid, 1, 0)->tile, nullptr);
+  for (SInt32 y = 0; y < 120; ++y) {
+    for (SInt32 x = 120; x < 240; ++x) row[size_t(x)] = test_pixel(x, y, 3) & 0x00FFFFFF;
+    ASSERT_TRUE(tile_grid_write_row(&p->pixel_grid, y, 120, 120, row.data() + 120));
+  }
+  ASSERT_TRUE(begin_undo(p, false));
+  const Rect r{10, 20, 230, 500};  // tiles (0..4, 0..1)
+  const TileEntry* clean = grid_entry(&p->pixel_grid, 3, 1);
+  ASSERT_NE(clean->tile, nullptr);
+  ASSERT_FALSE(entry_is_blank(clean));
+  const UInt32 clean_slot = entry_slot_offset(clean);
+  stroke(p, r, 4);
+  const TileEntry* traded = grid_entry(&p->undo_grid, 3, 1);
+  EXPECT_FALSE(entry_is_blank(traded));
+  EXPECT_EQ(traded->tile, nullptr) << "no undo tile for a clean one";
+  EXPECT_EQ(entry_slot_offset(traded), clean_slot);
+  EXPECT_NE(entry_slot_offset(clean), clean_slot);
+  int saved = 0;
+  for (SInt32 i = 0; i < grid_tile_count(&p->undo_grid); ++i) saved += !entry_is_blank(&p->undo_grid.entries[i]);
+  EXPECT_EQ(saved, 10);
+  std::vector<UInt32> before(720);
+  ASSERT_TRUE(read_row_before_change(p, 130, 0, 720, before.data()));
+  for (SInt32 x = 0; x < 720; ++x) ASSERT_EQ(before[size_t(x)] & 0xFFFFFF, test_pixel(x, 130, 3) & 0xFFFFFF) << x;
+  // Every tile pushed out and read again.
+  for (int pass = 0; pass < 2; ++pass)
+    for (SInt32 y = 0; y < 600; ++y) ASSERT_TRUE(tile_grid_read_row(&p->pixel_grid, y, 0, 720, row.data()));
+  EXPECT_EQ(check_colours(p, r, 4, 3), "");
+  undo_swap();
+  EXPECT_EQ(check_colours(p, r, 3, 3), "");
+  undo_swap();
+  EXPECT_EQ(check_colours(p, r, 4, 3), "");
+  undo_swap();
+  EXPECT_EQ(check_colours(p, r, 3, 3), "");
+  EXPECT_FALSE(swap_io_error);
+  // The level given up and made again frees and takes slots alike.
+  ASSERT_TRUE(begin_undo(p, false));
+  stroke(p, r, 5);
+  undo_swap();
+  EXPECT_EQ(check_colours(p, r, 3, 3), "");
+}
+
+// Tiles never written are saved as zeros, without a slot or a tile; the
+// copy brought in by an undo and changed takes a slot when it leaves.
+TEST_F(Undo, BlankTilesAreSavedAsZerosAndComeBackThroughTheSwapFile) {
+  make_pool(10);
+  PictureRecord* p = open_picture(600, 720);
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(swap_file_open);
+  std::vector<UInt32> row(720);
+  auto colours_are = [&](const Rect& r, bool painted) -> std::string {
+    for (SInt32 y = 0; y < 600; ++y) {
+      if (!tile_grid_read_row(&p->pixel_grid, y, 0, 720, row.data())) return "unreadable row";
+      for (SInt32 x = 0; x < 720; ++x) {
+        const bool in = painted && y >= r.top && y < r.bottom && x >= r.left && x < r.right;
+        const UInt32 want = in ? test_pixel(x, y, 4) & 0x00FFFFFF : 0u;
+        if ((row[size_t(x)] & 0x00FFFFFF) != want) return std::to_string(x) + "," + std::to_string(y);
+      }
+    }
+    return "";
+  };
+  auto push_out = [&] {
+    for (int pass = 0; pass < 2; ++pass)
+      for (SInt32 y = 599; y >= 0; --y) ASSERT_TRUE(tile_grid_read_row(&p->pixel_grid, y, 0, 720, row.data()));
+  };
+  ASSERT_TRUE(begin_undo(p, false));
+  const Rect r{130, 250, 470, 600};  // tiles (2..4, 1..3)
+  stroke(p, r, 4);
+  int zeros = 0, saved = 0;
+  for (SInt32 i = 0; i < grid_tile_count(&p->undo_grid); ++i) {
+    const TileEntry& e = p->undo_grid.entries[i];
+    saved += !entry_is_blank(&e);
+    zeros += !entry_is_blank(&e) && !e.tile && entry_slot_offset(&e) == 0;
+  }
+  EXPECT_EQ(saved, 9);
+  EXPECT_EQ(zeros, 9);
+  std::vector<UInt32> before(720, 1);
+  ASSERT_TRUE(read_row_before_change(p, 300, 0, 720, before.data()));
+  for (SInt32 x = 0; x < 720; ++x) ASSERT_EQ(before[size_t(x)], 0u) << x;
+  push_out();
+  EXPECT_EQ(colours_are(r, true), "");
+  undo_swap();
+  push_out();  // the copies, painted now, are written out to new slots
+  EXPECT_EQ(colours_are(r, false), "");
+  undo_swap();
+  push_out();
+  EXPECT_EQ(colours_are(r, true), "");
+  undo_swap();
+  EXPECT_EQ(colours_are(r, false), "");
+  EXPECT_FALSE(swap_io_error);
+  EXPECT_FALSE(vx_log_contains("debugstr", "not virtualized"));
+  clear_undo();
+}
+
 TEST_F(Undo, SavedCopiesAreReadableBeforeTheChange) {
   make_pool(14);
   PictureRecord* p = open_picture(250, 250);
