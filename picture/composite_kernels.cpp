@@ -259,6 +259,92 @@ struct GelAvx2Set {
 };
 #endif
 
+#ifdef VX_HAVE_DENSITY_GATHER
+// The blends eight pixels at a time in 16-bit lanes where the processor has
+// AVX2: a + ((w (b - a) + 0x4000) >> 15) is exactly the rounded high half
+// of the product (b - a) w, which one instruction gives for 16 channels.
+// The normal method rounds with 0x3FFF instead: its result is one less
+// where the low 15 bits of the product are exactly 0x4000.
+#define VX_AVX2_KERNEL __attribute__((target("avx2")))
+#define VX_AVX2_ALWAYS inline __attribute__((always_inline, target("avx2")))
+
+// The 15-bit weight of each pixel, in every 16-bit channel lane of the
+// pixel as the low (`high` false) or high byte unpacking lays them out.
+VX_AVX2_ALWAYS __m256i lane_weights(__m256i w15, bool high) {
+  const __m256i pair = _mm256_or_si256(w15, _mm256_slli_epi32(w15, 16));
+  return high ? _mm256_unpackhi_epi32(pair, pair) : _mm256_unpacklo_epi32(pair, pair);
+}
+
+template <int Method>
+VX_AVX2_ALWAYS __m256i method_target16(__m256i d16, __m256i s16) {
+  if constexpr (Method == kCompositeMultiply) {
+    return _mm256_srli_epi16(_mm256_mullo_epi16(d16, s16), 8);
+  } else if constexpr (Method == kCompositeReverseOut) {
+    return _mm256_sub_epi16(_mm256_set1_epi16(255), d16);
+  } else {
+    return s16;
+  }
+}
+
+template <int Method, bool Normal>
+VX_AVX2_ALWAYS __m256i blend16(__m256i d16, __m256i s16, __m256i w) {
+  const __m256i diff = _mm256_sub_epi16(method_target16<Method>(d16, s16), d16);
+  __m256i step = _mm256_mulhrs_epi16(diff, w);
+  if constexpr (Normal) {
+    const __m256i low = _mm256_and_si256(_mm256_mullo_epi16(diff, w), _mm256_set1_epi16(0x7FFF));
+    step = _mm256_add_epi16(step, _mm256_cmpeq_epi16(low, _mm256_set1_epi16(0x4000)));
+  }
+  return _mm256_add_epi16(d16, step);
+}
+
+// Eight pixels: the floater's colour (through the method) blended over the
+// picture's by each pixel's weight; the picture's mask byte is kept.
+template <int Method, bool Normal>
+VX_AVX2_ALWAYS __m256i blend8(__m256i dv, __m256i sv, __m256i w15) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i lo = blend16<Method, Normal>(_mm256_unpacklo_epi8(dv, zero), _mm256_unpacklo_epi8(sv, zero),
+                                             lane_weights(w15, false));
+  const __m256i hi = blend16<Method, Normal>(_mm256_unpackhi_epi8(dv, zero), _mm256_unpackhi_epi8(sv, zero),
+                                             lane_weights(w15, true));
+  const __m256i out = _mm256_packus_epi16(lo, hi);
+  return _mm256_blendv_epi8(out, dv, _mm256_set1_epi32(SInt32(0xFF000000u)));
+}
+
+VX_AVX2_ALWAYS V8i luminance_sum8(V8u p) {
+  return V8i(30 * ((p >> 16) & 0xFF) + 59 * ((p >> 8) & 0xFF) + 11 * (p & 0xFF));
+}
+
+template <int Method, int Own, int Back>
+VX_AVX2_KERNEL void kernel_blend_avx2(UInt32* __restrict d, const UInt32* __restrict s, SInt32 n) {
+  const UInt32 op = composite_opacity;
+  SInt32 i = 0;
+  for (; i + 8 <= n; i += 8) {
+    V8u dv, sv;
+    __builtin_memcpy(&dv, d + i, 32);
+    __builtin_memcpy(&sv, s + i, 32);
+    const __m256i w15 = __m256i(coverage8<Own, Back>(sv, dv, op) >> 1);
+    __m256i out = blend8<Method, Method == kCompositeNormal>(__m256i(dv), __m256i(sv), w15);
+    if constexpr (Method == kCompositeLighter) {  // only where the floater is the lighter
+      const __m256i lighter = __m256i(luminance_sum8(sv) > luminance_sum8(dv));
+      out = _mm256_blendv_epi8(__m256i(dv), out, lighter);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+  }
+  if (i == n) return;
+  if constexpr (Method == kCompositeNormal)
+    kernel_normal<Own, Back, false>(d + i, s + i, n - i);
+  else
+    kernel_method<Method, Own, Back>(d + i, s + i, n - i);
+}
+template <int M>
+struct BlendAvx2Set {
+  template <int O, int B>
+  struct P {
+    static constexpr CompositeRowKernel k = kernel_blend_avx2<M, O, B>;
+  };
+};
+#endif
+
 template <template <int, int> class Pick>
 CompositeRowKernel pick9(int own, int back) {
   static const CompositeRowKernel table[3][3] = {
@@ -316,12 +402,28 @@ CompositeRowKernel composite_kernel_for(SInt16 method, UInt16 opacity, Composite
 #endif
       return pick9<GelSet>(own, back);
     case kCompositeColorize: return pick9<ColorizeSet>(own, back);
-    case kCompositeReverseOut: return pick9<MethodSet<kCompositeReverseOut>::P>(own, back);
-    case kCompositeMultiply: return pick9<MethodSet<kCompositeMultiply>::P>(own, back);
-    case kCompositeLighter: return pick9<MethodSet<kCompositeLighter>::P>(own, back);
+    case kCompositeReverseOut:
+#ifdef VX_HAVE_DENSITY_GATHER
+      if (__builtin_cpu_supports("avx2")) return pick9<BlendAvx2Set<kCompositeReverseOut>::P>(own, back);
+#endif
+      return pick9<MethodSet<kCompositeReverseOut>::P>(own, back);
+    case kCompositeMultiply:
+#ifdef VX_HAVE_DENSITY_GATHER
+      if (__builtin_cpu_supports("avx2")) return pick9<BlendAvx2Set<kCompositeMultiply>::P>(own, back);
+#endif
+      return pick9<MethodSet<kCompositeMultiply>::P>(own, back);
+    case kCompositeLighter:
+#ifdef VX_HAVE_DENSITY_GATHER
+      if (__builtin_cpu_supports("avx2")) return pick9<BlendAvx2Set<kCompositeLighter>::P>(own, back);
+#endif
+      return pick9<MethodSet<kCompositeLighter>::P>(own, back);
     default:
       // Normal, and any number a damaged file may hold.
-      return opacity == 0xFFFF ? pick9<NormalFull>(own, back) : pick9<NormalPartial>(own, back);
+      if (opacity == 0xFFFF) return pick9<NormalFull>(own, back);
+#ifdef VX_HAVE_DENSITY_GATHER
+      if (__builtin_cpu_supports("avx2")) return pick9<BlendAvx2Set<kCompositeNormal>::P>(own, back);
+#endif
+      return pick9<NormalPartial>(own, back);
   }
 }
 
