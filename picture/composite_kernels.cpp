@@ -232,11 +232,11 @@ VX_ROW_KERNEL void kernel_colorize(UInt32* __restrict d, const UInt32* __restric
 }
 
 #ifdef VX_HAVE_DENSITY_GATHER
-// Gel eight pixels at a time where the processor gathers.
+// Gel eight pixels at a time where the processor has AVX2.
 template <int Own, int Back>
 __attribute__((target("avx2"))) void kernel_gel_avx2(UInt32* __restrict d, const UInt32* __restrict s, SInt32 n) {
   const UInt32 op = composite_opacity;
-  const SInt16* lg = density_log_table;
+  const UInt32* pairs = density_pairs;
   const UInt8* ex = density_exp_table;
   SInt32 i = 0;
   for (; i + 8 <= n; i += 8) {
@@ -246,9 +246,9 @@ __attribute__((target("avx2"))) void kernel_gel_avx2(UInt32* __restrict d, const
     const __m256i w = __m256i(coverage8<Own, Back>(sv, dv, op));
     const __m256i a = __m256i(dv), b = __m256i(sv);
     __m256i out = _mm256_and_si256(a, _mm256_set1_epi32(SInt32(0xFF000000u)));
-    out = _mm256_or_si256(out, density_channel8(lg, ex, a, b, w, 16, 16));
-    out = _mm256_or_si256(out, density_channel8(lg, ex, a, b, w, 8, 16));
-    out = _mm256_or_si256(out, density_channel8(lg, ex, a, b, w, 0, 16));
+    out = _mm256_or_si256(out, density_channel8(pairs, ex, a, b, w, 16, 16));
+    out = _mm256_or_si256(out, density_channel8(pairs, ex, a, b, w, 8, 16));
+    out = _mm256_or_si256(out, density_channel8(pairs, ex, a, b, w, 0, 16));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
   }
   if (i < n) kernel_gel<Own, Back>(d + i, s + i, n - i);
@@ -398,7 +398,10 @@ CompositeRowKernel composite_kernel_for(SInt16 method, UInt16 opacity, Composite
   switch (method) {
     case kCompositeGel:
 #ifdef VX_HAVE_DENSITY_GATHER
-      if (__builtin_cpu_supports("avx2")) return pick9<GelAvx2Set>(own, back);
+      if (__builtin_cpu_supports("avx2")) {
+        ensure_density_pairs();
+        return pick9<GelAvx2Set>(own, back);
+      }
 #endif
       return pick9<GelSet>(own, back);
     case kCompositeColorize: return pick9<ColorizeSet>(own, back);
