@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "color/model/colour_maths.h"
+#include "color/model/density_tables.h"
 #include "picture/composite_kernels.h"
 #include "picture/wet_display.h"
 #include "tests/picture/colour/reference_kernels.h"
@@ -81,6 +82,28 @@ TEST_F(KernelReference, EveryKernelMatchesOverRandomSpans) {
           }
         }
   EXPECT_EQ(spans, 12 * 7 * 9 * 4);
+}
+
+// Tables loaded after a first composite (the resource file's own) must be
+// what gel reads from then on, whatever it keeps of them.
+TEST_F(KernelReference, GelFollowsChangedDensityTables) {
+  std::mt19937 rng(11);
+  std::vector<UInt32> s(500), d(500), out(500);
+  for (auto& p : s) p = random_pixel(rng);
+  for (auto& p : d) p = random_pixel(rng);
+  const std::vector<SInt16> saved(density_log_table, density_log_table + kDensityLogEntries);
+  for (int change = 0; change < 2; ++change) {
+    if (change == 1)
+      for (SInt32 c = 0; c < kDensityLogEntries; ++c) density_log_table[c] = SInt16(saved[c] / 2 + (c & 7));
+    for (int own = 0; own < 3; ++own) {
+      out = d;
+      composite_kernel_for(kCompositeGel, 0x9000, CompositeOwnMask(own), kBackNone)(out.data(), s.data(), 500);
+      for (SInt32 i = 0; i < 500; ++i)
+        ASSERT_EQ(out[i], reference::composite_pixel(kCompositeGel, 0x9000, own, 0, d[i], s[i]))
+            << "change " << change << " own " << own << " pixel " << i;
+    }
+  }
+  std::copy(saved.begin(), saved.end(), density_log_table);
 }
 
 TEST_F(KernelReference, WetSpanMatchesForEveryCurve) {
