@@ -2,6 +2,7 @@
 // of the picture, selected by clicking their box and removed with Delete.
 #include "color/annotation_edit.h"
 #include "color/color_set_commands.h"
+#include "color/effect_dialog_loop.h"
 #include "picture/canvas_scroll.h"
 #include "picture/picture_clients.h"
 #include "picture/picture_globals.h"
@@ -125,9 +126,7 @@ void annotate_colors() {
   if (!d) return;
   InitCursor();
   SetPort(d);
-  ShowWindow(d);
-  frame_default_button(d);
-  menus_disabled();
+  show_effect_dialog(d);
   HiliteMenu(0);
   select_annotation(p, nullptr, nullptr);
   bool added = false;

@@ -92,10 +92,7 @@ bool ask_values() {
                   build_brightness_contrast_table, nullptr, nullptr, kStep);
   }
   reset_brightness_contrast();
-  SetCursor(&qd.arrow);
-  ShowWindow(g_dialog);
-  frame_default_button(g_dialog);
-  menus_disabled();
+  show_effect_dialog(g_dialog);
   EffectDialogHandlers h;
   h.item_hit = item_hit;
   const bool ok = run_modeless_effect_dialog(g_dialog, h);

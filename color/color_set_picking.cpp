@@ -5,6 +5,7 @@
 #include <string>
 
 #include "color/color_sets.h"
+#include "color/effect_dialog_loop.h"
 #include "picture/floater_walk.h"
 #include "picture/picture_globals.h"
 #include "picture/picture_record.h"
@@ -136,9 +137,7 @@ void pick_color_set_colors() {
   SetPort(g_dialog);
   make_user_item(g_dialog, kSwatch, DC_USER_ITEM_PROC);
   show_count();
-  ShowWindow(g_dialog);
-  frame_default_button(g_dialog);
-  menus_disabled();
+  show_effect_dialog(g_dialog);
   HiliteMenu(0);
   for (bool done = false; !done;) {
     EventRecord e;

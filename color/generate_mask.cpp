@@ -123,9 +123,7 @@ bool ask_source() {
   show_inverted();
   const SInt16 source = generate_mask_source;
   const Boolean inverted = generate_mask_inverted;
-  ShowWindow(g.dialog);
-  frame_default_button(g.dialog);
-  menus_disabled();
+  show_effect_dialog(g.dialog);
   EffectDialogHandlers h;
   h.item_hit = item_hit;
   h.set_cursor = arrow_cursor;

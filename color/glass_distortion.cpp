@@ -368,10 +368,7 @@ bool ask_glass(const EffectTarget& t) {
   popup_set_value(&g.using_popup);
   const float scale = glass_scale;
   const SInt16 using_ = glass_using, samples = glass_samples;
-  SetCursor(&qd.arrow);
-  ShowWindow(g.dialog);
-  frame_default_button(g.dialog);
-  menus_disabled();
+  show_effect_dialog(g.dialog);
   EffectDialogHandlers handlers;
   handlers.item_hit = item_hit;
   const bool ok = run_modeless_effect_dialog(g.dialog, handlers);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "brush/brush_library.h"
+#include "color/effect_dialog_loop.h"
 #include "color/effect_sliders.h"
 #include "color/light_sets.h"
 #include "color/lights.h"
@@ -547,9 +548,7 @@ Boolean lighting_dialog(PictureRecord* picture, const Rect& rect, Boolean limit)
     show_message(res::message::out_of_memory);
     return false;
   }
-  ShowWindow(g.dialog);
-  frame_default_button(g.dialog);
-  menus_disabled();
+  show_effect_dialog(g.dialog);
   SInt16 item = 0;
   for (;;) {
     item = 0;

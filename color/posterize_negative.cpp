@@ -104,9 +104,7 @@ bool ask_levels(const EffectTarget& t) {
     SInt16 restore = posterize_levels;
     show_field(posterize_levels);
     apply_posterize(posterize_levels, true);
-    ShowWindow(g_dialog);
-    frame_default_button(g_dialog);
-    menus_disabled();
+    show_effect_dialog(g_dialog);
     EffectDialogHandlers h;
     h.item_hit = item_hit;
     for (;;) {

@@ -75,9 +75,7 @@ bool ask_printable(const EffectTarget& t) {
   bool ok = false;
   if (begin_preview(g_dialog, t.record, &t.rect, &pane)) {
     make_user_item(g_dialog, kItemPane, EP_USERITEMPROC);
-    ShowWindow(g_dialog);
-    frame_default_button(g_dialog);
-    menus_disabled();
+    show_effect_dialog(g_dialog);
     EffectDialogHandlers h;
     ok = run_modeless_effect_dialog(g_dialog, h);
   }

@@ -242,10 +242,7 @@ bool ask_surface(const EffectTarget& t) {
   set_controls();
   const SInt16 amount = surface_amount, direction = surface_light_direction, using_ = surface_using;
   const Boolean shiny = surface_shiny;
-  SetCursor(&qd.arrow);
-  ShowWindow(g.dialog);
-  frame_default_button(g.dialog);
-  menus_disabled();
+  show_effect_dialog(g.dialog);
   EffectDialogHandlers h;
   h.item_hit = item_hit;
   const bool ok = run_modeless_effect_dialog(g.dialog, h);

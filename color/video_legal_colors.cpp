@@ -72,9 +72,7 @@ bool ask_system(const EffectTarget& t) {
                  kSystemMenu, nullptr, &video_legal_system, nullptr, true);
     popup_fit_to_menu(&g.system_popup);
     popup_set_value(&g.system_popup);
-    ShowWindow(g.dialog);
-    frame_default_button(g.dialog);
-    menus_disabled();
+    show_effect_dialog(g.dialog);
     EffectDialogHandlers h;
     h.item_hit = item_hit;
     ok = run_modeless_effect_dialog(g.dialog, h);
