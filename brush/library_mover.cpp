@@ -236,6 +236,26 @@ bool same_file_as_other(int i, ConstStringPtr name, SInt16 volume) {
   return has_file(o) && o.volume == volume && equal_pstrings(o.name, name);
 }
 
+// The library file opened read-write into the side; false after message 19.
+bool open_side_resource_file(MoverSide& s, ConstStringPtr name, SInt16 volume) {
+  const SInt16 file = OpenRFPerm(name, volume, fsRdWrPerm);
+  if (file <= 0) {
+    show_message(res::message::file_not_opened_for_writing);
+    return false;
+  }
+  s.file = file;
+  return true;
+}
+
+// The side shows the file it now has: its items, its name and Close.
+void show_opened_side(MoverSide& s, ConstStringPtr name, SInt16 volume) {
+  s.volume = volume;
+  copy_pstring(s.name, name);
+  build_mover_list(s);
+  show_side_name(s);
+  set_button_title(s.button_item, res::message::close_button);
+}
+
 // Floaters: the current portfolio when that is the file, else a store or a
 // resource file as the file's type says. False after message 19.
 bool open_floater_side(MoverSide& s, ConstStringPtr name, SInt16 volume) {
@@ -246,10 +266,9 @@ bool open_floater_side(MoverSide& s, ConstStringPtr name, SInt16 volume) {
   } else {
     FInfo info{};
     const bool store = HGetFInfo(volume, 0, name, &info) == noErr && info.fdType == kPortfolioFileType;
-    if (store) s.store = portfolio_open(name, volume);
-    else s.file = OpenRFPerm(name, volume, fsRdWrPerm);
-    if (!has_file(s)) {
-      s.file = -1;
+    if (!store) {
+      if (!open_side_resource_file(s, name, volume)) return false;
+    } else if ((s.store = portfolio_open(name, volume)) == nullptr) {
       show_message(res::message::file_not_opened_for_writing);
       return false;
     }
@@ -276,21 +295,9 @@ void open_side(int i) {
     show_message(res::message::file_already_open);
     return;
   }
-  if (g.kind == kMoverFloaters) {
-    if (!open_floater_side(s, name, volume)) return;
-  } else {
-    const SInt16 file = OpenRFPerm(name, volume, fsRdWrPerm);
-    if (file <= 0) {
-      show_message(res::message::file_not_opened_for_writing);
-      return;
-    }
-    s.file = file;
-  }
-  s.volume = volume;
-  copy_pstring(s.name, name);
-  build_mover_list(s);
-  show_side_name(s);
-  set_button_title(s.button_item, res::message::close_button);
+  const bool opened = g.kind == kMoverFloaters ? open_floater_side(s, name, volume)
+                                               : open_side_resource_file(s, name, volume);
+  if (opened) show_opened_side(s, name, volume);
 }
 
 void new_library() {
@@ -316,20 +323,11 @@ void new_library() {
       show_message(res::message::file_not_opened_for_writing);
       return;
     }
-  } else {
-    if (create_resource_file(name, volume, g.file_type, kCreator) != noErr) return;
-    const SInt16 file = OpenRFPerm(name, volume, fsRdWrPerm);
-    if (file <= 0) {
-      show_message(res::message::file_not_opened_for_writing);
-      return;
-    }
-    s.file = file;
+  } else if (create_resource_file(name, volume, g.file_type, kCreator) != noErr ||
+             !open_side_resource_file(s, name, volume)) {
+    return;
   }
-  s.volume = volume;
-  copy_pstring(s.name, name);
-  build_mover_list(s);
-  show_side_name(s);
-  set_button_title(s.button_item, res::message::close_button);
+  show_opened_side(s, name, volume);
 }
 
 void copy_item() {
